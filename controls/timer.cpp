@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/class_registry.h"
+#include "core/intrinsic_types.h"
 #include "core/memory_manager.h"
 #include "core/object_model.h"
 #include "loader/main_loop.h"
@@ -62,8 +63,8 @@ void FinaliseTimer(RuntimeObject* object, ClassRecord*) {
 void RegisterTimerClass() {
   if (FindClassByName("Timer")) return;
   ClassRecord* timer = DefineBuiltInClass("Timer", nullptr, sizeof(TimerObject), InitialiseTimer, FinaliseTimer);
-  AddProperty(timer, "Mode", nullptr, reinterpret_cast<void*>(&timerModeGetter), reinterpret_cast<void*>(&timerModeSetter), 0);
-  AddProperty(timer, "Period", nullptr, reinterpret_cast<void*>(&timerPeriodGetter),
+  AddProperty(timer, "Mode", IntegerType(), reinterpret_cast<void*>(&timerModeGetter), reinterpret_cast<void*>(&timerModeSetter), 0);
+  AddProperty(timer, "Period", IntegerType(), reinterpret_cast<void*>(&timerPeriodGetter),
               reinterpret_cast<void*>(&timerPeriodSetter), 0);
   AddEventDeclaration(timer, "Action", "", "");
 }

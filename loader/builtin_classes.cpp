@@ -8,6 +8,7 @@
 #include "files/folder_item.h"
 #include "loader/application_class.h"
 #include "system/mouse_cursor.h"
+#include "ui/window_classes.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void RegisterCoreBuiltInClasses() {
   // Sound has room for its stored word and for the file it plays.
   itemClasses[static_cast<int>(ProjectItemClass::Sound)] = Define("Sound", 32);
   itemClasses[static_cast<int>(ProjectItemClass::Database)] = Define("Database", 52);
+  RegisterWindowClasses();
   // The classes of item kinds 7 and 8 have no name and no members, only room for the word.
   if (itemClasses[static_cast<int>(ProjectItemClass::Kind7)] == nullptr) {
     itemClasses[static_cast<int>(ProjectItemClass::Kind7)] = NewClassRecord(nullptr, 28);

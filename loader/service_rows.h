@@ -341,45 +341,45 @@
   X(menuItemCommandKeySetter, Menus, Missing) \
   X(enableMenuItems, Menus, Missing) \
   /* Windows */ \
-  X(RuntimeCreateWindow, Windows, Missing) \
-  X(WindowVisibleGetter, Windows, Missing) \
-  X(WindowVisibleSetter, Windows, Missing) \
-  X(windowTitleSetter, Windows, Missing) \
-  X(windowPosGetter, Windows, Missing) \
-  X(windowPosSetter, Windows, Missing) \
-  X(RuntimeShowWindow, Windows, Missing) \
+  X(RuntimeCreateWindow, Windows, Implemented) \
+  X(WindowVisibleGetter, Windows, Implemented) \
+  X(WindowVisibleSetter, Windows, Implemented) \
+  X(windowTitleSetter, Windows, Implemented) \
+  X(windowPosGetter, Windows, Implemented) \
+  X(windowPosSetter, Windows, Implemented) \
+  X(RuntimeShowWindow, Windows, Implemented) \
   X(windowGraphicsGetter, Windows, Missing) \
-  X(windowPlacementGetter, Windows, Missing) \
-  X(windowPlacementSetter, Windows, Missing) \
-  X(windowCloseBoxGetter, Windows, Missing) \
-  X(windowCloseBoxSetter, Windows, Missing) \
-  X(windowGrowIconGetter, Windows, Missing) \
-  X(windowGrowIconSetter, Windows, Missing) \
-  X(windowZoomIconGetter, Windows, Missing) \
-  X(windowZoomIconSetter, Windows, Missing) \
-  X(windowFrameGetter, Windows, Missing) \
-  X(windowFrameSetter, Windows, Missing) \
-  X(windowTitleGetter, Windows, Missing) \
-  X(windowBackdropGetter, Windows, Missing) \
-  X(windowBackdropSetter, Windows, Missing) \
-  X(windowBackColorGetter, Windows, Missing) \
-  X(windowBackColorSetter, Windows, Missing) \
-  X(RuntimeShowModal, Windows, Missing) \
-  X(RuntimeHideWindow, Windows, Missing) \
-  X(RuntimeCloseWindow, Windows, Missing) \
+  X(windowPlacementGetter, Windows, Implemented) \
+  X(windowPlacementSetter, Windows, Implemented) \
+  X(windowCloseBoxGetter, Windows, Implemented) \
+  X(windowCloseBoxSetter, Windows, Implemented) \
+  X(windowGrowIconGetter, Windows, Implemented) \
+  X(windowGrowIconSetter, Windows, Implemented) \
+  X(windowZoomIconGetter, Windows, Implemented) \
+  X(windowZoomIconSetter, Windows, Implemented) \
+  X(windowFrameGetter, Windows, Implemented) \
+  X(windowFrameSetter, Windows, Implemented) \
+  X(windowTitleGetter, Windows, Implemented) \
+  X(windowBackdropGetter, Windows, Implemented) \
+  X(windowBackdropSetter, Windows, Implemented) \
+  X(windowBackColorGetter, Windows, Implemented) \
+  X(windowBackColorSetter, Windows, Implemented) \
+  X(RuntimeShowModal, Windows, Implemented) \
+  X(RuntimeHideWindow, Windows, Implemented) \
+  X(RuntimeCloseWindow, Windows, Implemented) \
   X(formRefresh, Windows, Implemented) \
   X(formRefreshRect, Windows, Implemented) \
-  X(windowBalloonHelpSetter, Windows, Missing) \
-  X(windowHasBackColorGetter, Windows, Missing) \
-  X(windowHasBackColorSetter, Windows, Missing) \
+  X(windowBalloonHelpSetter, Windows, Implemented) \
+  X(windowHasBackColorGetter, Windows, Implemented) \
+  X(windowHasBackColorSetter, Windows, Implemented) \
   X(formMouseCursorSetter, Windows, Implemented) \
-  X(getWindowCount, Windows, Missing) \
-  X(getWindow, Windows, Missing) \
-  X(windowControlCountGetter, Windows, Missing) \
-  X(windowControl, Windows, Missing) \
+  X(getWindowCount, Windows, Implemented) \
+  X(getWindow, Windows, Implemented) \
+  X(windowControlCountGetter, Windows, Implemented) \
+  X(windowControl, Windows, Implemented) \
   X(formSetFocus, Windows, Implemented) \
-  X(windowMouseXGetter, Windows, Missing) \
-  X(windowMouseYGetter, Windows, Missing) \
+  X(windowMouseXGetter, Windows, Implemented) \
+  X(windowMouseYGetter, Windows, Implemented) \
   X(formDrawInto, Windows, Implemented) \
   /* Edit fields */ \
   X(editTextGetter, EditFields, Missing) \

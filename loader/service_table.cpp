@@ -28,6 +28,9 @@
 #include "platform/win32.h"
 #include "ui/control_services.h"
 #include "ui/mirrored_properties.h"
+#include "ui/window_creation.h"
+#include "ui/window_lifecycle.h"
+#include "ui/window_properties.h"
 #include "ui/window_services.h"
 
 namespace {

@@ -317,7 +317,30 @@
   X(int, VK_DELETE, 0x2E) \
   X(int, VK_F1, 0x70) \
   X(int, VK_F10, 0x79) \
+  KW_WIN32_MDI_CONSTANTS(X) \
   KW_WIN32_GDI_CONSTANTS(X)
+
+// Window states and the multiple-document interface.
+#define KW_WIN32_MDI_CONSTANTS(X) \
+  X(DWORD, WS_MINIMIZE, 0x20000000L) \
+  X(DWORD, WS_MAXIMIZE, 0x01000000L) \
+  X(DWORD, WS_HSCROLL, 0x00100000L) \
+  X(DWORD, WS_VSCROLL, 0x00200000L) \
+  X(DWORD, WS_EX_MDICHILD, 0x00000040L) \
+  X(UINT, WM_CHILDACTIVATE, 0x0022) \
+  X(UINT, WM_MDICREATE, 0x0220) \
+  X(UINT, WM_MDIDESTROY, 0x0221) \
+  X(UINT, WM_MDIACTIVATE, 0x0222) \
+  X(UINT, WM_MDIRESTORE, 0x0223) \
+  X(UINT, WM_MDINEXT, 0x0224) \
+  X(UINT, WM_MDIMAXIMIZE, 0x0225) \
+  X(UINT, WM_MDIGETACTIVE, 0x0229) \
+  X(WPARAM, SIZE_MAXIMIZED, 2) \
+  X(WPARAM, SC_NEXTWINDOW, 0xF040) \
+  X(WPARAM, SC_MAXIMIZE, 0xF030) \
+  X(WPARAM, SC_RESTORE, 0xF120) \
+  X(int, VK_F4, 0x73) \
+  X(int, VK_F6, 0x75)
 
 // GDI: stock objects, object types, modes, styles and device capabilities.
 #define KW_WIN32_GDI_CONSTANTS(X)            \
@@ -524,6 +547,8 @@
   X(MSG, 28)                        \
   X(WNDCLASSA, 40)                  \
   X(CREATESTRUCTA, 48)              \
+  X(CLIENTCREATESTRUCT, 8)          \
+  X(MDICREATESTRUCTA, 36)           \
   X(NMHDR, 12)                      \
   X(DRAWITEMSTRUCT, 48)             \
   X(PAINTSTRUCT, 64)                 \

@@ -197,6 +197,10 @@
   X(BOOL, TranslateMessage, (const MSG* lpMsg))                                                 \
   X(LRESULT, DispatchMessageA, (const MSG* lpMsg))                                              \
   X(BOOL, TranslateMDISysAccel, (HWND hWndClient, LPMSG lpMsg))                                 \
+  X(LRESULT, DefFrameProcA, (HWND hWnd, HWND hWndMDIClient, UINT uMsg, WPARAM wParam, LPARAM lParam)) \
+  X(LRESULT, DefMDIChildProcA, (HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam))            \
+  X(BOOL, IsIconic, (HWND hWnd))                                                                \
+  X(BOOL, IsZoomed, (HWND hWnd))                                                                \
   X(UINT_PTR, SetTimer, (HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc))    \
   X(BOOL, KillTimer, (HWND hWnd, UINT_PTR uIDEvent))                                            \
   X(LONG, GetMessageTime, (void))                                                              \

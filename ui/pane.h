@@ -152,6 +152,9 @@ class Pane : public View, public DrawingDevice {
   HDC ownDC = nullptr;    // from GetDC, counted by ownDCUses
   int32_t ownDCUses = 0;
   HCURSOR cursor = nullptr;
+  // The control object the pane serves (its adaptor to the language side), not counted: the
+  // control outlives its pane, which closes with the window.
+  RuntimeObject* control = nullptr;
 
  protected:
   // Destruction goes through Destroy, which close calls last.

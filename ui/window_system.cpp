@@ -1,10 +1,14 @@
 #include "ui/window_system.h"
 
 #include "core/memory_manager.h"
+#include "core/runtime_message_box.h"
 #include "graphics/drawing_port.h"
 #include "loader/main_loop.h"
 #include "loader/startup.h"
+#include "ui/mdi_frame.h"
 #include "ui/pane_state.h"
+#include "ui/window_lifecycle.h"
+#include "ui/window_registry.h"
 #include "ui/window_view.h"
 
 namespace {
@@ -18,10 +22,18 @@ void IdleFocusedPane() {
 }  // namespace
 
 void InstallWindowSystem() {
-  TheStartupHooks().registerWindowClasses = RegisterPaneWindowClasses;
+  StartupHooks& startup = TheStartupHooks();
+  startup.registerWindowClasses = RegisterPaneWindowClasses;
+  startup.createMdiFrame = CreateMdiFrame;
   MainLoopHooks& loop = TheMainLoopHooks();
   loop.paneHasCapture = PaneHasCapture;
   loop.idleFocusedPane = IdleFocusedPane;
+  loop.synchroniseWindows = SynchroniseWindows;
+  loop.anyLanguageWindow = AnyLanguageWindow;
+  loop.askWindowsToClose = AskWindowsToClose;
+  loop.closeAllWindows = CloseAllWindows;
+  loop.mdiClientWindow = MdiClientWindow;
+  SetMessageBoxOwnerProvider(DefaultOwnerWindow);
   // The out-of-memory message box must not find the port's context still borrowed.
   SetOutOfMemoryHook(RetireCurrentPort);
 }

@@ -1,46 +1,132 @@
 #include "ui/window_view.h"
 
+#include "core/runtime_string.h"
 #include "loader/application_image.h"
+#include "loader/startup.h"
 #include "ui/control_messages.h"
 #include "ui/mouse_message.h"
 #include "ui/pane_painting.h"
 #include "ui/pane_state.h"
 #include "ui/pane_window_link.h"
 #include "ui/tab_order.h"
+#include "ui/window_frames.h"
+#include "ui/window_registry.h"
 
 namespace {
 
 constexpr UINT ClientHitCode = 1;  // HTCLIENT
+constexpr DWORD MdiChildStyles = WS_VISIBLE | WS_MAXIMIZE;
+
+WindowView* newestView;
+
+PortRect ClientArea(const PortRect& bounds) {
+  return {0, 0, static_cast<int16_t>(bounds.bottom - bounds.top), static_cast<int16_t>(bounds.right - bounds.left)};
+}
 
 }  // namespace
+
+WindowView* FirstView() { return newestView; }
+
+void WindowView::LinkView() {
+  nextView = newestView;
+  newestView = this;
+}
 
 WindowView::WindowView(const char* title, DWORD style, DWORD extendedStyle, int32_t x, int32_t y, int32_t width,
                        int32_t height)
     : ContainerPane({nullptr, {0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)}, title, "", 0, 0}) {
   RECT frame = {x, y, x + width, y + height};
   AdjustWindowRectEx(&frame, style, FALSE, extendedStyle);
-  handle = CreateWindowExA(extendedStyle, "KWWindow", title ? title : "", style, frame.left, frame.top,
-                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, EngineInstance(),
-                           nullptr);
+  handle =
+      CreateWindowExA(extendedStyle, "KWWindow", title ? title : "", style, frame.left, frame.top,
+                      frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, EngineInstance(), nullptr);
+  if (handle) LinkWindowToPane(handle, this);
+  LinkView();
+}
+
+WindowView::WindowView(const WindowViewCreation& creation)
+    : ContainerPane({nullptr, ClientArea(creation.bounds), creation.title, "", 0, 0}) {
+  kind = static_cast<uint8_t>(creation.kind);
+  growIcon = creation.growIcon && KindKeepsGrowIcon(creation.kind);
+  title = StringFromCString(creation.title ? creation.title : "");
+  WindowStyle style = StyleOfKind(creation.kind, creation.closeBox, creation.growIcon, creation.zoomIcon);
+  LinkView();
+  // The first document window outside MDI mode carries the application's menu bar.
+  HMENU menu = nullptr;
+  if (!InMdiMode() && MenuBarCarrier() == nullptr && IsDocumentKind(creation.kind)) {
+    menu = ApplicationMenuBar();
+    if (menu) SetMenuBarCarrier(this);
+    hasMenuBar = menu != nullptr;
+  }
+  const PortRect& bounds = creation.bounds;
+  RECT frame = {bounds.left, bounds.top, bounds.right, bounds.bottom};
+  const char* text = creation.title ? creation.title : "";
+  if (InMdiMode() && !(style.style & WS_POPUP) && MdiClientWindow()) {
+    // A document of the MDI frame: never modal, placed by the client, sized for its frame.
+    mdiChild = true;
+    DWORD childStyle = style.style & MdiChildStyles;
+    DWORD childFrameStyle =
+        childStyle | WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    AdjustWindowRectEx(&frame, childFrameStyle, FALSE, WS_EX_MDICHILD);
+    MDICREATESTRUCTA child = {"KW_MDICHILD",
+                              text,
+                              EngineInstance(),
+                              CW_USEDEFAULT,
+                              CW_USEDEFAULT,
+                              static_cast<int>(frame.right - frame.left),
+                              static_cast<int>(frame.bottom - frame.top),
+                              childStyle,
+                              reinterpret_cast<LPARAM>(this)};
+    handle = reinterpret_cast<HWND>(SendMessageA(MdiClientWindow(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&child)));
+  } else {
+    AdjustWindowRectEx(&frame, style.style, menu != nullptr, style.extendedStyle);
+    handle = CreateWindowExA(style.extendedStyle, "KWWindow", text, style.style, frame.left, frame.top,
+                             frame.right - frame.left, frame.bottom - frame.top, DefaultOwnerWindow(), menu,
+                             EngineInstance(), nullptr);
+    if (handle && IsModalKind(creation.kind)) PushModalWindow(handle);
+  }
   if (handle) LinkWindowToPane(handle, this);
 }
 
-WindowView::~WindowView() = default;
+WindowView::~WindowView() {
+  if (MenuBarCarrier() == this) SetMenuBarCarrier(nullptr);
+  for (WindowView** link = &newestView; *link; link = &(*link)->nextView)
+    if (*link == this) {
+      *link = nextView;
+      break;
+    }
+  if (ownerViewField) *ownerViewField = nullptr;
+  if (instanceVariable) *instanceVariable = nullptr;
+  StringRelease(title);
+}
+
+void WindowView::SetBackColor(int32_t colour, bool set) {
+  if (colour == backColor && set == backColorSet) return;
+  backColor = colour;
+  backColorSet = set;
+  Invalidate();
+}
 
 void WindowView::CloseView() {
   HWND window = handle;
+  bool child = mdiChild;
+  RemoveModalWindow(window);
   Close();
-  if (window) DestroyWindow(window);
+  if (window == nullptr) return;
+  if (child && MdiClientWindow())
+    SendMessageA(MdiClientWindow(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
+  else
+    DestroyWindow(window);
 }
 
-bool WindowView::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
-  return MouseDownFromParent(x, y, modifiers);
-}
+bool WindowView::MouseDown(int32_t x, int32_t y, int32_t modifiers) { return MouseDownFromParent(x, y, modifiers); }
 
 void WindowView::Activate() {
   active = true;
   MakeDrawingTarget(this);
   for (Pane* child = firstChild; child; child = child->nextSibling) child->Notify(WindowActivatedNotification);
+  // Kinds 1 and 7 (floating palettes and plain boxes) leave the focus where it is.
+  if (kind == 1 || kind == 7) return;
   if (rememberedFocus && rememberedFocus->IsShown()) {
     ChangeFocus(rememberedFocus);
     return;
@@ -70,7 +156,10 @@ bool WindowView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case WM_ERASEBKGND: {
       RECT client;
       GetClientRect(handle, &client);
-      HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+      // The back colour, when the window has one, takes the place of the button face.
+      COLORREF colour = backColorSet ? RGB((backColor >> 16) & 0xFF, (backColor >> 8) & 0xFF, backColor & 0xFF)
+                                     : GetSysColor(COLOR_BTNFACE);
+      HBRUSH face = CreateSolidBrush(colour);
       FillRect(reinterpret_cast<HDC>(wParam), &client, face);
       DeleteObject(face);
       *result = 1;
@@ -90,6 +179,20 @@ bool WindowView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         Activate();
       else
         Deactivate();
+      return false;
+    case WM_MDIACTIVATE:
+      if (reinterpret_cast<HWND>(lParam) == handle)
+        Activate();
+      else
+        Deactivate();
+      return false;
+    case WM_MOUSEACTIVATE:
+      // While a modal window is open the others refuse activation by the mouse, with a beep.
+      if (TopModalWindow() && TopModalWindow() != handle) {
+        MessageBeep(0);
+        *result = MA_NOACTIVATEANDEAT;
+        return true;
+      }
       return false;
     case WM_SETCURSOR: {
       if (LOWORD(lParam) != ClientHitCode) return false;

@@ -64,9 +64,6 @@ LRESULT WINAPI DispatchMessageA(const MSG* message) {
                                    message->lParam);
 }
 
-// No MDI client exists yet, so no message is an MDI system key.
-BOOL WINAPI TranslateMDISysAccel(HWND, LPMSG) { return FALSE; }
-
 LONG WINAPI GetMessageTime(void) { return static_cast<LONG>(OwnQueue()->LastMessageTime()); }
 
 DWORD WINAPI GetMessagePos(void) {

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/user/mdi.h"
 #include "platform/user/window.h"
 
 namespace {
@@ -36,6 +37,9 @@ namespace kwplatform {
 
 std::shared_ptr<WindowClass> FindWindowClass(LPCSTR name, HINSTANCE instance) {
   if (name == nullptr) return nullptr;
+  // The layer's own classes exist before any window is created.
+  static std::once_flag layerClasses;
+  std::call_once(layerClasses, RegisterMdiClientClass);
   std::lock_guard<std::mutex> guard(classLock);
   auto found = Find(name, instance);
   return found == classes.end() ? nullptr : *found;

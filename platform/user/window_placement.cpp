@@ -52,6 +52,10 @@ bool ShowWindowAs(const std::shared_ptr<Window>& window, int command) {
     InvalidateClient(window, nullptr, true);
   }
   if (show && window->parent == nullptr && Activates(command) && IsEnabled(*window)) Activate(window->handle, true);
+  // A document window of an MDI client that appears becomes the client's active child.
+  if (show && !wasShown && window->parent != nullptr && (window->exStyle & WS_EX_MDICHILD) && Activates(command) &&
+      window->stage == WindowStage::Alive)
+    SendToWindow(window, WM_CHILDACTIVATE, 0, 0);
   if (window->frameDirty && window->stage == WindowStage::Alive) RedrawFrame(window);
   return wasShown;
 }

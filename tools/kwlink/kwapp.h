@@ -85,4 +85,42 @@ void RuntimeUnlockString(RuntimeString* string);
 RuntimeString* RuntimeAddString(RuntimeString* a, RuntimeString* b);
 int32_t RuntimeStringCompare(RuntimeString* a, RuntimeString* b);
 
+/* Window description blocks: a 32-bit byte count, then packed integers and packed strings.
+ * List the entries in a macro of two parameters, I(n) for a packed integer (any 32-bit
+ * value, written in five bytes) and S("text") for a packed string (a literal of 1 to 8191
+ * bytes; the empty string is I(0)), then define the block from it:
+ *   #define MAIN_WINDOW(I, S) I(2) I(1) S("Title") S("Hello") S("Frame") S("1") I(0) I(0)
+ *   KW_WINDOW_BLOCK(main_window, MAIN_WINDOW);
+ * and create the window with RuntimeCreateWindow(&main_window, &variable). The entries, in
+ * order: property count P, window class index, P (name, value) pairs; control count C, then
+ * per control its class index, property count Q and Q pairs; binding count B, then per binding
+ * source control number, a string, target control number, a string, binder class index,
+ * source part name and target part name. */
+#define KW_CONCAT_(a, b) a##b
+#define KW_CONCAT(a, b) KW_CONCAT_(a, b)
+#define KW_BLOCK_MAGNITUDE(n) ((uint32_t)(n) >> 31 ? 0u - (uint32_t)(n) : (uint32_t)(n))
+#define KW_BLOCK_INT_FIELD(n) unsigned char KW_CONCAT(kw_field_, __COUNTER__)[5];
+#define KW_BLOCK_INT_VALUE(n)                                                                       \
+  {(unsigned char)(0x80 | ((uint32_t)(n) >> 31 ? 0x40 : 0) | (KW_BLOCK_MAGNITUDE(n) & 0x3F)),      \
+   (unsigned char)(0x80 | ((KW_BLOCK_MAGNITUDE(n) >> 6) & 0x7F)),                                  \
+   (unsigned char)(0x80 | ((KW_BLOCK_MAGNITUDE(n) >> 13) & 0x7F)),                                 \
+   (unsigned char)(0x80 | ((KW_BLOCK_MAGNITUDE(n) >> 20) & 0x7F)), (unsigned char)(KW_BLOCK_MAGNITUDE(n) >> 27)},
+#define KW_BLOCK_STRING_FIELD(text)                \
+  unsigned char KW_CONCAT(kw_field_, __COUNTER__)[2]; \
+  char KW_CONCAT(kw_field_, __COUNTER__)[sizeof(text) - 1];
+#define KW_BLOCK_STRING_VALUE(text)                                                               \
+  {(unsigned char)(0x80 | ((sizeof(text) - 1) & 0x3F)), (unsigned char)(((sizeof(text) - 1) >> 6) & 0x7F)}, text,
+#define KW_WINDOW_BLOCK(name, LIST)                                     \
+  struct kw_block_##name {                                              \
+    uint32_t length;                                                    \
+    struct {                                                            \
+      LIST(KW_BLOCK_INT_FIELD, KW_BLOCK_STRING_FIELD)                   \
+    } bytes;                                                            \
+  };                                                                    \
+  static const struct kw_block_##name name = {sizeof(((struct kw_block_##name*)0)->bytes), \
+                                              {LIST(KW_BLOCK_INT_VALUE, KW_BLOCK_STRING_VALUE)}}
+
+/* Windows (cdecl). The instance variable receives the window and is cleared when it closes. */
+void* RuntimeCreateWindow(const void* block, void** instanceVariable);
+
 #endif

@@ -1,0 +1,200 @@
+// What the window tests share: window description blocks written in the image's encoding, a
+// window class whose event handlers log, a control class whose CreatePane makes a pane, and a
+// fixture that registers them as project classes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/class_registry.h"
+#include "core/object_model.h"
+#include "core/runtime_string.h"
+#include "loader/main_loop.h"
+#include "ui/control_object.h"
+#include "ui/runtime_view_window.h"
+#include "ui/window_classes.h"
+#include "ui/window_creation.h"
+#include "ui/window_lifecycle.h"
+#include "ui/window_object.h"
+#include "ui/window_system.h"
+#include "ui_test_support.h"
+
+namespace windowtest {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// A description block: the 32-bit length, then packed integers and strings.
+class BlockWriter {
+ public:
+  BlockWriter& Integer(int32_t value) {
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    uint8_t first = (value < 0 ? 0x40 : 0) | (magnitude & 0x3F);
+    magnitude >>= 6;
+    bytes.push_back(first | (magnitude ? 0x80 : 0));
+    while (magnitude) {
+      uint8_t next = magnitude & 0x7F;
+      magnitude >>= 7;
+      bytes.push_back(next | (magnitude ? 0x80 : 0));
+    }
+    return *this;
+  }
+  BlockWriter& String(const std::string& text) {
+    Integer(static_cast<int32_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return *this;
+  }
+  BlockWriter& Properties(const Pairs& pairs) {
+    for (const auto& [name, value] : pairs) String(name).String(value);
+    return *this;
+  }
+  // The block with its length in front.
+  std::vector<uint8_t> Block() const {
+    std::vector<uint8_t> block(4);
+    auto length = static_cast<uint32_t>(bytes.size());
+    memcpy(block.data(), &length, 4);
+    block.insert(block.end(), bytes.begin(), bytes.end());
+    return block;
+  }
+  std::vector<uint8_t> bytes;
+};
+
+struct ControlDescription {
+  int32_t classIndex;
+  Pairs properties;
+};
+
+// A window of class classIndex with the properties and controls given, and no bindings.
+inline std::vector<uint8_t> WindowBlock(int32_t classIndex, const Pairs& properties,
+                                        const std::vector<ControlDescription>& controls = {}) {
+  BlockWriter writer;
+  writer.Integer(static_cast<int32_t>(properties.size())).Integer(classIndex).Properties(properties);
+  writer.Integer(static_cast<int32_t>(controls.size()));
+  for (const auto& control : controls)
+    writer.Integer(control.classIndex)
+        .Integer(static_cast<int32_t>(control.properties.size()))
+        .Properties(control.properties);
+  writer.Integer(0);
+  return writer.Block();
+}
+
+// The title of a window or the name of a control, for the log.
+inline std::string Label(RuntimeObject* object) {
+  if (IsWindowObject(object)) return StringCText(AsWindow(object)->title);
+  return StringCText(AsControl(object)->name);
+}
+
+// How many more CancelClose events the logging handlers refuse, and a window to close during
+// its Open.
+inline int& Refusals() {
+  static int refusals = 0;
+  return refusals;
+}
+inline std::string& CloseDuringOpen() {
+  static std::string title;
+  return title;
+}
+
+inline int32_t LogOpen(RuntimeObject* object) {
+  uitest::Log().push_back(Label(object) + " Open");
+  if (IsWindowObject(object) && CloseDuringOpen() == Label(object)) RuntimeCloseWindow(object);
+  return 0;
+}
+inline int32_t LogClose(RuntimeObject* object) {
+  uitest::Log().push_back(Label(object) + " Close");
+  return 0;
+}
+inline int32_t LogCancelClose(RuntimeObject* object) {
+  uitest::Log().push_back(Label(object) + " CancelClose");
+  if (Refusals() == 0) return 0;
+  Refusals()--;
+  return 1;
+}
+inline int32_t LogMoved(RuntimeObject* object) {
+  uitest::Log().push_back(Label(object) + " Moved");
+  return 0;
+}
+inline int32_t LogResized(RuntimeObject* object) {
+  uitest::Log().push_back(Label(object) + " Resized");
+  return 0;
+}
+inline int32_t LogActivate(RuntimeObject* object) {
+  uitest::Log().push_back(Label(object) + " Activate");
+  return 0;
+}
+// A control's pane: a colour-filled pane window at the control's bounds.
+inline int32_t CreateTestPane(RuntimeObject* object) {
+  ControlObject* control = AsControl(object);
+  auto* pane = new uitest::TestPane(control->view, StringCText(control->name), control->bounds, "KW_Pane");
+  control->pane = pane;
+  uitest::Log().push_back(Label(object) + " CreatePane");
+  return 0;
+}
+
+inline void AddHandler(ClassRecord* classRecord, const char* name, int32_t (*handler)(RuntimeObject*)) {
+  RuntimeString* text = StringFromCString(name);
+  AddEventHandler(classRecord, text, CodeAddress(handler), 0);
+  StringRelease(text);
+}
+
+// Project classes: 0 Window, 1 a window class with logging handlers, 2 a control class with a
+// pane, 3 a class that is not a window.
+class WindowTest : public ::testing::Test {
+ protected:
+  enum { PlainWindow = 0, LoggingWindow = 1, PaneControl = 2, NotAWindow = 3 };
+
+  void SetUp() override {
+    InstallWindowSystem();
+    RegisterPaneWindowClasses();
+    RegisterWindowClasses();
+    uitest::Log().clear();
+    Refusals() = 0;
+    CloseDuringOpen().clear();
+    if (classes[0] == nullptr) {
+      classes[0] = WindowClass();
+      classes[1] = NewClassRecord(nullptr, sizeof(WindowObject));
+      classes[1]->superclass = WindowClass();
+      AddHandler(classes[1], "Open", LogOpen);
+      AddHandler(classes[1], "Close", LogClose);
+      AddHandler(classes[1], "CancelClose", LogCancelClose);
+      AddHandler(classes[1], "Moved", LogMoved);
+      AddHandler(classes[1], "Resized", LogResized);
+      AddHandler(classes[1], "Activate", LogActivate);
+      classes[2] = NewClassRecord(nullptr, sizeof(ControlObject));
+      classes[2]->superclass = FindClassByName("RectControl");
+      classes[2]->constructor = nullptr;
+      AddHandler(classes[2], "CreatePane", CreateTestPane);
+      AddHandler(classes[2], "Open", LogOpen);
+      AddHandler(classes[2], "Close", LogClose);
+      classes[3] = ObjectClass();
+    }
+    SetProjectClasses(classes, 4);
+  }
+
+  void TearDown() override {
+    CloseAllWindows();
+    EXPECT_EQ(FirstLanguageWindow(), nullptr);
+    EXPECT_EQ(FocusedPane(), nullptr);
+  }
+
+  RuntimeObject* Create(const std::vector<uint8_t>& block, RuntimeObject** variable = nullptr) {
+    return RuntimeCreateWindow(block.data(), variable);
+  }
+
+  // The client rectangle of a window on the screen (in the MDI client for a document).
+  static RECT ClientOnScreen(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return client;
+  }
+
+  static ClassRecord* classes[4];
+};
+
+inline ClassRecord* WindowTest::classes[4];
+
+}  // namespace windowtest

@@ -1,0 +1,13 @@
+// The built-in classes of windows and of the controls placed on them: Window, Applet and Dialog,
+// and Control with RectControl, the bases of every control class.
+#pragma once
+
+#include "core/runtime_layout.h"
+
+void RegisterWindowClasses();
+
+ClassRecord* WindowClass();
+ClassRecord* ControlClass();
+// Whether the object's class is Control or derives from it.
+bool IsControlObject(const RuntimeObject* object);
+bool IsWindowObject(const RuntimeObject* object);
