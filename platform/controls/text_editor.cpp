@@ -23,9 +23,11 @@ size_t TextEditor::Clamp(size_t position) const {
 }
 
 void TextEditor::Select(size_t anchor, size_t caret) {
+  size_t oldAnchor = anchor_, oldCaret = caret_;
   anchor_ = Clamp(anchor);
   caret_ = Clamp(caret);
-  if (anchor_ != caret_) pendingFormatSet_ = false;
+  // A format set for typing holds only while the caret stays where it was set.
+  if (anchor_ != oldAnchor || caret_ != oldCaret) pendingFormatSet_ = false;
 }
 
 uint32_t TextEditor::Intern(const CharacterFormat& format) {

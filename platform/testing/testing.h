@@ -166,8 +166,9 @@ enum class MenuChoice { Chosen, NotFound, Grey, NoMenu };
 MenuChoice ChooseMenuItem(HWND window, const std::vector<std::string>& path);
 // Where a bar entry lies on the screen; false when it is not shown.
 bool MenuBarEntryRectangle(HWND window, int position, RECT* screen);
-// Popup menus (TrackPopupMenu) are headless: each takes the next preset answer, a path inside
-// it or a cancel; without one it is cancelled. Every popup shown is recorded.
+// Popup menus (TrackPopupMenu, and the submenu a click on a menu bar entry opens) are headless:
+// each takes the next preset answer, a path inside it or a cancel; without one it is cancelled.
+// Every popup shown is recorded.
 struct PopupMenuRecord {
   HMENU menu;
   HWND owner;

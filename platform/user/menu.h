@@ -45,6 +45,10 @@ std::vector<RECT> LayOutMenuBar(HDC dc, const Menu& menu, const RECT& bar);
 // Draws a window's menu bar into bar (window coordinates of dc).
 void PaintMenuBar(HDC dc, HMENU menu, const RECT& bar);
 
+// A click on a window's menu bar at a screen point: the bar opens (WM_INITMENU), the entry's
+// submenu opens (WM_INITMENUPOPUP) and takes the next preset popup answer, as TrackPopupMenu does.
+void TrackMenuBarClick(HWND window, POINT screen);
+
 // The font of menus, 8-point "MS Sans Serif", kept for the process.
 HFONT MenuFont();
 

@@ -58,7 +58,44 @@ void DeliverCommand(HWND owner, const MenuItem& item) {
   PostMessageA(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(item.id), 0), 0);
 }
 
+// The next preset answer of a popup menu, recording the popup as shown.
+std::optional<std::vector<std::string>> TakeAnswer(HMENU menu, HWND owner, POINT point) {
+  std::lock_guard<std::mutex> guard(popupLock);
+  popupsShown.push_back(kwtesting::PopupMenuRecord{menu, owner, point});
+  if (popupAnswers.empty()) return std::nullopt;
+  std::optional<std::vector<std::string>> answer = popupAnswers.front();
+  popupAnswers.pop_front();
+  return answer;
+}
+
 }  // namespace
+
+void TrackMenuBarClick(HWND window, POINT screen) {
+  std::shared_ptr<Window> record = LookUpOwnWindow(window);
+  if (!record || !HasMenuBar(*record)) return;
+  std::shared_ptr<Menu> bar = LookUpMenu(record->menu);
+  if (!bar) return;
+  SendMessageA(window, WM_INITMENU, reinterpret_cast<WPARAM>(bar->handle), 0);
+  // The entry under the point, laid out after WM_INITMENU had its say.
+  HDC dc = GetWindowDC(window);
+  std::vector<RECT> entries = LayOutMenuBar(dc, *bar, LayOutFrame(*record).menuBar);
+  ReleaseDC(window, dc);
+  POINT origin = WindowOriginOnScreen(*record);
+  POINT local = {screen.x - origin.x, screen.y - origin.y};
+  for (size_t index = 0; index < entries.size(); index++) {
+    const RECT& entry = entries[index];
+    if (local.x < entry.left || local.x >= entry.right || local.y < entry.top || local.y >= entry.bottom) continue;
+    MenuItem item = bar->items[index];
+    if (!IsSelectable(item)) return;
+    if (item.popup == nullptr) return DeliverCommand(window, item);
+    SendMessageA(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(item.popup), MAKELPARAM(static_cast<WORD>(index), FALSE));
+    std::optional<std::vector<std::string>> answer = TakeAnswer(item.popup, window, screen);
+    MenuItem chosen;
+    if (answer && FollowPath(window, item.popup, *answer, &chosen) == kwtesting::MenuChoice::Chosen)
+      DeliverCommand(window, chosen);
+    return;
+  }
+}
 
 }  // namespace kwplatform
 
@@ -130,15 +167,7 @@ void ClearPopupMenus() {
 
 extern "C" BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   if (!kwplatform::LookUpMenu(menu) || !kwplatform::LookUpOwnWindow(owner)) return FALSE;
-  std::optional<std::vector<std::string>> answer;
-  {
-    std::lock_guard<std::mutex> guard(kwplatform::popupLock);
-    kwplatform::popupsShown.push_back(kwtesting::PopupMenuRecord{menu, owner, POINT{x, y}});
-    if (!kwplatform::popupAnswers.empty()) {
-      answer = kwplatform::popupAnswers.front();
-      kwplatform::popupAnswers.pop_front();
-    }
-  }
+  std::optional<std::vector<std::string>> answer = kwplatform::TakeAnswer(menu, owner, POINT{x, y});
   // The owner prepares the menu as for the bar: WM_INITMENU, then WM_INITMENUPOPUP for it.
   SendMessageA(owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
   SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));

@@ -187,6 +187,24 @@ TEST_F(MenuTest, TheStateSetWhileTheBarOpensDecides) {
   EXPECT_EQ(LOWORD(commands[0]->wParam), 1010);
 }
 
+TEST_F(MenuTest, AClickOnABarEntryOpensItsMenuForThePresetChoice) {
+  HWND window = CreateWithBar(MakeBar());
+  RECT entry;
+  ASSERT_TRUE(kwtesting::MenuBarEntryRectangle(window, 1, &entry));
+  Received().clear();
+  kwtesting::PresetPopupMenuChoice({"Undo"});
+  kwtesting::Click(entry.left + 3, entry.top + 3);
+  kwtesting::PresetPopupMenuCancel();
+  kwtesting::Click(entry.left + 3, entry.top + 3);
+  kwtesting::PumpMessages();
+  Sequence sequence = ReceivedAmong({WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND});
+  Sequence expected = {{window, WM_INITMENU}, {window, WM_INITMENUPOPUP}, {window, WM_INITMENU},
+                       {window, WM_INITMENUPOPUP}, {window, WM_COMMAND}};
+  EXPECT_EQ(sequence, expected) << "the cancelled second menu chose nothing";
+  EXPECT_EQ(FirstReceived(window, WM_INITMENUPOPUP)->wParam, reinterpret_cast<WPARAM>(edit_));
+  EXPECT_EQ(LOWORD(FirstReceived(window, WM_COMMAND)->wParam), 1010);
+}
+
 TEST_F(MenuTest, AWindowTakesItsBarAlongWhenDestroyed) {
   HMENU bar = MakeBar();
   HMENU submenu = file_;

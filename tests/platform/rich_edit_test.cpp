@@ -107,7 +107,9 @@ TEST_F(RichEditTest, FormatsAgreeOnlyWhereTheWholeSelectionDoes) {
     CHARFORMATA read = SelectionFormat(rich, c.start, c.end);
     EXPECT_EQ(read.dwMask & c.agreed, c.agreed) << c.start << "-" << c.end;
     EXPECT_EQ(read.dwMask & c.disagreed, 0u) << c.start << "-" << c.end;
-    if (read.dwMask & CFM_BOLD) EXPECT_EQ((read.dwEffects & CFE_BOLD) != 0, c.bold) << c.start << "-" << c.end;
+    if (read.dwMask & CFM_BOLD) {
+      EXPECT_EQ((read.dwEffects & CFE_BOLD) != 0, c.bold) << c.start << "-" << c.end;
+    }
     EXPECT_EQ(read.yHeight, 240) << "the height comes back as given";
   }
   CHARFORMATA tail = SelectionFormat(rich, 4, 6);
