@@ -1,6 +1,8 @@
 // Lists of the constants and structure sizes of the Win32 subset; macro definitions only.
 #pragma once
 
+#include "platform/win32_text_control_constants.h"
+
 // Constants as (type, name, value). The Windows header check compares every value with the
 // real headers, so a wrong number here fails the build there.
 #define KW_WIN32_CONSTANTS(X)                  \
@@ -332,14 +334,13 @@
   X(int, VK_F1, 0x70) \
   X(int, VK_F10, 0x79) \
   KW_WIN32_MDI_CONSTANTS(X) \
-  KW_WIN32_GDI_CONSTANTS(X)
+  KW_WIN32_GDI_CONSTANTS(X) \
+  KW_WIN32_TEXT_CONTROL_CONSTANTS(X)
 
 // Window states and the multiple-document interface.
 #define KW_WIN32_MDI_CONSTANTS(X) \
   X(DWORD, WS_MINIMIZE, 0x20000000L) \
   X(DWORD, WS_MAXIMIZE, 0x01000000L) \
-  X(DWORD, WS_HSCROLL, 0x00100000L) \
-  X(DWORD, WS_VSCROLL, 0x00200000L) \
   X(DWORD, WS_EX_MDICHILD, 0x00000040L) \
   X(UINT, WM_CHILDACTIVATE, 0x0022) \
   X(UINT, WM_MDICREATE, 0x0220) \
@@ -576,6 +577,7 @@
   X(RGBQUAD, 4)                     \
   X(BITMAPINFO, 44)                 \
   X(DIBSECTION, 84)                 \
-  X(DEVMODEA, 156)
+  X(DEVMODEA, 156)                  \
+  KW_WIN32_TEXT_CONTROL_SIZES(X)
 
 

@@ -171,7 +171,8 @@ void RuntimeViewWindow::CloseWithoutAsking() {
     instanceVariable = nullptr;
     RuntimeUnlockObject(held);
   }
-  // Menus: the bar is taken off its carrier before the window goes, once menus exist.
+  // The application's menu bar outlives its carrier: it is taken off before the window goes.
+  if (hasMenuBar && handle) SetMenu(handle, nullptr);
   CloseView();                  // the view is gone from here on; the destructor cleared the object's view field
   RuntimeUnlockObject(object);  // the view's reference
   RuntimeUnlockObject(object);

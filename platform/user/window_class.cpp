@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/controls/control_classes.h"
 #include "platform/user/mdi.h"
 #include "platform/user/window.h"
 
@@ -37,6 +38,7 @@ namespace kwplatform {
 
 std::shared_ptr<WindowClass> FindWindowClass(LPCSTR name, HINSTANCE instance) {
   if (name == nullptr) return nullptr;
+  RegisterSystemControlClasses();
   // The layer's own classes exist before any window is created.
   static std::once_flag layerClasses;
   std::call_once(layerClasses, RegisterMdiClientClass);

@@ -56,7 +56,12 @@ bool ShowWindowAs(const std::shared_ptr<Window>& window, int command) {
   if (show && !wasShown && window->parent != nullptr && (window->exStyle & WS_EX_MDICHILD) && Activates(command) &&
       window->stage == WindowStage::Alive)
     SendToWindow(window, WM_CHILDACTIVATE, 0, 0);
-  if (window->frameDirty && window->stage == WindowStage::Alive) RedrawFrame(window);
+  if (window->frameDirty && window->stage == WindowStage::Alive) {
+    RedrawFrame(window);
+    // A child's parent may still paint over the place it appeared (its pending update covers
+    // it): the frame is drawn again with the child's own painting, which comes after.
+    if (window->parent != nullptr && show && !wasShown) window->frameDirty = true;
+  }
   return wasShown;
 }
 
