@@ -498,6 +498,7 @@ typedef struct _DOCINFOA {
 #define FALSE 0
 #endif
 
+#include "platform/win32_text_controls.h"
 #include "platform/win32_constants.h"
 
 #define KW_WIN32_DEFINE_CONSTANT(type, name, value) inline constexpr type name = value;
