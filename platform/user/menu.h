@@ -48,6 +48,9 @@ void PaintMenuBar(HDC dc, HMENU menu, const RECT& bar);
 // A click on a window's menu bar at a screen point: the bar opens (WM_INITMENU), the entry's
 // submenu opens (WM_INITMENUPOPUP) and takes the next preset popup answer, as TrackPopupMenu does.
 void TrackMenuBarClick(HWND window, POINT screen);
+// Alt with a character in a window: the bar of its top-level window opens the entry whose
+// mnemonic ('&' marker) is that character, the same way. False when no entry has it.
+bool TrackMenuBarKey(HWND window, char character);
 
 // The font of menus, 8-point "MS Sans Serif", kept for the process.
 HFONT MenuFont();

@@ -3,6 +3,7 @@
 // it opens the bar and chooses by path, and it presets the answers of popup menus.
 #include <strings.h>
 
+#include <cctype>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -70,13 +71,43 @@ std::optional<std::vector<std::string>> TakeAnswer(HMENU menu, HWND owner, POINT
 
 }  // namespace
 
+namespace {
+
+// Opens the bar entry at index: its submenu takes the next preset answer, a plain entry is chosen.
+void OpenBarEntry(HWND window, const Menu& bar, size_t index, POINT point) {
+  MenuItem item = bar.items[index];
+  if (!IsSelectable(item)) return;
+  if (item.popup == nullptr) return DeliverCommand(window, item);
+  SendMessageA(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(item.popup), MAKELPARAM(static_cast<WORD>(index), FALSE));
+  std::optional<std::vector<std::string>> answer = TakeAnswer(item.popup, window, point);
+  MenuItem chosen;
+  if (answer && FollowPath(window, item.popup, *answer, &chosen) == kwtesting::MenuChoice::Chosen)
+    DeliverCommand(window, chosen);
+}
+
+// The bar of a window that carries one, after WM_INITMENU had its say.
+std::shared_ptr<Menu> OpenBar(const std::shared_ptr<Window>& window) {
+  if (!window || !HasMenuBar(*window) || !LookUpMenu(window->menu)) return nullptr;
+  SendMessageA(window->handle, WM_INITMENU, reinterpret_cast<WPARAM>(window->menu), 0);
+  return window->stage == WindowStage::Alive ? LookUpMenu(window->menu) : nullptr;
+}
+
+// The character after an entry's single '&', lower case; 0 without one.
+char Mnemonic(const std::string& text) {
+  for (size_t index = 0; index + 1 < text.size(); index++)
+    if (text[index] == '&') {
+      if (text[index + 1] != '&') return static_cast<char>(std::tolower(static_cast<unsigned char>(text[index + 1])));
+      index++;
+    }
+  return 0;
+}
+
+}  // namespace
+
 void TrackMenuBarClick(HWND window, POINT screen) {
   std::shared_ptr<Window> record = LookUpOwnWindow(window);
-  if (!record || !HasMenuBar(*record)) return;
-  std::shared_ptr<Menu> bar = LookUpMenu(record->menu);
+  std::shared_ptr<Menu> bar = OpenBar(record);
   if (!bar) return;
-  SendMessageA(window, WM_INITMENU, reinterpret_cast<WPARAM>(bar->handle), 0);
-  // The entry under the point, laid out after WM_INITMENU had its say.
   HDC dc = GetWindowDC(window);
   std::vector<RECT> entries = LayOutMenuBar(dc, *bar, LayOutFrame(*record).menuBar);
   ReleaseDC(window, dc);
@@ -84,17 +115,23 @@ void TrackMenuBarClick(HWND window, POINT screen) {
   POINT local = {screen.x - origin.x, screen.y - origin.y};
   for (size_t index = 0; index < entries.size(); index++) {
     const RECT& entry = entries[index];
-    if (local.x < entry.left || local.x >= entry.right || local.y < entry.top || local.y >= entry.bottom) continue;
-    MenuItem item = bar->items[index];
-    if (!IsSelectable(item)) return;
-    if (item.popup == nullptr) return DeliverCommand(window, item);
-    SendMessageA(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(item.popup), MAKELPARAM(static_cast<WORD>(index), FALSE));
-    std::optional<std::vector<std::string>> answer = TakeAnswer(item.popup, window, screen);
-    MenuItem chosen;
-    if (answer && FollowPath(window, item.popup, *answer, &chosen) == kwtesting::MenuChoice::Chosen)
-      DeliverCommand(window, chosen);
-    return;
+    if (local.x >= entry.left && local.x < entry.right && local.y >= entry.top && local.y < entry.bottom)
+      return OpenBarEntry(window, *bar, index, screen);
   }
+}
+
+bool TrackMenuBarKey(HWND window, char character) {
+  std::shared_ptr<Window> top = TopLevelOf(window);
+  if (!top || !HasMenuBar(*top) || top->queue != LookUpWindow(window)->queue) return false;
+  std::shared_ptr<Menu> bar = OpenBar(top);
+  if (!bar) return false;
+  char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+  for (size_t index = 0; index < bar->items.size(); index++)
+    if (Mnemonic(bar->items[index].text) == wanted) {
+      OpenBarEntry(top->handle, *bar, index, POINT{0, 0});
+      return true;
+    }
+  return false;
 }
 
 }  // namespace kwplatform

@@ -205,6 +205,23 @@ TEST_F(MenuTest, AClickOnABarEntryOpensItsMenuForThePresetChoice) {
   EXPECT_EQ(LOWORD(FirstReceived(window, WM_COMMAND)->wParam), 1010);
 }
 
+TEST_F(MenuTest, AltWithAMnemonicOpensItsMenu) {
+  HWND window = CreateWithBar(MakeBar());
+  HWND child = CreateAt(WS_CHILD | WS_VISIBLE, window, 0, 0, 50, 50);
+  SetFocus(child);
+  Received().clear();
+  kwtesting::ClearBeeps();
+  kwtesting::PresetPopupMenuChoice({"Undo"});
+  kwtesting::PressKey('E', kwtesting::AltKey);
+  kwtesting::PressKey('Q', kwtesting::AltKey);  // no entry has it
+  kwtesting::PumpMessages();
+  Sequence sequence = ReceivedAmong({WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND});
+  Sequence expected = {{window, WM_INITMENU}, {window, WM_INITMENUPOPUP}, {window, WM_INITMENU}, {window, WM_COMMAND}};
+  EXPECT_EQ(sequence, expected) << "the bar's carrier hears of it, not the focused child";
+  EXPECT_EQ(LOWORD(FirstReceived(window, WM_COMMAND)->wParam), 1010);
+  EXPECT_EQ(kwtesting::BeepsSounded().size(), 1u);
+}
+
 TEST_F(MenuTest, AWindowTakesItsBarAlongWhenDestroyed) {
   HMENU bar = MakeBar();
   HMENU submenu = file_;
