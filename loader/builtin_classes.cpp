@@ -7,6 +7,7 @@
 #include "files/date.h"
 #include "files/folder_item.h"
 #include "graphics/graphics_services.h"
+#include "graphics/printer_setup.h"
 #include "loader/application_class.h"
 #include "system/mouse_cursor.h"
 #include "ui/window_classes.h"
@@ -32,6 +33,7 @@ void RegisterCoreBuiltInClasses() {
   RegisterDateClass();
   RegisterFolderItemClass();
   RegisterGraphicsClass();
+  RegisterPrinterSetupClass();
   itemClasses[static_cast<int>(ProjectItemClass::Picture)] = Define("Picture", 36);
   itemClasses[static_cast<int>(ProjectItemClass::Movie)] = Define("Movie", 40);
   // Sound has room for its stored word and for the file it plays.
