@@ -1,6 +1,7 @@
 #include "ui/runtime_view_window.h"
 
 #include "core/object_model.h"
+#include "graphics/pane_graphics.h"
 #include "loader/startup.h"
 #include "ui/control_object.h"
 #include "ui/control_table.h"
@@ -171,6 +172,8 @@ void RuntimeViewWindow::CloseWithoutAsking() {
     instanceVariable = nullptr;
     RuntimeUnlockObject(held);
   }
+  // A Graphics the application still holds draws nothing once the view has gone.
+  ReleasePaneGraphics(&fields->graphics);
   // The application's menu bar outlives its carrier: it is taken off before the window goes.
   if (hasMenuBar && handle) SetMenu(handle, nullptr);
   CloseView();                  // the view is gone from here on; the destructor cleared the object's view field
