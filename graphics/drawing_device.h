@@ -25,6 +25,9 @@ class DrawingDevice {
   virtual int32_t DeviceWidth() const = 0;
   virtual int32_t DeviceHeight() const = 0;
 
+  // Ends the page and starts the next one; only a printed page has pages.
+  virtual void NextPage() {}
+
   // Ends the device when a port that owns it goes (a printer page ends its job here).
   virtual void DestroyDevice() { delete this; }
 };

@@ -6,6 +6,7 @@
 #include "core/variants.h"
 #include "files/date.h"
 #include "files/folder_item.h"
+#include "graphics/graphics_services.h"
 #include "graphics/picture.h"
 #include "loader/application_class.h"
 #include "system/mouse_cursor.h"
@@ -31,6 +32,7 @@ void RegisterCoreBuiltInClasses() {
   RegisterDateClass();
   RegisterFolderItemClass();
   RegisterPictureClasses();
+  RegisterGraphicsClass();
   itemClasses[static_cast<int>(ProjectItemClass::Picture)] = Define("Picture", 36);
   itemClasses[static_cast<int>(ProjectItemClass::Movie)] = Define("Movie", 40);
   // Sound has room for its stored word and for the file it plays.

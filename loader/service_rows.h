@@ -446,40 +446,40 @@
   X(editTextStyleDataGetter, EditFields, Missing) \
   X(editSetTextAndStyle, EditFields, Missing) \
   /* Graphics, pictures, colours and printing */ \
-  X(RuntimeGraphicsDrawLine, Graphics, Missing) \
-  X(RuntimeGraphicsClearRect, Graphics, Missing) \
-  X(RuntimeGraphicsDrawOval, Graphics, Missing) \
-  X(RuntimeGraphicsDrawRect, Graphics, Missing) \
-  X(RuntimeGraphicsFillOval, Graphics, Missing) \
-  X(RuntimeGraphicsFillRect, Graphics, Missing) \
+  X(RuntimeGraphicsDrawLine, Graphics, Implemented) \
+  X(RuntimeGraphicsClearRect, Graphics, Implemented) \
+  X(RuntimeGraphicsDrawOval, Graphics, Implemented) \
+  X(RuntimeGraphicsDrawRect, Graphics, Implemented) \
+  X(RuntimeGraphicsFillOval, Graphics, Implemented) \
+  X(RuntimeGraphicsFillRect, Graphics, Implemented) \
   X(RuntimeRGB, Graphics, Missing) \
-  X(RuntimeGraphicsDrawString, Graphics, Missing) \
-  X(RuntimeGraphicsDrawRoundRect, Graphics, Missing) \
-  X(RuntimeGraphicsFillRoundRect, Graphics, Missing) \
-  X(RuntimeGraphicsStringWidth, Graphics, Missing) \
-  X(RuntimeGraphicsTextHeight, Graphics, Missing) \
-  X(RuntimeGraphicsTextAscent, Graphics, Missing) \
+  X(RuntimeGraphicsDrawString, Graphics, Implemented) \
+  X(RuntimeGraphicsDrawRoundRect, Graphics, Implemented) \
+  X(RuntimeGraphicsFillRoundRect, Graphics, Implemented) \
+  X(RuntimeGraphicsStringWidth, Graphics, Implemented) \
+  X(RuntimeGraphicsTextHeight, Graphics, Implemented) \
+  X(RuntimeGraphicsTextAscent, Graphics, Implemented) \
   X(canvasGraphicsGetter, Graphics, Missing) \
-  X(graphicsWidthGetter, Graphics, Missing) \
-  X(graphicsHeightGetter, Graphics, Missing) \
-  X(graphicsTextFontGetter, Graphics, Missing) \
-  X(graphicsTextFontSetter, Graphics, Missing) \
-  X(graphicsTextSizeGetter, Graphics, Missing) \
-  X(graphicsTextSizeSetter, Graphics, Missing) \
-  X(RuntimeGraphicsNextPage, Graphics, Missing) \
+  X(graphicsWidthGetter, Graphics, Implemented) \
+  X(graphicsHeightGetter, Graphics, Implemented) \
+  X(graphicsTextFontGetter, Graphics, Implemented) \
+  X(graphicsTextFontSetter, Graphics, Implemented) \
+  X(graphicsTextSizeGetter, Graphics, Implemented) \
+  X(graphicsTextSizeSetter, Graphics, Implemented) \
+  X(RuntimeGraphicsNextPage, Graphics, Implemented) \
   X(RuntimeOpenPrinter, Graphics, Missing) \
   X(RuntimeOpenPrinterDialog, Graphics, Missing) \
-  X(graphicsCopiesGetter, Graphics, Missing) \
-  X(graphicsFirstPageGetter, Graphics, Missing) \
-  X(graphicsLastPageGetter, Graphics, Missing) \
-  X(graphicsForeColorGetter, Graphics, Missing) \
-  X(graphicsForeColorSetter, Graphics, Missing) \
-  X(graphicsBoldGetter, Graphics, Missing) \
-  X(graphicsBoldSetter, Graphics, Missing) \
-  X(graphicsItalicGetter, Graphics, Missing) \
-  X(graphicsItalicSetter, Graphics, Missing) \
-  X(graphicsUnderlineGetter, Graphics, Missing) \
-  X(graphicsUnderlineSetter, Graphics, Missing) \
+  X(graphicsCopiesGetter, Graphics, Implemented) \
+  X(graphicsFirstPageGetter, Graphics, Implemented) \
+  X(graphicsLastPageGetter, Graphics, Implemented) \
+  X(graphicsForeColorGetter, Graphics, Implemented) \
+  X(graphicsForeColorSetter, Graphics, Implemented) \
+  X(graphicsBoldGetter, Graphics, Implemented) \
+  X(graphicsBoldSetter, Graphics, Implemented) \
+  X(graphicsItalicGetter, Graphics, Implemented) \
+  X(graphicsItalicSetter, Graphics, Implemented) \
+  X(graphicsUnderlineGetter, Graphics, Implemented) \
+  X(graphicsUnderlineSetter, Graphics, Implemented) \
   X(pictureWidthGetter, Graphics, Implemented) \
   X(pictureHeightGetter, Graphics, Implemented) \
   X(newPicture, Graphics, Implemented) \
@@ -488,20 +488,20 @@
   X(pictureTransparentSetter, Graphics, Implemented) \
   X(pictureImageCountGetter, Graphics, Implemented) \
   X(pictureIndexedImage, Graphics, Implemented) \
-  X(graphicsDrawStopIcon, Graphics, Missing) \
-  X(graphicsDrawNoteIcon, Graphics, Missing) \
-  X(graphicsDrawCautionIcon, Graphics, Missing) \
-  X(graphicsPenWidthGetter, Graphics, Missing) \
-  X(graphicsPenWidthSetter, Graphics, Missing) \
-  X(graphicsPenHeightGetter, Graphics, Missing) \
-  X(graphicsPenHeightSetter, Graphics, Missing) \
+  X(graphicsDrawStopIcon, Graphics, Implemented) \
+  X(graphicsDrawNoteIcon, Graphics, Implemented) \
+  X(graphicsDrawCautionIcon, Graphics, Implemented) \
+  X(graphicsPenWidthGetter, Graphics, Implemented) \
+  X(graphicsPenWidthSetter, Graphics, Implemented) \
+  X(graphicsPenHeightGetter, Graphics, Implemented) \
+  X(graphicsPenHeightSetter, Graphics, Implemented) \
   X(readColorRed, Graphics, Missing) \
   X(readColorGreen, Graphics, Missing) \
   X(readColorBlue, Graphics, Missing) \
-  X(graphicsPixelGetter, Graphics, Missing) \
-  X(graphicsPixelSetter, Graphics, Missing) \
-  X(graphicsDrawPolygon, Graphics, Missing) \
-  X(graphicsFillPolygon, Graphics, Missing) \
+  X(graphicsPixelGetter, Graphics, Implemented) \
+  X(graphicsPixelSetter, Graphics, Implemented) \
+  X(graphicsDrawPolygon, Graphics, Implemented) \
+  X(graphicsFillPolygon, Graphics, Implemented) \
   X(printerSetupPageSetup, Graphics, Missing) \
   X(printerSetupInfoGetter, Graphics, Missing) \
   X(printerSetupStringGetter, Graphics, Missing) \

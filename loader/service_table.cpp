@@ -18,6 +18,7 @@
 #include "files/folder_item.h"
 #include "files/streams.h"
 #include "graphics/font_list.h"
+#include "graphics/graphics_services.h"
 #include "graphics/picture_services.h"
 #include "library/number_functions.h"
 #include "library/string_functions.h"

@@ -36,6 +36,18 @@
   X(DWORD, HEAP_ZERO_MEMORY, 0x00000008)       \
   X(DWORD, HEAP_GENERATE_EXCEPTIONS, 0x000004) \
   X(DWORD, HEAP_NO_SERIALIZE, 0x00000001)      \
+  X(UINT, GMEM_FIXED, 0x0000)                  \
+  X(UINT, GMEM_MOVEABLE, 0x0002)               \
+  X(UINT, GMEM_ZEROINIT, 0x0040)               \
+  X(UINT, GMEM_MODIFY, 0x0080)                 \
+  X(UINT, GMEM_DISCARDABLE, 0x0100)            \
+  X(UINT, GMEM_DDESHARE, 0x2000)               \
+  X(UINT, GMEM_SHARE, 0x2000)                  \
+  X(UINT, GMEM_DISCARDED, 0x4000)              \
+  X(UINT, GMEM_INVALID_HANDLE, 0x8000)         \
+  X(UINT, GMEM_LOCKCOUNT, 0x00FF)              \
+  X(UINT, GHND, 0x0042)                        \
+  X(UINT, GPTR, 0x0040)                        \
   X(UINT, MB_OK, 0x00000000)                   \
   X(UINT, MB_OKCANCEL, 0x00000001)             \
   X(UINT, MB_ABORTRETRYIGNORE, 0x00000002)     \
@@ -86,6 +98,7 @@
   X(DWORD, DLL_THREAD_ATTACH, 2)               \
   X(DWORD, DLL_THREAD_DETACH, 3)               \
   X(DWORD, ERROR_SUCCESS, 0)                   \
+  X(DWORD, NO_ERROR, 0)                        \
   X(DWORD, ERROR_FILE_NOT_FOUND, 2)            \
   X(DWORD, ERROR_PATH_NOT_FOUND, 3)            \
   X(DWORD, ERROR_ACCESS_DENIED, 5)             \
@@ -117,6 +130,7 @@
   X(DWORD, INVALID_FILE_ATTRIBUTES, 0xFFFFFFFF) \
   X(DWORD, ERROR_INVALID_HANDLE, 6)            \
   X(DWORD, ERROR_NOT_ENOUGH_MEMORY, 8)         \
+  X(DWORD, ERROR_NOT_LOCKED, 158)              \
   X(DWORD, ERROR_INVALID_PARAMETER, 87)        \
   X(DWORD, ERROR_INSUFFICIENT_BUFFER, 122)     \
   X(DWORD, ERROR_MOD_NOT_FOUND, 126)           \

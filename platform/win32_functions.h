@@ -13,7 +13,15 @@
   X(LPVOID, VirtualAlloc, (LPVOID lpAddress, SIZE_T dwSize, DWORD flAllocationType, DWORD flProtect)) \
   X(BOOL, VirtualFree, (LPVOID lpAddress, SIZE_T dwSize, DWORD dwFreeType))                     \
   X(BOOL, VirtualProtect, (LPVOID lpAddress, SIZE_T dwSize, DWORD flNewProtect, PDWORD lpflOldProtect)) \
-  X(BOOL, IsBadReadPtr, (const VOID* lp, UINT_PTR ucb))
+  X(BOOL, IsBadReadPtr, (const VOID* lp, UINT_PTR ucb))                                        \
+  X(HGLOBAL, GlobalAlloc, (UINT uFlags, SIZE_T dwBytes))                                        \
+  X(HGLOBAL, GlobalReAlloc, (HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags))                        \
+  X(HGLOBAL, GlobalFree, (HGLOBAL hMem))                                                        \
+  X(LPVOID, GlobalLock, (HGLOBAL hMem))                                                         \
+  X(BOOL, GlobalUnlock, (HGLOBAL hMem))                                                         \
+  X(SIZE_T, GlobalSize, (HGLOBAL hMem))                                                         \
+  X(UINT, GlobalFlags, (HGLOBAL hMem))                                                          \
+  X(HGLOBAL, GlobalHandle, (LPCVOID pMem))
 
 #define KW_KERNEL32_SYNCHRONISATION_FUNCTIONS(X)                                                \
   X(void, InitializeCriticalSection, (LPCRITICAL_SECTION lpCriticalSection))                    \
