@@ -11,6 +11,7 @@
 #include "graphics/bitmap_image.h"
 #include "graphics/bmp_reader.h"
 #include "graphics/described_image.h"
+#include "graphics/graphics_services.h"
 #include "graphics/memory_image.h"
 #include "graphics/picture_services.h"
 #include "graphics/rgb_surface.h"
@@ -70,6 +71,7 @@ void RegisterPictureClasses() {
   } properties[] = {
       {"Width", CodeAddress(&pictureWidthGetter), nullptr},
       {"Height", CodeAddress(&pictureHeightGetter), nullptr},
+      {"Graphics", CodeAddress(&pictureGraphicsGetter), nullptr},
       {"Transparent", CodeAddress(&pictureTransparentGetter), CodeAddress(&pictureTransparentSetter)},
       {"RGBSurface", CodeAddress(&pictureRGBSurfaceGetter), nullptr},
       {"ImageCount", CodeAddress(&pictureImageCountGetter), nullptr},
@@ -113,6 +115,21 @@ int32_t pictureHeightGetter(RuntimeObject* picture, int32_t) {
   int32_t width = 0, height = 0;
   if (PictureImage* image = PictureImageOf(picture)) image->Size(&width, &height);
   return height;
+}
+
+// The picture's own Graphics object, made on first request over a port into its image; nil for
+// images that cannot be drawn into.
+RuntimeObject* pictureGraphicsGetter(RuntimeObject* picture, int32_t) {
+  PictureImage* image = PictureImageOf(picture);
+  if (image == nullptr) return nullptr;
+  PictureObject* fields = AsPicture(picture);
+  if (fields->graphics == nullptr) {
+    DrawingPort* port = image->MakePort();
+    if (port == nullptr) return nullptr;
+    fields->graphics = NewGraphicsObject(port);
+  }
+  RuntimeLockObject(fields->graphics);
+  return fields->graphics;
 }
 
 int32_t pictureTransparentGetter(RuntimeObject* picture, int32_t) {

@@ -9,6 +9,7 @@ extern "C" {
 RuntimeObject* newPicture(int32_t width, int32_t height, int32_t depth);
 int32_t pictureWidthGetter(RuntimeObject* picture, int32_t parameter);
 int32_t pictureHeightGetter(RuntimeObject* picture, int32_t parameter);
+RuntimeObject* pictureGraphicsGetter(RuntimeObject* picture, int32_t parameter);
 int32_t pictureTransparentGetter(RuntimeObject* picture, int32_t parameter);
 void pictureTransparentSetter(RuntimeObject* picture, int32_t parameter, int32_t transparent);
 int32_t pictureImageCountGetter(RuntimeObject* picture, int32_t parameter);

@@ -483,7 +483,7 @@
   X(pictureWidthGetter, Graphics, Implemented) \
   X(pictureHeightGetter, Graphics, Implemented) \
   X(newPicture, Graphics, Implemented) \
-  X(pictureGraphicsGetter, Graphics, Missing) \
+  X(pictureGraphicsGetter, Graphics, Implemented) \
   X(pictureTransparentGetter, Graphics, Implemented) \
   X(pictureTransparentSetter, Graphics, Implemented) \
   X(pictureImageCountGetter, Graphics, Implemented) \

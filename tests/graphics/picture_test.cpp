@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "files/folder_item.h"
+#include "graphics/graphics_services.h"
 #include "graphics/memory_image.h"
 #include "graphics/picture_image.h"
 #include "graphics/rgb_surface.h"
@@ -227,6 +228,49 @@ TEST_F(PictureTest, DrawingScalesTheSourceIntoTheDestination) {
   // Nothing happens for nil.
   canvas.Draw(nullptr, 0, 0);
   RuntimeGraphicsDrawPicture(nullptr, picture, 0, 0, -10000, -10000, 0, 0, -10000, -10000);
+}
+
+TEST_F(PictureTest, DrawingIntoAPictureThroughItsGraphics) {
+  const struct {
+    int depth;
+    uint8_t redByte;  // the first byte of a red pixel
+  } cases[] = {{8, 180}, {16, 0x00}, {32, 0x00}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    RuntimeObject* picture = NewPictureKept(10, 10, c.depth);
+    RuntimeObject* graphics = Keep(pictureGraphicsGetter(picture, 0));
+    ASSERT_NE(graphics, nullptr);
+    EXPECT_EQ(Keep(pictureGraphicsGetter(picture, 0)), graphics) << "made once and kept";
+    EXPECT_EQ(graphicsWidthGetter(graphics, 0), 10);
+    graphicsForeColorSetter(graphics, 0, static_cast<int32_t>(Red));
+    RuntimeGraphicsFillRect(graphics, 2, 2, 3, 3);
+    RetireCurrentPort();
+    uint8_t* pixels = nullptr;
+    int32_t bytesPerRow = 0;
+    PictureImageOf(picture)->PixelBuffer(c.depth, &pixels, &bytesPerRow);
+    EXPECT_EQ(pixels[2 * bytesPerRow + 2 * c.depth / 8], c.redByte);
+    // Drawn transparent, the red square covers the background and the rest lets it show.
+    pictureTransparentSetter(picture, 0, 1);
+    Canvas canvas(10, 10);
+    canvas.Fill(Blue);
+    canvas.Draw(picture, 0, 0);
+    EXPECT_EQ(canvas.Pixel(3, 3), Red);
+    EXPECT_EQ(canvas.Pixel(0, 0), Blue);
+    // Drawing again after the mask was made: the change shows.
+    RuntimeGraphicsFillRect(graphics, 0, 0, 1, 1);
+    canvas.Draw(picture, 0, 0);
+    EXPECT_EQ(canvas.Pixel(0, 0), Red);
+  }
+  // The Graphics object may outlive its picture and still draws into live pixels.
+  RuntimeObject* picture = newPicture(4, 4, 32);
+  RuntimeObject* graphics = Keep(pictureGraphicsGetter(picture, 0));
+  RuntimeUnlockObject(picture);
+  RuntimeGraphicsFillRect(graphics, 0, 0, 4, 4);
+  RetireCurrentPort();
+  // Pictures from bitmap files and stored pictures have none.
+  Put("image.bmp", BitmapFile(2, 2, 24, false));
+  EXPECT_EQ(pictureGraphicsGetter(Open("image.bmp"), 0), nullptr);
+  EXPECT_EQ(pictureGraphicsGetter(nullptr, 0), nullptr);
 }
 
 TEST_F(PictureTest, IndexedImageOfASingleImagePictureSharesItsImage) {
