@@ -5,6 +5,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 #include <commctrl.h>
+#include <richedit.h>
 #include <ole2.h>
 #include <shlobj.h>
 #else

@@ -1,6 +1,8 @@
 // Lists of the constants and structure sizes of the Win32 subset; macro definitions only.
 #pragma once
 
+#include "platform/win32_text_control_constants.h"
+
 // Constants as (type, name, value). The Windows header check compares every value with the
 // real headers, so a wrong number here fails the build there.
 #define KW_WIN32_CONSTANTS(X)                  \
@@ -331,7 +333,8 @@
   X(int, VK_DELETE, 0x2E) \
   X(int, VK_F1, 0x70) \
   X(int, VK_F10, 0x79) \
-  KW_WIN32_GDI_CONSTANTS(X)
+  KW_WIN32_GDI_CONSTANTS(X)                  \
+  KW_WIN32_TEXT_CONTROL_CONSTANTS(X)
 
 // GDI: stock objects, object types, modes, styles and device capabilities.
 #define KW_WIN32_GDI_CONSTANTS(X)            \
@@ -552,6 +555,7 @@
   X(RGBQUAD, 4)                     \
   X(BITMAPINFO, 44)                 \
   X(DIBSECTION, 84)                 \
-  X(DEVMODEA, 156)
+  X(DEVMODEA, 156)                  \
+  KW_WIN32_TEXT_CONTROL_SIZES(X)
 
 

@@ -233,9 +233,47 @@
   X(HBRUSH, GetSysColorBrush, (int nIndex))                                                     \
   X(int, DrawTextA, (HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format))
 
+// Menus and the clipboard.
+#define KW_USER32_MENU_FUNCTIONS(X)                                                             \
+  X(HMENU, CreateMenu, (void))                                                                  \
+  X(HMENU, CreatePopupMenu, (void))                                                             \
+  X(BOOL, DestroyMenu, (HMENU hMenu))                                                           \
+  X(BOOL, IsMenu, (HMENU hMenu))                                                                \
+  X(BOOL, AppendMenuA, (HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem))       \
+  X(BOOL, InsertMenuA, (HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem)) \
+  X(BOOL, DeleteMenu, (HMENU hMenu, UINT uPosition, UINT uFlags))                               \
+  X(BOOL, RemoveMenu, (HMENU hMenu, UINT uPosition, UINT uFlags))                               \
+  X(BOOL, EnableMenuItem, (HMENU hMenu, UINT uIDEnableItem, UINT uEnable))                      \
+  X(DWORD, CheckMenuItem, (HMENU hMenu, UINT uIDCheckItem, UINT uCheck))                        \
+  X(BOOL, SetMenuItemInfoA, (HMENU hmenu, UINT item, BOOL fByPositon, LPCMENUITEMINFOA lpmii))  \
+  X(BOOL, GetMenuItemInfoA, (HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITEMINFOA lpmii))  \
+  X(int, GetMenuItemCount, (HMENU hMenu))                                                       \
+  X(HMENU, GetSubMenu, (HMENU hMenu, int nPos))                                                 \
+  X(UINT, GetMenuItemID, (HMENU hMenu, int nPos))                                               \
+  X(UINT, GetMenuState, (HMENU hMenu, UINT uId, UINT uFlags))                                   \
+  X(int, GetMenuStringA, (HMENU hMenu, UINT uIDItem, LPSTR lpString, int cchMax, UINT flags))   \
+  X(BOOL, SetMenu, (HWND hWnd, HMENU hMenu))                                                    \
+  X(HMENU, GetMenu, (HWND hWnd))                                                                \
+  X(BOOL, DrawMenuBar, (HWND hWnd))                                                             \
+  X(BOOL, TrackPopupMenu,                                                                       \
+    (HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect))
+
+#define KW_USER32_CLIPBOARD_FUNCTIONS(X)                                                        \
+  X(BOOL, OpenClipboard, (HWND hWndNewOwner))                                                   \
+  X(BOOL, CloseClipboard, (void))                                                               \
+  X(BOOL, EmptyClipboard, (void))                                                               \
+  X(HANDLE, SetClipboardData, (UINT uFormat, HANDLE hMem))                                      \
+  X(HANDLE, GetClipboardData, (UINT uFormat))                                                   \
+  X(BOOL, IsClipboardFormatAvailable, (UINT format))                                            \
+  X(UINT, RegisterClipboardFormatA, (LPCSTR lpszFormat))                                        \
+  X(int, CountClipboardFormats, (void))                                                         \
+  X(UINT, EnumClipboardFormats, (UINT format))                                                  \
+  X(HWND, GetClipboardOwner, (void))                                                            \
+  X(HWND, GetOpenClipboardWindow, (void))
+
 #define KW_USER32_FUNCTIONS(X)                                                                  \
   KW_USER32_MESSAGE_BOX_FUNCTIONS(X) KW_USER32_CHARACTER_FUNCTIONS(X) KW_USER32_WINDOW_FUNCTIONS(X) \
-  KW_USER32_PAINTING_FUNCTIONS(X)
+  KW_USER32_PAINTING_FUNCTIONS(X) KW_USER32_MENU_FUNCTIONS(X) KW_USER32_CLIPBOARD_FUNCTIONS(X)
 
 #define KW_COMCTL32_FUNCTIONS(X) X(void, InitCommonControls, (void))
 

@@ -435,6 +435,7 @@ typedef struct _devicemodeA {
 #define FALSE 0
 #endif
 
+#include "platform/win32_text_controls.h"
 #include "platform/win32_constants.h"
 
 #define KW_WIN32_DEFINE_CONSTANT(type, name, value) inline constexpr type name = value;

@@ -190,7 +190,10 @@ HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
   }
   std::string moduleName = ModuleName(name);
   // System libraries are found by name wherever the path points.
-  if (const SystemModule* system = SystemModuleNamed(moduleName)) return HandleOf(system);
+  if (const SystemModule* system = SystemModuleNamed(moduleName)) {
+    if (system->onLoad != nullptr) system->onLoad();
+    return HandleOf(system);
+  }
   std::lock_guard<std::recursive_mutex> guard(moduleLock);
   // A bare name matches a module loaded under that name from any folder.
   bool bare = name.find_first_of("\\/:") == std::string_view::npos;

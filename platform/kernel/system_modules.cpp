@@ -3,6 +3,8 @@
 // Windows' ordinals of system routines change between versions and libraries import them by name.
 #include "platform/kernel/system_modules.h"
 
+#include "platform/controls/control_classes.h"
+
 namespace kwplatform {
 
 namespace {
@@ -42,6 +44,7 @@ const SystemModule systemModules[] = {
     {"ole32.dll", ole32Exports},
     {"winmm.dll", {}},
     {"advapi32.dll", {}},
+    {"riched32.dll", {}, RegisterRichEditClass},
 };
 
 }  // namespace

@@ -16,6 +16,7 @@ struct SystemExport {
 struct SystemModule {
   const char* name;  // lower case, with its extension
   std::span<const SystemExport> exports;
+  void (*onLoad)() = nullptr;  // what loading the library brings, such as its window classes
 };
 
 // Every system library; a module's handle is the address of its record, so handles are

@@ -146,4 +146,37 @@ void PresetFileDialogCancel();
 std::vector<FileDialogRecord> FileDialogsShown();
 void ClearFileDialogs();
 
+// Menus. The items of a menu as they stand, in order.
+struct MenuItemState {
+  std::string text;  // as given, '&' markers included
+  unsigned id;
+  bool enabled;
+  bool checked;
+  bool separator;
+  HMENU popup;  // the submenu of a popup entry, else null
+};
+std::vector<MenuItemState> ListMenuItems(HMENU menu);
+// Opens a window's menu bar: WM_INITMENU goes to the window synchronously. False when the
+// window carries no menu bar.
+bool OpenMenuBar(HWND window);
+// Opens the bar and chooses the item at a path of item names (shown text, '&' markers left out,
+// case-insensitive), from the bar's entry down: every submenu on the way gets WM_INITMENUPOPUP,
+// and an enabled item delivers WM_COMMAND (its identifier, posted). Grey items are refused.
+enum class MenuChoice { Chosen, NotFound, Grey, NoMenu };
+MenuChoice ChooseMenuItem(HWND window, const std::vector<std::string>& path);
+// Where a bar entry lies on the screen; false when it is not shown.
+bool MenuBarEntryRectangle(HWND window, int position, RECT* screen);
+// Popup menus (TrackPopupMenu, and the submenu a click on a menu bar entry opens) are headless:
+// each takes the next preset answer, a path inside it or a cancel; without one it is cancelled.
+// Every popup shown is recorded.
+struct PopupMenuRecord {
+  HMENU menu;
+  HWND owner;
+  POINT point;
+};
+void PresetPopupMenuChoice(const std::vector<std::string>& path);
+void PresetPopupMenuCancel();
+std::vector<PopupMenuRecord> PopupMenusShown();
+void ClearPopupMenus();
+
 }  // namespace kwtesting

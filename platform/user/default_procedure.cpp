@@ -5,6 +5,7 @@
 #include "platform/user/focus.h"
 #include "platform/user/frame_painting.h"
 #include "platform/user/hit_testing.h"
+#include "platform/user/menu.h"
 #include "platform/user/painting.h"
 #include "platform/user/window.h"
 
@@ -111,6 +112,14 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
       return MA_ACTIVATE;
     case WM_NCHITTEST:
       return kwplatform::HitTestParts(*window, PointFromParameter(lParam));
+    case WM_NCLBUTTONDOWN:
+      // Pressing the button on the menu bar opens the menu under it.
+      if (wParam == HTMENU) kwplatform::TrackMenuBarClick(handle, PointFromParameter(lParam));
+      return 0;
+    case WM_SYSCHAR:
+      // Alt with a letter opens the menu it names; with nothing to open, a beep.
+      if (!kwplatform::TrackMenuBarKey(handle, static_cast<char>(wParam))) MessageBeep(0);
+      return 0;
     case WM_NCLBUTTONUP:
       // Releasing the button on the close box closes the window.
       if (wParam == HTCLOSE) SendMessageA(handle, WM_SYSCOMMAND, SC_CLOSE, lParam);

@@ -1,5 +1,6 @@
 #include "platform/user/frame_painting.h"
 
+#include "platform/user/menu.h"
 #include "platform/user/window_geometry.h"
 
 namespace kwplatform {
@@ -88,7 +89,7 @@ void PaintFrame(const std::shared_ptr<Window>& window) {
   RECT whole = {0, 0, WindowWidth(*window), WindowHeight(*window)};
   PaintOuterFrame(dc, whole, layout.frame);
   if (!RectangleIsEmpty(layout.caption)) PaintCaption(dc, *window, layout);
-  if (!RectangleIsEmpty(layout.menuBar)) Fill(dc, layout.menuBar, COLOR_MENU);
+  if (!RectangleIsEmpty(layout.menuBar)) PaintMenuBar(dc, window->menu, layout.menuBar);
   if (layout.edge >= ClientEdgeWidth) {
     RECT insets = layout.insets;
     PaintClientEdge(dc, RECT{insets.left - layout.edge, insets.top - layout.edge, whole.right - insets.right + layout.edge,

@@ -303,7 +303,10 @@ BOOL WINAPI DestroyWindow(HWND handle) {
   kwplatform::HideWithoutNotice(window);
   kwplatform::WithdrawInput(window, true);
   kwplatform::SendDestroyMessages(window);
+  // A menu bar still attached goes with its window.
+  HMENU menu = window->parent == nullptr ? window->menu : nullptr;
   kwplatform::FreeWindow(window);
+  if (menu != nullptr) DestroyMenu(menu);
   return TRUE;
 }
 
@@ -365,10 +368,15 @@ LONG WINAPI SetWindowLongA(HWND handle, int index, LONG value) {
       previous = kwplatform::ProcedureToLong(window->procedure);
       window->procedure = kwplatform::ProcedureFromLong(value);
       return previous;
-    case GWL_STYLE:
+    case GWL_STYLE: {
+      // WM_STYLECHANGED tells the window, so that a control shows a changed style at once.
       previous = static_cast<LONG>(window->style);
+      STYLESTRUCT change = {window->style, static_cast<DWORD>(value)};
       window->style = static_cast<DWORD>(value);
+      if (window->queue->OwnedByCurrentThread() && window->stage == kwplatform::WindowStage::Alive)
+        kwplatform::SendToWindow(window, WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), reinterpret_cast<LPARAM>(&change));
       return previous;
+    }
     case GWL_EXSTYLE:
       previous = static_cast<LONG>(window->exStyle);
       window->exStyle = static_cast<DWORD>(value);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/controls/control_classes.h"
 #include "platform/user/window.h"
 
 namespace {
@@ -36,6 +37,7 @@ namespace kwplatform {
 
 std::shared_ptr<WindowClass> FindWindowClass(LPCSTR name, HINSTANCE instance) {
   if (name == nullptr) return nullptr;
+  RegisterSystemControlClasses();
   std::lock_guard<std::mutex> guard(classLock);
   auto found = Find(name, instance);
   return found == classes.end() ? nullptr : *found;

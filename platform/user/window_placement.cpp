@@ -52,7 +52,12 @@ bool ShowWindowAs(const std::shared_ptr<Window>& window, int command) {
     InvalidateClient(window, nullptr, true);
   }
   if (show && window->parent == nullptr && Activates(command) && IsEnabled(*window)) Activate(window->handle, true);
-  if (window->frameDirty && window->stage == WindowStage::Alive) RedrawFrame(window);
+  if (window->frameDirty && window->stage == WindowStage::Alive) {
+    RedrawFrame(window);
+    // A child's parent may still paint over the place it appeared (its pending update covers
+    // it): the frame is drawn again with the child's own painting, which comes after.
+    if (window->parent != nullptr && show && !wasShown) window->frameDirty = true;
+  }
   return wasShown;
 }
 

@@ -1,0 +1,263 @@
+// Menus: building and changing them by position, the menu bar in the frame, opening the bar and
+// choosing items through the test interface, and popup menus.
+#include <gtest/gtest.h>
+
+#include "tests/platform/window_test_support.h"
+
+namespace {
+
+using namespace windowtest;
+
+constexpr DWORD FrameStyle = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+
+class MenuTest : public WindowTest {
+ protected:
+  void TearDown() override {
+    kwtesting::ClearPopupMenus();
+    WindowTest::TearDown();
+  }
+
+  // A bar with "&File" (New 1000, a separator, Open 1001, Close 1002 grey) and "&Edit" (Undo 1010).
+  HMENU MakeBar() {
+    HMENU bar = CreateMenu();
+    file_ = CreatePopupMenu();
+    AppendMenuA(file_, MF_STRING | MF_BYPOSITION, 1000, "&New");
+    AppendMenuA(file_, MF_SEPARATOR | MF_BYPOSITION, 0, nullptr);
+    AppendMenuA(file_, MF_STRING | MF_BYPOSITION, 1001, "&Open");
+    AppendMenuA(file_, MF_STRING | MF_BYPOSITION | MF_GRAYED, 1002, "Close");
+    edit_ = CreatePopupMenu();
+    AppendMenuA(edit_, MF_STRING | MF_BYPOSITION, 1010, "&Undo");
+    AppendMenuA(bar, MF_POPUP | MF_BYPOSITION, reinterpret_cast<UINT_PTR>(file_), "&File");
+    AppendMenuA(bar, MF_POPUP | MF_BYPOSITION, reinterpret_cast<UINT_PTR>(edit_), "&Edit");
+    return bar;
+  }
+
+  HWND CreateWithBar(HMENU bar) {
+    return CreateWindowExA(0, RecordingClass, "Menus", FrameStyle, 100, 100, 400, 300, nullptr, bar, nullptr, nullptr);
+  }
+
+  std::vector<const ReceivedMessage*> Commands(HWND window) {
+    std::vector<const ReceivedMessage*> commands;
+    for (const ReceivedMessage& received : Received())
+      if (received.window == window && received.message == WM_COMMAND) commands.push_back(&received);
+    return commands;
+  }
+
+  HMENU file_ = nullptr;
+  HMENU edit_ = nullptr;
+};
+
+TEST_F(MenuTest, TheBarTakesItsRoomFromTheClientAreaAndIsHitAsMenu) {
+  RECT bounds = {200, 150, 500, 350};
+  RECT adjusted = bounds;
+  ASSERT_TRUE(AdjustWindowRectEx(&adjusted, FrameStyle, TRUE, 0));
+  HWND window = CreateWindowExA(0, RecordingClass, "", FrameStyle, adjusted.left, adjusted.top,
+                                adjusted.right - adjusted.left, adjusted.bottom - adjusted.top, nullptr, MakeBar(),
+                                nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  kwtesting::WindowDescription described;
+  ASSERT_TRUE(kwtesting::DescribeWindow(window, &described));
+  EXPECT_EQ(described.clientRect.left, bounds.left);
+  EXPECT_EQ(described.clientRect.top, bounds.top);
+  EXPECT_EQ(described.clientRect.right, bounds.right);
+  EXPECT_EQ(described.clientRect.bottom, bounds.bottom);
+
+  RECT entry;
+  ASSERT_TRUE(kwtesting::MenuBarEntryRectangle(window, 0, &entry));
+  EXPECT_LT(entry.bottom, bounds.top + 1);
+  EXPECT_EQ(SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(entry.left + 2, entry.top + 2)), HTMENU);
+  RECT second;
+  ASSERT_TRUE(kwtesting::MenuBarEntryRectangle(window, 1, &second));
+  EXPECT_EQ(second.left, entry.right) << "entries lie side by side";
+
+  // Without the bar the client area grows by the bar's height and the window hears of it.
+  Received().clear();
+  RECT before;
+  GetClientRect(window, &before);
+  HMENU bar = GetMenu(window);
+  ASSERT_TRUE(SetMenu(window, nullptr));
+  RECT after;
+  GetClientRect(window, &after);
+  EXPECT_EQ(after.bottom - before.bottom, GetSystemMetrics(SM_CYMENU));
+  const ReceivedMessage* size = FirstReceived(window, WM_SIZE);
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(HIWORD(size->lParam), after.bottom);
+  EXPECT_TRUE(DestroyMenu(bar));
+}
+
+TEST_F(MenuTest, ItemsAreInsertedDeletedEnabledAndCheckedByPosition) {
+  HMENU menu = CreatePopupMenu();
+  ASSERT_TRUE(AppendMenuA(menu, MF_STRING | MF_BYPOSITION, 1000, "One"));
+  ASSERT_TRUE(AppendMenuA(menu, MF_STRING | MF_BYPOSITION, 1002, "Three"));
+  ASSERT_TRUE(InsertMenuA(menu, 1, MF_STRING | MF_BYPOSITION, 1001, "Two"));
+  ASSERT_TRUE(InsertMenuA(menu, 99, MF_SEPARATOR | MF_BYPOSITION, 0, nullptr)) << "past the end appends";
+  EXPECT_EQ(GetMenuItemCount(menu), 4);
+  EXPECT_EQ(GetMenuItemID(menu, 1), 1001u);
+  EXPECT_EQ(GetMenuState(menu, 3, MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+
+  EXPECT_EQ(EnableMenuItem(menu, 1, MF_BYPOSITION | MF_GRAYED), static_cast<BOOL>(MF_ENABLED));
+  EXPECT_EQ(EnableMenuItem(menu, 1, MF_BYPOSITION | MF_ENABLED), static_cast<BOOL>(MF_GRAYED)) << "the previous state";
+  EnableMenuItem(menu, 2, MF_BYPOSITION | MF_GRAYED);
+  EXPECT_EQ(CheckMenuItem(menu, 0, MF_BYPOSITION | MF_CHECKED), MF_UNCHECKED);
+  EXPECT_EQ(CheckMenuItem(menu, 1001, MF_BYCOMMAND | MF_CHECKED), MF_UNCHECKED) << "by command identifier";
+  EXPECT_EQ(EnableMenuItem(menu, 9, MF_BYPOSITION | MF_GRAYED), -1);
+
+  // The text of an item is replaced with the string type.
+  MENUITEMINFOA info = {};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_TYPE;
+  info.fType = MFT_STRING;
+  info.dwTypeData = const_cast<char*>("Zwei");
+  ASSERT_TRUE(SetMenuItemInfoA(menu, 1, TRUE, &info));
+
+  ASSERT_TRUE(DeleteMenu(menu, 0, MF_BYPOSITION));
+  EXPECT_FALSE(DeleteMenu(menu, 7, MF_BYPOSITION));
+  std::vector<kwtesting::MenuItemState> items = kwtesting::ListMenuItems(menu);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].text, "Zwei");
+  EXPECT_EQ(items[0].id, 1001u);
+  EXPECT_TRUE(items[0].enabled);
+  EXPECT_TRUE(items[0].checked);
+  EXPECT_EQ(items[1].text, "Three");
+  EXPECT_FALSE(items[1].enabled);
+  EXPECT_FALSE(items[1].checked);
+  EXPECT_TRUE(items[2].separator);
+
+  char text[8];
+  info = {};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_STRING | MIIM_ID | MIIM_STATE;
+  info.dwTypeData = text;
+  info.cch = sizeof text;
+  ASSERT_TRUE(GetMenuItemInfoA(menu, 1002, FALSE, &info));
+  EXPECT_STREQ(text, "Three");
+  EXPECT_EQ(info.cch, 5u);
+  EXPECT_EQ(info.fState & MFS_GRAYED, MF_GRAYED);
+  ASSERT_TRUE(DestroyMenu(menu));
+  EXPECT_EQ(GetMenuItemCount(menu), -1) << "a destroyed menu's handle is stale";
+}
+
+TEST_F(MenuTest, ChoosingAnItemOpensTheBarThenDeliversItsCommand) {
+  HWND window = CreateWithBar(MakeBar());
+  ASSERT_NE(window, nullptr);
+  Received().clear();
+  ASSERT_EQ(kwtesting::ChooseMenuItem(window, {"File", "Open"}), kwtesting::MenuChoice::Chosen);
+  // WM_INITMENU reached the window before the call returned, then the submenu's WM_INITMENUPOPUP.
+  Sequence opened = ReceivedAmong({WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND});
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], std::make_pair(window, WM_INITMENU));
+  EXPECT_EQ(opened[1], std::make_pair(window, WM_INITMENUPOPUP));
+  EXPECT_EQ(FirstReceived(window, WM_INITMENU)->wParam, reinterpret_cast<WPARAM>(GetMenu(window)));
+  EXPECT_EQ(FirstReceived(window, WM_INITMENUPOPUP)->wParam, reinterpret_cast<WPARAM>(file_));
+  kwtesting::PumpMessages();
+  std::vector<const ReceivedMessage*> commands = Commands(window);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0]->wParam, 1001u) << "the identifier in the low word, 0 in the high word";
+  EXPECT_EQ(commands[0]->lParam, 0);
+
+  struct Case {
+    std::vector<std::string> path;
+    kwtesting::MenuChoice expected;
+  };
+  const Case refused[] = {
+      {{"File", "Close"}, kwtesting::MenuChoice::Grey},
+      {{"File", "Nothing"}, kwtesting::MenuChoice::NotFound},
+      {{"File"}, kwtesting::MenuChoice::NotFound},  // a submenu opens, it is not chosen
+  };
+  for (const Case& c : refused) EXPECT_EQ(kwtesting::ChooseMenuItem(window, c.path), c.expected) << c.path.back();
+  kwtesting::PumpMessages();
+  EXPECT_EQ(Commands(window).size(), 1u) << "nothing more was chosen";
+}
+
+LRESULT CALLBACK GreyingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The enabling pass of an application: Open is grey whenever the menu opens.
+  if (message == WM_INITMENU) EnableMenuItem(GetSubMenu(reinterpret_cast<HMENU>(wParam), 0), 2, MF_BYPOSITION | MF_GRAYED);
+  return RecordingProcedure(window, message, wParam, lParam);
+}
+
+TEST_F(MenuTest, TheStateSetWhileTheBarOpensDecides) {
+  RegisterExtraClass("KWTestGreying", GreyingProcedure);
+  HWND window = CreateWindowExA(0, "KWTestGreying", "", FrameStyle, 100, 100, 400, 300, nullptr, MakeBar(), nullptr,
+                                nullptr);
+  EXPECT_EQ(kwtesting::ChooseMenuItem(window, {"File", "Open"}), kwtesting::MenuChoice::Grey);
+  EXPECT_EQ(kwtesting::ChooseMenuItem(window, {"Edit", "Undo"}), kwtesting::MenuChoice::Chosen);
+  kwtesting::PumpMessages();
+  std::vector<const ReceivedMessage*> commands = Commands(window);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(LOWORD(commands[0]->wParam), 1010);
+}
+
+TEST_F(MenuTest, AClickOnABarEntryOpensItsMenuForThePresetChoice) {
+  HWND window = CreateWithBar(MakeBar());
+  RECT entry;
+  ASSERT_TRUE(kwtesting::MenuBarEntryRectangle(window, 1, &entry));
+  Received().clear();
+  kwtesting::PresetPopupMenuChoice({"Undo"});
+  kwtesting::Click(entry.left + 3, entry.top + 3);
+  kwtesting::PresetPopupMenuCancel();
+  kwtesting::Click(entry.left + 3, entry.top + 3);
+  kwtesting::PumpMessages();
+  Sequence sequence = ReceivedAmong({WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND});
+  Sequence expected = {{window, WM_INITMENU}, {window, WM_INITMENUPOPUP}, {window, WM_INITMENU},
+                       {window, WM_INITMENUPOPUP}, {window, WM_COMMAND}};
+  EXPECT_EQ(sequence, expected) << "the cancelled second menu chose nothing";
+  EXPECT_EQ(FirstReceived(window, WM_INITMENUPOPUP)->wParam, reinterpret_cast<WPARAM>(edit_));
+  EXPECT_EQ(LOWORD(FirstReceived(window, WM_COMMAND)->wParam), 1010);
+}
+
+TEST_F(MenuTest, AltWithAMnemonicOpensItsMenu) {
+  HWND window = CreateWithBar(MakeBar());
+  HWND child = CreateAt(WS_CHILD | WS_VISIBLE, window, 0, 0, 50, 50);
+  SetFocus(child);
+  Received().clear();
+  kwtesting::ClearBeeps();
+  kwtesting::PresetPopupMenuChoice({"Undo"});
+  kwtesting::PressKey('E', kwtesting::AltKey);
+  kwtesting::PressKey('Q', kwtesting::AltKey);  // no entry has it
+  kwtesting::PumpMessages();
+  Sequence sequence = ReceivedAmong({WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND});
+  Sequence expected = {{window, WM_INITMENU}, {window, WM_INITMENUPOPUP}, {window, WM_INITMENU}, {window, WM_COMMAND}};
+  EXPECT_EQ(sequence, expected) << "the bar's carrier hears of it, not the focused child";
+  EXPECT_EQ(LOWORD(FirstReceived(window, WM_COMMAND)->wParam), 1010);
+  EXPECT_EQ(kwtesting::BeepsSounded().size(), 1u);
+}
+
+TEST_F(MenuTest, AWindowTakesItsBarAlongWhenDestroyed) {
+  HMENU bar = MakeBar();
+  HMENU submenu = file_;
+  HWND window = CreateWithBar(bar);
+  HMENU detached = MakeBar();
+  HWND other = CreateWithBar(detached);
+  ASSERT_TRUE(SetMenu(other, nullptr));
+  DestroyWindow(window);
+  DestroyWindow(other);
+  EXPECT_FALSE(IsMenu(bar));
+  EXPECT_FALSE(IsMenu(submenu)) << "submenus go with their menu";
+  EXPECT_TRUE(IsMenu(detached)) << "a detached bar stays";
+  EXPECT_TRUE(DestroyMenu(detached));
+  EXPECT_FALSE(DestroyMenu(detached));
+  EXPECT_EQ(kwtesting::ChooseMenuItem(other, {"File", "New"}), kwtesting::MenuChoice::NoMenu);
+}
+
+TEST_F(MenuTest, PopupMenusTakeThePresetAnswer) {
+  HWND window = CreateWithBar(nullptr);
+  HMENU popup = MakeBar();
+  kwtesting::PresetPopupMenuChoice({"File", "New"});
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 150, 160, 0, window, nullptr), 1000);
+  kwtesting::PresetPopupMenuChoice({"Edit", "Undo"});
+  EXPECT_TRUE(TrackPopupMenu(popup, 0, 150, 160, 0, window, nullptr));
+  kwtesting::PresetPopupMenuCancel();
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 150, 160, 0, window, nullptr), 0);
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 150, 160, 0, window, nullptr), 0) << "no answer: cancelled";
+  kwtesting::PumpMessages();
+  std::vector<const ReceivedMessage*> commands = Commands(window);
+  ASSERT_EQ(commands.size(), 1u) << "only the call without TPM_RETURNCMD sends its choice";
+  EXPECT_EQ(LOWORD(commands[0]->wParam), 1010);
+  std::vector<kwtesting::PopupMenuRecord> shown = kwtesting::PopupMenusShown();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[0].menu, popup);
+  EXPECT_EQ(shown[0].point.x, 150);
+  EXPECT_TRUE(DestroyMenu(popup));
+}
+
+}  // namespace
