@@ -31,7 +31,8 @@ bool StyleBitSet(RuntimeObject* g, int32_t bit) {
 }
 
 void SetStyleBit(RuntimeObject* g, int32_t bit, bool value) {
-  if (DrawingPort* port = GraphicsPort(g)) PortSetTextStyle(port, value ? port->textStyle | bit : port->textStyle & ~bit);
+  if (DrawingPort* port = GraphicsPort(g))
+    PortSetTextStyle(port, value ? port->textStyle | bit : port->textStyle & ~bit);
 }
 
 }  // namespace
@@ -39,7 +40,8 @@ void SetStyleBit(RuntimeObject* g, int32_t bit, bool value) {
 ClassRecord* GraphicsClass() {
   if (ClassRecord* existing = FindClassByName("Graphics")) return existing;
   ClassRecord* graphics = DefineBuiltInClass("Graphics", nullptr, sizeof(GraphicsObject), nullptr, FinaliseGraphics);
-  AddGraphicsProperty(graphics, "ForeColor", CodeAddress(&graphicsForeColorGetter), CodeAddress(&graphicsForeColorSetter));
+  AddGraphicsProperty(graphics, "ForeColor", CodeAddress(&graphicsForeColorGetter),
+                      CodeAddress(&graphicsForeColorSetter));
   AddGraphicsProperty(graphics, "Width", CodeAddress(&graphicsWidthGetter), nullptr);
   AddGraphicsProperty(graphics, "Height", CodeAddress(&graphicsHeightGetter), nullptr);
   AddGraphicsProperty(graphics, "TextFont", CodeAddress(&graphicsTextFontGetter), CodeAddress(&graphicsTextFontSetter));

@@ -8,6 +8,7 @@
 #include "files/folder_item.h"
 #include "graphics/graphics_services.h"
 #include "graphics/picture.h"
+#include "graphics/printer_setup.h"
 #include "loader/application_class.h"
 #include "system/mouse_cursor.h"
 
@@ -33,6 +34,7 @@ void RegisterCoreBuiltInClasses() {
   RegisterFolderItemClass();
   RegisterPictureClasses();
   RegisterGraphicsClass();
+  RegisterPrinterSetupClass();
   itemClasses[static_cast<int>(ProjectItemClass::Picture)] = Define("Picture", 36);
   itemClasses[static_cast<int>(ProjectItemClass::Movie)] = Define("Movie", 40);
   // Sound has room for its stored word and for the file it plays.

@@ -348,7 +348,7 @@
   X(windowPosGetter, Windows, Missing) \
   X(windowPosSetter, Windows, Missing) \
   X(RuntimeShowWindow, Windows, Missing) \
-  X(windowGraphicsGetter, Windows, Missing) \
+  X(windowGraphicsGetter, Windows, Implemented) \
   X(windowPlacementGetter, Windows, Missing) \
   X(windowPlacementSetter, Windows, Missing) \
   X(windowCloseBoxGetter, Windows, Missing) \
@@ -452,7 +452,7 @@
   X(RuntimeGraphicsDrawRect, Graphics, Implemented) \
   X(RuntimeGraphicsFillOval, Graphics, Implemented) \
   X(RuntimeGraphicsFillRect, Graphics, Implemented) \
-  X(RuntimeRGB, Graphics, Missing) \
+  X(RuntimeRGB, Graphics, Implemented) \
   X(RuntimeGraphicsDrawString, Graphics, Implemented) \
   X(RuntimeGraphicsDrawRoundRect, Graphics, Implemented) \
   X(RuntimeGraphicsFillRoundRect, Graphics, Implemented) \
@@ -467,8 +467,8 @@
   X(graphicsTextSizeGetter, Graphics, Implemented) \
   X(graphicsTextSizeSetter, Graphics, Implemented) \
   X(RuntimeGraphicsNextPage, Graphics, Implemented) \
-  X(RuntimeOpenPrinter, Graphics, Missing) \
-  X(RuntimeOpenPrinterDialog, Graphics, Missing) \
+  X(RuntimeOpenPrinter, Graphics, Implemented) \
+  X(RuntimeOpenPrinterDialog, Graphics, Implemented) \
   X(graphicsCopiesGetter, Graphics, Implemented) \
   X(graphicsFirstPageGetter, Graphics, Implemented) \
   X(graphicsLastPageGetter, Graphics, Implemented) \
@@ -495,30 +495,30 @@
   X(graphicsPenWidthSetter, Graphics, Implemented) \
   X(graphicsPenHeightGetter, Graphics, Implemented) \
   X(graphicsPenHeightSetter, Graphics, Implemented) \
-  X(readColorRed, Graphics, Missing) \
-  X(readColorGreen, Graphics, Missing) \
-  X(readColorBlue, Graphics, Missing) \
+  X(readColorRed, Graphics, Implemented) \
+  X(readColorGreen, Graphics, Implemented) \
+  X(readColorBlue, Graphics, Implemented) \
   X(graphicsPixelGetter, Graphics, Implemented) \
   X(graphicsPixelSetter, Graphics, Implemented) \
   X(graphicsDrawPolygon, Graphics, Implemented) \
   X(graphicsFillPolygon, Graphics, Implemented) \
-  X(printerSetupPageSetup, Graphics, Missing) \
-  X(printerSetupInfoGetter, Graphics, Missing) \
-  X(printerSetupStringGetter, Graphics, Missing) \
-  X(printerSetupStringSetter, Graphics, Missing) \
+  X(printerSetupPageSetup, Graphics, Implemented) \
+  X(printerSetupInfoGetter, Graphics, Implemented) \
+  X(printerSetupStringGetter, Graphics, Implemented) \
+  X(printerSetupStringSetter, Graphics, Implemented) \
   X(pictureRGBSurfaceGetter, Graphics, Implemented) \
   X(rgbSurfaceGetPixel, Graphics, Implemented) \
   X(rgbSurfaceSetPixel, Graphics, Implemented) \
   X(RuntimeGraphicsDrawPicture, Graphics, Implemented) \
-  X(selectColor, Graphics, Missing) \
-  X(readColorHue, Graphics, Missing) \
-  X(readColorSaturation, Graphics, Missing) \
-  X(readColorValue, Graphics, Missing) \
-  X(readColorCyan, Graphics, Missing) \
-  X(readColorMagenta, Graphics, Missing) \
-  X(readColorYellow, Graphics, Missing) \
-  X(RuntimeHSV, Graphics, Missing) \
-  X(RuntimeCMY, Graphics, Missing) \
+  X(selectColor, Graphics, Implemented) \
+  X(readColorHue, Graphics, Implemented) \
+  X(readColorSaturation, Graphics, Implemented) \
+  X(readColorValue, Graphics, Implemented) \
+  X(readColorCyan, Graphics, Implemented) \
+  X(readColorMagenta, Graphics, Implemented) \
+  X(readColorYellow, Graphics, Implemented) \
+  X(RuntimeHSV, Graphics, Implemented) \
+  X(RuntimeCMY, Graphics, Implemented) \
   /* Text and binary streams */ \
   X(TextInputStreamReadLine, Streams, Implemented) \
   X(TextInputStreamReadAll, Streams, Implemented) \
@@ -668,14 +668,14 @@
   /* Font list and system colours */ \
   X(getFontCount, FontsAndColours, Implemented) \
   X(getFontName, FontsAndColours, Implemented) \
-  X(getFrameColor, FontsAndColours, Missing) \
-  X(getFillColor, FontsAndColours, Missing) \
-  X(getTextColor, FontsAndColours, Missing) \
-  X(getLightTingeColor, FontsAndColours, Missing) \
-  X(getDarkTingeColor, FontsAndColours, Missing) \
-  X(getLightBevelColor, FontsAndColours, Missing) \
-  X(getDarkBevelColor, FontsAndColours, Missing) \
-  X(getHilightColor, FontsAndColours, Missing) \
+  X(getFrameColor, FontsAndColours, Implemented) \
+  X(getFillColor, FontsAndColours, Implemented) \
+  X(getTextColor, FontsAndColours, Implemented) \
+  X(getLightTingeColor, FontsAndColours, Implemented) \
+  X(getDarkTingeColor, FontsAndColours, Implemented) \
+  X(getLightBevelColor, FontsAndColours, Implemented) \
+  X(getDarkBevelColor, FontsAndColours, Implemented) \
+  X(getHilightColor, FontsAndColours, Implemented) \
   /* Application properties */ \
   X(appMouseCursorSetter, ApplicationProperties, Implemented) \
   X(appResourceForkGetter, ApplicationProperties, Implemented) \

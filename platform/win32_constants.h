@@ -50,6 +50,36 @@
   X(UINT, GMEM_LOCKCOUNT, 0x00FF)              \
   X(UINT, GHND, 0x0042)                        \
   X(UINT, GPTR, 0x0040)                        \
+  X(DWORD, PD_ALLPAGES, 0x00000000)            \
+  X(DWORD, PD_SELECTION, 0x00000001)           \
+  X(DWORD, PD_PAGENUMS, 0x00000002)            \
+  X(DWORD, PD_NOSELECTION, 0x00000004)         \
+  X(DWORD, PD_NOPAGENUMS, 0x00000008)          \
+  X(DWORD, PD_COLLATE, 0x00000010)             \
+  X(DWORD, PD_PRINTSETUP, 0x00000040)          \
+  X(DWORD, PD_RETURNDC, 0x00000100)            \
+  X(DWORD, PD_RETURNIC, 0x00000200)            \
+  X(DWORD, PD_RETURNDEFAULT, 0x00000400)       \
+  X(DWORD, PD_USEDEVMODECOPIES, 0x00040000)    \
+  X(DWORD, PDERR_RETDEFFAILURE, 0x1003)        \
+  X(DWORD, CDERR_STRUCTSIZE, 0x0001)           \
+  X(DWORD, CDERR_INITIALIZATION, 0x0002)       \
+  X(DWORD, FNERR_BUFFERTOOSMALL, 0x3003)       \
+  X(WORD, DN_DEFAULTPRN, 0x0001)               \
+  X(short, DMORIENT_LANDSCAPE, 2)              \
+  X(DWORD, PDERR_INITFAILURE, 0x1006)          \
+  X(DWORD, CC_RGBINIT, 0x00000001)             \
+  X(DWORD, CC_FULLOPEN, 0x00000002)            \
+  X(DWORD, CC_ANYCOLOR, 0x00000100)            \
+  X(DWORD, DM_ORIENTATION, 0x00000001)         \
+  X(DWORD, DM_PAPERSIZE, 0x00000002)           \
+  X(DWORD, DM_COPIES, 0x00000100)              \
+  X(DWORD, DM_PRINTQUALITY, 0x00000400)        \
+  X(DWORD, DM_YRESOLUTION, 0x00002000)         \
+  X(WORD, DM_SPECVERSION, 0x0401)              \
+  X(short, DMORIENT_PORTRAIT, 1)               \
+  X(short, DMPAPER_LETTER, 1)                  \
+  X(int, SP_ERROR, -1)                         \
   X(UINT, MB_OK, 0x00000000)                   \
   X(UINT, MB_OKCANCEL, 0x00000001)             \
   X(UINT, MB_ABORTRETRYIGNORE, 0x00000002)     \
@@ -455,6 +485,7 @@
   X(int, PHYSICALOFFSETX, 112)               \
   X(int, PHYSICALOFFSETY, 113)               \
   X(int, DT_RASDISPLAY, 1)                   \
+  X(int, DT_RASPRINTER, 2)                   \
   X(int, RC_BITBLT, 1)                       \
   X(int, RC_STRETCHBLT, 2048)                \
   X(int, RC_DI_BITMAP, 128)                  \
@@ -556,6 +587,10 @@
   X(BITMAPINFO, 44)                 \
   X(DIBSECTION, 84)                 \
   X(DEVMODEA, 156)                  \
+  X(CHOOSECOLORA, 36)               \
+  X(PRINTDLGA, 66)                  \
+  X(DEVNAMES, 8)                    \
+  X(DOCINFOA, 20)                   \
   KW_WIN32_TEXT_CONTROL_SIZES(X)
 
 

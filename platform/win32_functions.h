@@ -280,6 +280,8 @@
 #define KW_COMDLG32_FUNCTIONS(X)                             \
   X(BOOL, GetOpenFileNameA, (LPOPENFILENAMEA lpofn))          \
   X(BOOL, GetSaveFileNameA, (LPOPENFILENAMEA lpofn))          \
+  X(BOOL, PrintDlgA, (LPPRINTDLGA pPD))                        \
+  X(BOOL, ChooseColorA, (LPCHOOSECOLORA lpcc))                 \
   X(DWORD, CommDlgExtendedError, (void))
 
 #define KW_SHELL32_FUNCTIONS(X)                                                                 \
@@ -299,6 +301,11 @@
   X(HDC, CreateICA, (LPCSTR pszDriver, LPCSTR pszDevice, LPCSTR pszPort, const DEVMODEA* pdm))  \
   X(int, GetDeviceCaps, (HDC hdc, int index))                                                   \
   X(BOOL, DeleteDC, (HDC hdc))                                                                  \
+  X(int, StartDocA, (HDC hdc, const DOCINFOA* lpdi))                                            \
+  X(int, StartPage, (HDC hdc))                                                                  \
+  X(int, EndPage, (HDC hdc))                                                                    \
+  X(int, EndDoc, (HDC hdc))                                                                     \
+  X(int, AbortDoc, (HDC hdc))                                                                   \
   X(HGDIOBJ, SelectObject, (HDC hdc, HGDIOBJ h))                                                \
   X(HGDIOBJ, GetCurrentObject, (HDC hdc, UINT type))                                            \
   X(int, SaveDC, (HDC hdc))                                                                     \

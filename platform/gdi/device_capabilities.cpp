@@ -1,9 +1,11 @@
-// GetDeviceCaps and the information context of the display. Every display context reports the
-// screen: 32-bit colour at 96 pixels per logical inch.
+// GetDeviceCaps, and the contexts that CreateDCA and CreateICA make: the display's and the
+// virtual printer's. Every display context reports the screen: 32-bit colour at 96 pixels per
+// logical inch; printer contexts report the printer's page.
 #include <strings.h>
 
 #include "platform/display/screen.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/virtual_printer.h"
 
 namespace kwplatform {
 
@@ -17,6 +19,15 @@ bool IsDisplay(LPCSTR driver, LPCSTR device) {
   return (driver && strcasecmp(driver, "DISPLAY") == 0) || (!driver && device && strcasecmp(device, "DISPLAY") == 0);
 }
 
+// A context of the virtual printer with the geometry the device mode asks for.
+HDC NewPrinterContext(DeviceContextKind kind, const DEVMODEA* mode) {
+  auto context = std::make_shared<DeviceContext>();
+  context->kind = kind;
+  context->printer = std::make_shared<PrinterContext>();
+  context->printer->geometry = PrinterGeometryFor(mode);
+  return AddDeviceContext(std::move(context));
+}
+
 }  // namespace
 
 }  // namespace kwplatform
@@ -26,7 +37,9 @@ using namespace kwplatform;
 extern "C" {
 
 int WINAPI GetDeviceCaps(HDC dc, int index) {
-  if (!FindDeviceContext(dc)) return 0;
+  std::shared_ptr<DeviceContext> context = FindDeviceContext(dc);
+  if (!context) return 0;
+  if (context->printer) return PrinterDeviceCaps(context->printer->geometry, index);
   const ScreenSize screen = ScreenDimensions();
   switch (index) {
     case HORZRES:
@@ -54,12 +67,12 @@ int WINAPI GetDeviceCaps(HDC dc, int index) {
   return 0;  // palettes, printer page sizes and offsets: none on a display
 }
 
-// Printers and their contexts come with the print support; only the display is known here.
 // The display context draws on the screen the window system composes, as GetDC(0) does, but
-// belongs to its caller until DeleteDC.
+// belongs to its caller until DeleteDC. A printer context draws on the page between StartPage
+// and EndPage; the output port is not used (pages are captured).
 HDC WINAPI CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode) {
   (void)port;
-  (void)mode;
+  if (NamesVirtualPrinter(driver, device)) return NewPrinterContext(DeviceContextKind::Printer, mode);
   if (!IsDisplay(driver, device)) return nullptr;
   HDC dc = GetDC(nullptr);
   std::shared_ptr<DeviceContext> context = FindDeviceContext(dc);
@@ -71,7 +84,7 @@ HDC WINAPI CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* 
 
 HDC WINAPI CreateICA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode) {
   (void)port;
-  (void)mode;
+  if (NamesVirtualPrinter(driver, device)) return NewPrinterContext(DeviceContextKind::Information, mode);
   if (!IsDisplay(driver, device)) return nullptr;
   auto context = std::make_shared<DeviceContext>();
   context->kind = DeviceContextKind::Information;

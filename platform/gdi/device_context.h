@@ -19,7 +19,10 @@ enum class DeviceContextKind {
   Memory,       // CreateCompatibleDC: the selected bitmap
   Display,      // CreateDCA("DISPLAY"): the screen
   Information,  // CreateICA: answers GetDeviceCaps and nothing else
+  Printer,      // CreateDCA of the virtual printer: the page being printed, if any
 };
+
+struct PrinterContext;
 
 // One selected object: the handle the caller knows and the record, kept alive while selected.
 struct Selection {
@@ -54,8 +57,10 @@ struct DeviceContext {
   Region systemClip;                 // surface coordinates; memory contexts: the bitmap
   DeviceContextState state;
   std::vector<DeviceContextState> saved;  // SaveDC levels, oldest first
+  // Printer and printer information contexts: the printer's page geometry and open document.
+  std::shared_ptr<PrinterContext> printer;
 
-  // The surface drawn on (null for an information context).
+  // The surface drawn on (null for an information context, and for a printer between pages).
   Surface* Target() const;
 
   // The pixels drawing may touch: system clip ∩ application clip ∩ the surface, in surface

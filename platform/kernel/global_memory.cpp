@@ -39,13 +39,11 @@ GlobalMemory& Memory() {
 // get such an address, so a handle names one block whichever kind it is.
 bool LooksLikeMovableHandle(const void* address) {
   const uint32_t value = HandleValue(address);
-  return value != 0 && (value >> 16 & 0xF) == static_cast<uint32_t>(HandleKind::GlobalBlock) &&
-         (value & 0xFFFF) != 0 && (value & 0x80000000u) == 0;
+  return value != 0 && (value >> 16 & 0xF) == static_cast<uint32_t>(HandleKind::GlobalBlock) && (value & 0xFFFF) != 0 &&
+         (value & 0x80000000u) == 0;
 }
 
-void* AllocateBytes(SIZE_T bytes, bool zero) {
-  return HeapAlloc(GetProcessHeap(), zero ? HEAP_ZERO_MEMORY : 0, bytes);
-}
+void* AllocateBytes(SIZE_T bytes, bool zero) { return HeapAlloc(GetProcessHeap(), zero ? HEAP_ZERO_MEMORY : 0, bytes); }
 
 // Bytes for a fixed block, at an address that cannot be mistaken for a movable handle.
 void* AllocateFixedBytes(SIZE_T bytes, bool zero) {
@@ -87,12 +85,17 @@ bool ResizeBytes(GlobalBlock& block, SIZE_T bytes, bool mayMove, bool zero) {
   return true;
 }
 
-// The block a handle names (fixed or movable), or null; callers hold the lock.
+// The block a handle names (fixed or movable); null, with ERROR_INVALID_HANDLE, when it names
+// none. Callers hold the lock.
 std::shared_ptr<GlobalBlock> FindBlock(GlobalMemory& memory, HGLOBAL handle) {
-  if (handle == nullptr) return nullptr;
+  std::shared_ptr<GlobalBlock> block;
   auto fixed = memory.fixedBlocks.find(handle);
-  if (fixed != memory.fixedBlocks.end()) return fixed->second;
-  return memory.movableBlocks.Find(HandleValue(handle));
+  if (fixed != memory.fixedBlocks.end())
+    block = fixed->second;
+  else if (handle != nullptr)
+    block = memory.movableBlocks.Find(HandleValue(handle));
+  if (!block) SetLastError(ERROR_INVALID_HANDLE);
+  return block;
 }
 
 HGLOBAL Fail(DWORD error) {
@@ -139,7 +142,7 @@ LPVOID WINAPI GlobalLock(HGLOBAL handle) {
   GlobalMemory& memory = Memory();
   std::lock_guard<std::mutex> guard(memory.lock);
   std::shared_ptr<GlobalBlock> block = FindBlock(memory, handle);
-  if (!block) return Fail(ERROR_INVALID_HANDLE);
+  if (!block) return nullptr;
   if (!block->movable) return block->data;
   if (block->data == nullptr) return nullptr;  // discarded
   if (block->lockCount < GMEM_LOCKCOUNT) block->lockCount++;
@@ -150,10 +153,7 @@ BOOL WINAPI GlobalUnlock(HGLOBAL handle) {
   GlobalMemory& memory = Memory();
   std::lock_guard<std::mutex> guard(memory.lock);
   std::shared_ptr<GlobalBlock> block = FindBlock(memory, handle);
-  if (!block) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (!block) return FALSE;
   if (!block->movable) return TRUE;
   if (block->lockCount == 0) {
     SetLastError(ERROR_NOT_LOCKED);
@@ -190,21 +190,14 @@ SIZE_T WINAPI GlobalSize(HGLOBAL handle) {
   GlobalMemory& memory = Memory();
   std::lock_guard<std::mutex> guard(memory.lock);
   std::shared_ptr<GlobalBlock> block = FindBlock(memory, handle);
-  if (!block) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0;
-  }
-  return block->size;
+  return block ? block->size : 0;
 }
 
 UINT WINAPI GlobalFlags(HGLOBAL handle) {
   GlobalMemory& memory = Memory();
   std::lock_guard<std::mutex> guard(memory.lock);
   std::shared_ptr<GlobalBlock> block = FindBlock(memory, handle);
-  if (!block) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return GMEM_INVALID_HANDLE;
-  }
+  if (!block) return GMEM_INVALID_HANDLE;
   UINT flags = block->flags | block->lockCount;
   if (block->movable && block->data == nullptr) flags |= GMEM_DISCARDED;
   return flags;
@@ -227,7 +220,7 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags) {
   GlobalMemory& memory = Memory();
   std::lock_guard<std::mutex> guard(memory.lock);
   std::shared_ptr<GlobalBlock> block = FindBlock(memory, handle);
-  if (!block) return Fail(ERROR_INVALID_HANDLE);
+  if (!block) return nullptr;
   if (flags & GMEM_MODIFY) {
     block->flags = (block->flags & ~GMEM_DISCARDABLE) | (flags & GMEM_DISCARDABLE);
     return handle;

@@ -146,6 +146,55 @@ void PresetFileDialogCancel();
 std::vector<FileDialogRecord> FileDialogsShown();
 void ClearFileDialogs();
 
+// Printing: every job started on the virtual printer since the last clear, oldest first. A job
+// is complete only after EndDoc. The most recent pages keep their pixels (0x00RRGGBB, device
+// coordinates of the printable area); pages are numbered from 0 here.
+struct PrintJobRecord {
+  int id;
+  std::string documentName;
+  int pageCount;
+  bool complete;
+  bool aborted;
+  int pageWidth;  // device pixels of the printable area
+  int pageHeight;
+};
+std::vector<PrintJobRecord> PrintJobs();
+bool ReadPrintedPixel(int jobId, int page, int x, int y, uint32_t* pixel);
+bool SavePrintedPagePng(int jobId, int page, const std::string& path);
+void ClearPrintJobs();
+
+// The print dialog (PrintDlgA shown, not PD_RETURNDEFAULT): headless, each answered by the next
+// preset; without one it is cancelled. A page range is taken only where the dialog offers one
+// (minimum and maximum pages differ and PD_NOPAGENUMS is clear).
+struct PrintDialogAnswer {
+  int copies = 1;
+  int fromPage = 0;  // 0: all pages; otherwise the range fromPage..toPage
+  int toPage = 0;
+  bool landscape = false;
+};
+struct PrintDialogRecord {
+  HWND owner;
+  unsigned flags;
+  int fromPage, toPage, minPage, maxPage, copies;
+  bool hadSettings;  // device mode and names were given
+};
+void PresetPrintDialogAnswer(const PrintDialogAnswer& answer);
+void PresetPrintDialogCancel();
+std::vector<PrintDialogRecord> PrintDialogsShown();
+void ClearPrintDialogs();
+
+// The colour dialog (ChooseColorA): headless, answered by the next preset colour (a COLORREF)
+// or cancel; without one it is cancelled.
+struct ColorDialogRecord {
+  HWND owner;
+  unsigned flags;
+  COLORREF initial;  // rgbResult as given
+};
+void PresetColorDialogAnswer(COLORREF color);
+void PresetColorDialogCancel();
+std::vector<ColorDialogRecord> ColorDialogsShown();
+void ClearColorDialogs();
+
 // Menus. The items of a menu as they stand, in order.
 struct MenuItemState {
   std::string text;  // as given, '&' markers included

@@ -39,4 +39,27 @@ static inline void TraceNumber(const char* label, int32_t value) {
   lineTrace(length ? &text : 0);
 }
 
+/* Appends the decimal digits of 0 <= value < 1000. */
+static inline int AppendSmallNumber(char* text, int length, int32_t value) {
+  if (value >= 100) text[length++] = (char)('0' + value / 100);
+  if (value >= 10) text[length++] = (char)('0' + value / 10 % 10);
+  text[length++] = (char)('0' + value % 10);
+  return length;
+}
+
+/* Writes a label and a colour 0x00RRGGBB as its red, green and blue. */
+static inline void TraceColour(const char* label, int32_t pixel) {
+  char buffer[80];
+  int length = 1;
+  while (*label && length < 60) buffer[length++] = *label++;
+  for (int shift = 16; shift >= 0; shift -= 8) {
+    length = AppendSmallNumber(buffer, length, (pixel >> shift) & 0xFF);
+    buffer[length++] = shift ? ' ' : 0;
+  }
+  length -= 2; /* the text, without its terminating zero */
+  buffer[0] = (char)length;
+  RuntimeString text = {2, buffer, length + 2, length}; /* borrowed by lineTrace */
+  lineTrace(&text);
+}
+
 #endif

@@ -14,6 +14,7 @@
 #include "ui/control_object.h"
 #include "ui/pane_state.h"
 #include "ui/window_view.h"
+#include "scene_hooks.h"
 
 namespace {
 
@@ -147,19 +148,13 @@ int32_t CloseScene(RuntimeObject*) {
 void RegisterSceneClasses() {
   controlClass = DefineBuiltInClass("Sys$SceneControl", nullptr, sizeof(ControlObject));
   ClassRecord* sceneClass = DefineBuiltInClass("Sys$PaneScene", nullptr, sizeof(RuntimeObject));
-  const struct {
-    const char* name;
-    void* entry;
-  } hooks[] = {{"Open", CodeAddress(OpenScene)},       {"Control", CodeAddress(SceneControl)},
-               {"Pixel", CodeAddress(ScenePixel)},     {"Save", CodeAddress(SaveScene)},
-               {"Close", CodeAddress(CloseScene)},     {"Focused", CodeAddress(FocusedControl)},
-               {"HasInk", CodeAddress(SceneHasInk)}};
-  uint32_t identifier = 1;
-  for (const auto& hook : hooks) {
-    RuntimeString* name = StringFromCString(hook.name);
-    AddEventHandler(sceneClass, name, hook.entry, identifier++);
-    StringRelease(name);
-  }
+  AddSceneHooks(sceneClass, {{"Open", CodeAddress(OpenScene)},
+                             {"Control", CodeAddress(SceneControl)},
+                             {"Pixel", CodeAddress(ScenePixel)},
+                             {"Save", CodeAddress(SaveScene)},
+                             {"Close", CodeAddress(CloseScene)},
+                             {"Focused", CodeAddress(FocusedControl)},
+                             {"HasInk", CodeAddress(SceneHasInk)}});
 }
 
 // Installed before the process entry runs: the start-up registers the class after the engine's own.

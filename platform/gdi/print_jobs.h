@@ -1,0 +1,36 @@
+// The virtual printer's jobs: every document started on a printer context, with the pages it
+// printed. The most recent pages keep their pixels for the test interface; when the
+// environment variable KW_PRINT_FOLDER names a folder, every finished page is also written
+// there as "job<id>-page<n>.png" (n from 1).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/surface.h"
+#include "platform/gdi/virtual_printer.h"
+
+namespace kwplatform {
+
+struct PrintJob {
+  int id = 0;
+  std::string documentName;
+  std::string output;  // DOCINFOA's output file name, or empty
+  PrinterGeometry geometry;
+  // One entry per finished page; null once the page's pixels were let go (older pages).
+  std::vector<std::shared_ptr<Surface>> pages;
+  bool complete = false;  // EndDoc was called
+  bool aborted = false;   // AbortDoc, or the context deleted with the document open
+};
+
+// The pages whose pixels are kept, across all jobs: the most recent ones.
+inline constexpr size_t RetainedPageLimit = 16;
+
+void AbortPrintJob(PrintJob& job);
+
+// Every job since the last clear, oldest first.
+std::vector<std::shared_ptr<const PrintJob>> PrintJobSnapshot();
+void ForgetPrintJobs();
+
+}  // namespace kwplatform
