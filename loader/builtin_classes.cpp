@@ -7,6 +7,7 @@
 #include "files/date.h"
 #include "files/folder_item.h"
 #include "graphics/graphics_services.h"
+#include "graphics/picture.h"
 #include "graphics/printer_setup.h"
 #include "loader/application_class.h"
 #include "system/mouse_cursor.h"
@@ -32,6 +33,7 @@ void RegisterCoreBuiltInClasses() {
   RegisterVariantClasses();
   RegisterDateClass();
   RegisterFolderItemClass();
+  RegisterPictureClasses();
   RegisterGraphicsClass();
   RegisterPrinterSetupClass();
   itemClasses[static_cast<int>(ProjectItemClass::Picture)] = Define("Picture", 36);

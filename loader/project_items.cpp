@@ -70,7 +70,11 @@ bool ProcessItem(const ImageMemory& image, uint32_t address, uint32_t position, 
       if (!item.Word(&word)) return failed();
       created = ObjectWithWord(ProjectItemClass::Picture, word);
       pictureData[position + 1] = item.DataAt(item.Address());
-      if (TheStartupHooks().buildPictureImage) TheStartupHooks().buildPictureImage(created, pictureData[position + 1]);
+      const uint32_t available = item.InData(item.Address(), 0)
+                                     ? static_cast<uint32_t>(image.data + image.dataSize - pictureData[position + 1])
+                                     : 0;
+      if (TheStartupHooks().buildPictureImage)
+        TheStartupHooks().buildPictureImage(created, pictureData[position + 1], available);
       break;
     }
     case 2: {  // the menu bar

@@ -480,14 +480,14 @@
   X(graphicsItalicSetter, Graphics, Implemented) \
   X(graphicsUnderlineGetter, Graphics, Implemented) \
   X(graphicsUnderlineSetter, Graphics, Implemented) \
-  X(pictureWidthGetter, Graphics, Missing) \
-  X(pictureHeightGetter, Graphics, Missing) \
-  X(newPicture, Graphics, Missing) \
-  X(pictureGraphicsGetter, Graphics, Missing) \
-  X(pictureTransparentGetter, Graphics, Missing) \
-  X(pictureTransparentSetter, Graphics, Missing) \
-  X(pictureImageCountGetter, Graphics, Missing) \
-  X(pictureIndexedImage, Graphics, Missing) \
+  X(pictureWidthGetter, Graphics, Implemented) \
+  X(pictureHeightGetter, Graphics, Implemented) \
+  X(newPicture, Graphics, Implemented) \
+  X(pictureGraphicsGetter, Graphics, Implemented) \
+  X(pictureTransparentGetter, Graphics, Implemented) \
+  X(pictureTransparentSetter, Graphics, Implemented) \
+  X(pictureImageCountGetter, Graphics, Implemented) \
+  X(pictureIndexedImage, Graphics, Implemented) \
   X(graphicsDrawStopIcon, Graphics, Implemented) \
   X(graphicsDrawNoteIcon, Graphics, Implemented) \
   X(graphicsDrawCautionIcon, Graphics, Implemented) \
@@ -506,10 +506,10 @@
   X(printerSetupInfoGetter, Graphics, Implemented) \
   X(printerSetupStringGetter, Graphics, Implemented) \
   X(printerSetupStringSetter, Graphics, Implemented) \
-  X(pictureRGBSurfaceGetter, Graphics, Missing) \
-  X(rgbSurfaceGetPixel, Graphics, Missing) \
-  X(rgbSurfaceSetPixel, Graphics, Missing) \
-  X(RuntimeGraphicsDrawPicture, Graphics, Missing) \
+  X(pictureRGBSurfaceGetter, Graphics, Implemented) \
+  X(rgbSurfaceGetPixel, Graphics, Implemented) \
+  X(rgbSurfaceSetPixel, Graphics, Implemented) \
+  X(RuntimeGraphicsDrawPicture, Graphics, Implemented) \
   X(selectColor, Graphics, Implemented) \
   X(readColorHue, Graphics, Implemented) \
   X(readColorSaturation, Graphics, Implemented) \
@@ -562,7 +562,7 @@
   X(FolderItemCreateTextFile, FilesAndFolders, Implemented) \
   X(FolderItemOpenBinaryFile, FilesAndFolders, Implemented) \
   X(FolderItemCreateBinaryFile, FilesAndFolders, Implemented) \
-  X(FolderItemOpenImage, FilesAndFolders, Missing) \
+  X(FolderItemOpenImage, FilesAndFolders, Implemented) \
   X(fileTypeGetter, FilesAndFolders, Implemented) \
   X(fileVisibleSetter, FilesAndFolders, Implemented) \
   X(fileLockedSetter, FilesAndFolders, Implemented) \

@@ -21,6 +21,7 @@
 #include "graphics/font_list.h"
 #include "graphics/graphics_services.h"
 #include "graphics/pane_graphics.h"
+#include "graphics/picture_services.h"
 #include "graphics/printer_setup.h"
 #include "library/number_functions.h"
 #include "library/string_functions.h"

@@ -12,7 +12,8 @@ struct StartupHooks {
   void (*registerBuiltInClasses)();  // the user-interface classes, after the core ones
   void (*loadPlugin)(const char* path);
   void (*readMenuBar)(const uint8_t* bytes, uint32_t length);
-  void (*buildPictureImage)(RuntimeObject* picture, const uint8_t* data);
+  // The picture data lies at data with available bytes of the image after it.
+  void (*buildPictureImage)(RuntimeObject* picture, const uint8_t* data, uint32_t available);
   void (*createMdiFrame)(RuntimeString* caption);
 };
 StartupHooks& TheStartupHooks();

@@ -488,6 +488,7 @@
   X(DWORD, BI_BITFIELDS, 3)                  \
   X(UINT, DIB_RGB_COLORS, 0)                 \
   X(UINT, DIB_PAL_COLORS, 1)                 \
+  X(DWORD, CBM_INIT, 4)                      \
   X(int, HORZSIZE, 4)                        \
   X(int, VERTSIZE, 6)                        \
   X(int, HORZRES, 8)                         \

@@ -353,7 +353,10 @@
   X(int, GetObjectA, (HANDLE h, int c, LPVOID pv))                                              \
   X(HBITMAP, CreateCompatibleBitmap, (HDC hdc, int cx, int cy))                                 \
   X(HBITMAP, CreateDIBSection,                                                                  \
-    (HDC hdc, const BITMAPINFO* lpbmi, UINT usage, VOID** ppvBits, HANDLE hSection, DWORD offset))
+    (HDC hdc, const BITMAPINFO* lpbmi, UINT usage, VOID** ppvBits, HANDLE hSection, DWORD offset)) \
+  X(HBITMAP, CreateDIBitmap,                                                                    \
+    (HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, const VOID* pjBits, const BITMAPINFO* pbmi, \
+     UINT iUsage))
 
 // GDI regions and clipping.
 #define KW_GDI32_REGION_FUNCTIONS(X)                                                            \
@@ -388,7 +391,11 @@
   X(BOOL, StretchBlt,                                                                           \
     (HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,   \
      int wSrc, int hSrc, DWORD rop))                                                            \
-  X(BOOL, PatBlt, (HDC hdc, int x, int y, int w, int h, DWORD rop))
+  X(BOOL, PatBlt, (HDC hdc, int x, int y, int w, int h, DWORD rop))                            \
+  X(int, StretchDIBits,                                                                         \
+    (HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,          \
+     int SrcWidth, int SrcHeight, const VOID* lpBits, const BITMAPINFO* lpbmi, UINT iUsage,     \
+     DWORD rop))
 
 // GDI fonts and text.
 #define KW_GDI32_TEXT_FUNCTIONS(X)                                                              \

@@ -99,7 +99,7 @@ class SourceSampler {
   std::optional<uint32_t> Read(long x, long y) const {
     const long sx = x + origin_.x, sy = y + origin_.y;
     if (sx < 0 || sy < 0 || sx >= surface_.width || sy >= surface_.height) return std::nullopt;
-    return surface_.Row(static_cast<int>(sy))[sx] & 0x00FFFFFF;
+    return surface_.Read(static_cast<int>(sx), static_cast<int>(sy));
   }
 
   const Surface& surface_;
@@ -108,12 +108,17 @@ class SourceSampler {
   int mode_;
 };
 
-// A copy of a surface's pixels, when source and destination share it, so that overlapping
-// areas read the pixels as they were before the call.
+// A 32-bit copy of a surface's pixels, when source and destination share it, so that
+// overlapping areas read the pixels as they were before the call.
 std::shared_ptr<Surface> Snapshot(const Surface& surface) {
   auto copy = Surface::Make(surface.width, surface.height, 0);
-  for (int y = 0; y < surface.height; y++)
-    memcpy(copy->Row(y), surface.Row(y), static_cast<size_t>(surface.width) * sizeof(uint32_t));
+  for (int y = 0; y < surface.height; y++) {
+    if (!surface.Packed()) {
+      memcpy(copy->Row(y), surface.Row(y), static_cast<size_t>(surface.width) * sizeof(uint32_t));
+      continue;
+    }
+    for (int x = 0; x < surface.width; x++) copy->Row(y)[x] = surface.Read(x, y);
+  }
   return copy;
 }
 
@@ -165,8 +170,9 @@ BOOL Blit(HDC destinationDc, int x, int y, int width, int height, HDC sourceDc, 
         piece, {static_cast<LONG>(left + destination->origin.x), static_cast<LONG>(top + destination->origin.y),
                 static_cast<LONG>(left + columns + destination->origin.x),
                 static_cast<LONG>(top + rows + destination->origin.y)});
+    const bool packed = surface->Packed();
     for (long sy = visible.top; sy < visible.bottom; sy++) {
-      uint32_t* pixels = surface->Row(static_cast<int>(sy));
+      uint32_t* pixels = packed ? nullptr : surface->Row(static_cast<int>(sy));
       const long row = sy - destination->origin.y - top;
       for (long sx = visible.left; sx < visible.right; sx++) {
         const long column = sx - destination->origin.x - left;
@@ -175,6 +181,11 @@ BOOL Blit(HDC destinationDc, int x, int y, int width, int height, HDC sourceDc, 
           std::optional<uint32_t> sampled = sampler->Sample(column, row);
           if (!sampled) continue;  // outside the source: left alone
           sourcePixel = *sampled;
+        }
+        if (packed) {
+          const int px = static_cast<int>(sx), py = static_cast<int>(sy);
+          surface->Write(px, py, code == 0xCC ? sourcePixel : ApplyRop3(code, pattern, sourcePixel, surface->Read(px, py)));
+          continue;
         }
         pixels[sx] = code == 0xCC ? sourcePixel : ApplyRop3(code, pattern, sourcePixel, pixels[sx]);
       }
@@ -198,6 +209,29 @@ BOOL WINAPI BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int 
 BOOL WINAPI StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                        int sourceWidth, int sourceHeight, DWORD rop) {
   return Blit(dc, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, rop);
+}
+
+// Packed DIB bits drawn through a temporary DIB section of their format; the number of rows on
+// success. The caller vouches that bits hold the rows the header describes.
+int WINAPI StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
+                         int sourceHeight, const VOID* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+  if (!FindDeviceContext(dc) || bits == nullptr || info == nullptr) return 0;
+  void* sectionBits = nullptr;
+  HBITMAP section = CreateDIBSection(dc, info, usage, &sectionBits, nullptr, 0);
+  if (!section) return 0;
+  DIBSECTION description;
+  GetObjectA(section, sizeof description, &description);
+  memcpy(sectionBits, bits, description.dsBmih.biSizeImage);
+  HDC memory = CreateCompatibleDC(dc);
+  HGDIOBJ previous = SelectObject(memory, section);
+  // DIB coordinates count rows from the bottom unless the DIB is top-down.
+  const LONG rows = description.dsBm.bmHeight;
+  const int top = info->bmiHeader.biHeight < 0 ? sourceY : rows - sourceY - sourceHeight;
+  const BOOL done = StretchBlt(dc, x, y, width, height, memory, sourceX, top, sourceWidth, sourceHeight, rop);
+  SelectObject(memory, previous);
+  DeleteDC(memory);
+  DeleteObject(section);
+  return done ? static_cast<int>(rows) : 0;
 }
 
 BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {

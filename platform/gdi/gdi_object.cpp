@@ -67,7 +67,7 @@ int DescribeBitmap(const BitmapObject& bitmap, int size, LPVOID buffer) {
   BITMAP description = {};
   description.bmWidth = bitmap.surface->width;
   description.bmHeight = bitmap.surface->height;
-  description.bmWidthBytes = bitmap.surface->width * 4;
+  description.bmWidthBytes = bitmap.bytesPerRow ? bitmap.bytesPerRow : bitmap.surface->width * 4;
   description.bmPlanes = 1;
   description.bmBitsPixel = static_cast<WORD>(bitmap.bitsPerPixel);
   if (!bitmap.isDibSection) return CopyOut(description, size, buffer);

@@ -31,12 +31,13 @@ struct FontObject {
   LOGFONTA description = {};
 };
 
-// A bitmap's pixels. Every bitmap is drawn through a 32-bit surface; a DIB section's surface
-// views the memory whose address the application received, so both see each other's writes.
-// Other depths would keep their own bits here with the surface as the drawing view.
+// A bitmap's pixels. A device bitmap owns a 32-bit surface; a DIB section's surface views the
+// memory whose address the application received, in the section's own depth, so both see each
+// other's writes.
 struct BitmapObject {
   std::shared_ptr<Surface> surface;
   int bitsPerPixel = 32;
+  int bytesPerRow = 0;  // of a DIB section's rows (0: 4 bytes a pixel)
   bool isDibSection = false;
   BITMAPINFOHEADER dibHeader = {};  // as created, for a DIB section
   std::unique_ptr<uint32_t[]> dibBits;

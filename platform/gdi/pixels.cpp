@@ -1,4 +1,5 @@
-// Single pixels. A pixel written reads back exactly: surfaces hold 24-bit colour.
+// Single pixels. A pixel written reads back exactly on 24- and 32-bit surfaces; a DIB section of
+// fewer bits holds the nearest colour it can, which SetPixel returns.
 #include "platform/gdi/coordinate_mapping.h"
 #include "platform/gdi/raster.h"
 
@@ -11,10 +12,12 @@ COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color) {
   std::shared_ptr<DeviceContext> context = FindDeviceContext(dc);
   if (!context) return CLR_INVALID;
   const POINT device = LogicalToDevice(context->state, {x, y});
-  uint32_t* pixel = RasterTarget(*context).PixelAt(device.x, device.y);
-  if (!pixel) return CLR_INVALID;
-  *pixel = PixelFromColorRef(color & 0x00FFFFFF);
-  return color & 0x00FFFFFF;
+  const RasterTarget target(*context);
+  uint32_t written;
+  if (!target.WritePixel(device.x, device.y, PixelFromColorRef(color & 0x00FFFFFF)) ||
+      !target.ReadPixel(device.x, device.y, &written))
+    return CLR_INVALID;
+  return ColorRefFromPixel(written);
 }
 
 BOOL WINAPI SetPixelV(HDC dc, int x, int y, COLORREF color) { return SetPixel(dc, x, y, color) != CLR_INVALID; }
@@ -23,8 +26,8 @@ COLORREF WINAPI GetPixel(HDC dc, int x, int y) {
   std::shared_ptr<DeviceContext> context = FindDeviceContext(dc);
   if (!context) return CLR_INVALID;
   const POINT device = LogicalToDevice(context->state, {x, y});
-  const uint32_t* pixel = RasterTarget(*context).PixelAt(device.x, device.y);
-  return pixel ? ColorRefFromPixel(*pixel & 0x00FFFFFF) : CLR_INVALID;
+  uint32_t pixel;
+  return RasterTarget(*context).ReadPixel(device.x, device.y, &pixel) ? ColorRefFromPixel(pixel) : CLR_INVALID;
 }
 
 }  // extern "C"

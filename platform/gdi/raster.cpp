@@ -29,6 +29,10 @@ void RasterTarget::FillSpan(int y, int left, int right, uint32_t pixel, int rop2
     const int start = std::max<int>(from, piece.left);
     const int end = std::min<int>(to, piece.right);
     if (start >= end) continue;
+    if (surface_->Packed()) {
+      FillPacked(row, start, end, pixel, rop2);
+      continue;
+    }
     uint32_t* pixels = surface_->Row(row);
     if (rop2 == R2_COPYPEN) {
       std::fill(pixels + start, pixels + end, pixel);
@@ -46,6 +50,10 @@ void RasterTarget::FillRectangle(const RECT& device, uint32_t pixel, int rop2) c
     const RECT area = IntersectRectangles(piece, moved);
     if (RectangleIsEmpty(area)) continue;
     for (int row = area.top; row < area.bottom; row++) {
+      if (surface_->Packed()) {
+        FillPacked(row, area.left, area.right, pixel, rop2);
+        continue;
+      }
       uint32_t* pixels = surface_->Row(row);
       if (rop2 == R2_COPYPEN) {
         std::fill(pixels + area.left, pixels + area.right, pixel);
@@ -58,8 +66,25 @@ void RasterTarget::FillRectangle(const RECT& device, uint32_t pixel, int rop2) c
 
 bool RasterTarget::Visible(int x, int y) const { return surface_ && clip_->Contains(x + origin_.x, y + origin_.y); }
 
-uint32_t* RasterTarget::PixelAt(int x, int y) const {
-  return Visible(x, y) ? surface_->Row(y + origin_.y) + x + origin_.x : nullptr;
+bool RasterTarget::ReadPixel(int x, int y, uint32_t* pixel) const {
+  if (!Visible(x, y)) return false;
+  *pixel = surface_->Read(x + origin_.x, y + origin_.y);
+  return true;
+}
+
+bool RasterTarget::WritePixel(int x, int y, uint32_t pixel) const {
+  if (!Visible(x, y)) return false;
+  surface_->Write(x + origin_.x, y + origin_.y, pixel);
+  return true;
+}
+
+void RasterTarget::FillPacked(int row, int start, int end, uint32_t pixel, int rop2) const {
+  if (rop2 == R2_COPYPEN) {
+    const uint32_t stored = surface_->Encode(pixel);
+    for (int x = start; x < end; x++) surface_->WriteStored(x, row, stored);
+    return;
+  }
+  for (int x = start; x < end; x++) surface_->Write(x, row, ApplyRop2(rop2, pixel, surface_->Read(x, row)));
 }
 
 RECT RasterTarget::ClipBounds() const {

@@ -23,14 +23,18 @@ class RasterTarget {
   void FillRectangle(const RECT& device, uint32_t pixel, int rop2) const;
   void Plot(int x, int y, uint32_t pixel, int rop2) const { FillSpan(y, x, x + 1, pixel, rop2); }
 
-  // Whether drawing may touch the pixel, and its address when it may.
+  // Whether drawing may touch the pixel; reading and writing it when it may (false otherwise).
   bool Visible(int x, int y) const;
-  uint32_t* PixelAt(int x, int y) const;
+  bool ReadPixel(int x, int y, uint32_t* pixel) const;
+  bool WritePixel(int x, int y, uint32_t pixel) const;
 
   // The device rectangle of the clip's bounds (empty when nothing can be drawn).
   RECT ClipBounds() const;
 
  private:
+  // A span of a packed DIB section, pixel by pixel through its format (surface coordinates).
+  void FillPacked(int row, int start, int end, uint32_t pixel, int rop2) const;
+
   Surface* surface_;
   POINT origin_;
   const Region* clip_;
