@@ -36,7 +36,9 @@ WindowStyle StyleOfKind(int32_t kind, bool closeBox, bool growIcon, bool zoomIco
     case 7:
       return {WS_POPUP | WS_BORDER, 0};
     case 6:
-      return {WS_CAPTION | (zoomIcon ? WS_MINIMIZEBOX | WS_MAXIMIZEBOX : 0) | (closeBox ? WS_SYSMENU : 0), 0};
+      return {static_cast<DWORD>(WS_CAPTION | (zoomIcon ? WS_MINIMIZEBOX | WS_MAXIMIZEBOX : 0) |
+                                 (closeBox ? WS_SYSMENU : 0)),
+              0};
     default:
       // Kinds 0 and 8; no Frame makes a kind above 9, and one that arrives anyway is treated
       // as a document window rather than refused.
