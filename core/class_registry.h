@@ -2,6 +2,7 @@
 // class table, and the interface tables built over them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/runtime_layout.h"
@@ -40,6 +41,25 @@ EventDeclarationNode* AddEventDeclaration(ClassRecord* classRecord, const char* 
                                           const char* result);
 PropertyNode* AddProperty(ClassRecord* classRecord, const char* name, const TypeDescriptor* type, void* getter,
                           void* setter, uint32_t parameter);
+
+// Built-in classes declare their members as tables of rows, added in table order.
+struct PropertyRow {
+  const char* name;
+  const TypeDescriptor* type;
+  void* getter;
+  void* setter;
+  uint32_t parameter;
+};
+template <size_t N>
+void AddProperties(ClassRecord* classRecord, const PropertyRow (&rows)[N]) {
+  for (const PropertyRow& row : rows)
+    AddProperty(classRecord, row.name, row.type, row.getter, row.setter, row.parameter);
+}
+// Each event row is its name, its parameter list and its result type.
+template <size_t N>
+void AddEventDeclarations(ClassRecord* classRecord, const char* const (&rows)[N][3]) {
+  for (const auto& row : rows) AddEventDeclaration(classRecord, row[0], row[1], row[2]);
+}
 
 // The code address of a service, as member nodes keep it.
 template <typename Function>

@@ -23,7 +23,7 @@ void RegisterApplicationClass() {
   AddProperty(application, "MouseCursor", reinterpret_cast<TypeDescriptor*>(cursorType),
               reinterpret_cast<void*>(&objGetter), reinterpret_cast<void*>(&appMouseCursorSetter), MouseCursorField);
   AddProperty(application, "ResourceFork", nullptr, reinterpret_cast<void*>(&appResourceForkGetter), nullptr, 0);
-  const char* events[][3] = {
+  const char* const events[][3] = {
       {"Open", "", ""},
       {"Close", "", ""},
       {"EnableMenuItems", "", ""},
@@ -33,7 +33,7 @@ void RegisterApplicationClass() {
       {"Activate", "", ""},
       {"Deactivate", "", ""},
   };
-  for (const auto& event : events) AddEventDeclaration(application, event[0], event[1], event[2]);
+  AddEventDeclarations(application, events);
   systemClass = DefineBuiltInClass("SystemClass", nullptr, sizeof(RuntimeObject));
   // The resource fork is an instance of a class without name or members.
   resourceForkClass = NewClassRecord(nullptr, sizeof(RuntimeObject));

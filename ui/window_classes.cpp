@@ -69,13 +69,7 @@ void RegisterWindow() {
   const TypeDescriptor* integer = IntegerType();
   const TypeDescriptor* string = StringType();
   auto field = [](size_t offset) { return static_cast<uint32_t>(offset); };
-  const struct {
-    const char* name;
-    const TypeDescriptor* type;
-    void* getter;
-    void* setter;
-    uint32_t parameter;
-  } properties[] = {
+  const PropertyRow properties[] = {
       {"Visible", boolean, Entry(WindowVisibleGetter), Entry(WindowVisibleSetter), 0},
       {"Left", integer, Entry(windowPosGetter), Entry(windowPosSetter), WindowLeftSelector},
       {"Top", integer, Entry(windowPosGetter), Entry(windowPosSetter), WindowTopSelector},
@@ -106,9 +100,8 @@ void RegisterWindow() {
       {"MouseX", integer, Entry(windowMouseXGetter), nullptr, 0},
       {"MouseY", integer, Entry(windowMouseYGetter), nullptr, 0},
   };
-  for (const auto& property : properties)
-    AddProperty(windowClass, property.name, property.type, property.getter, property.setter, property.parameter);
-  const char* events[][3] = {
+  AddProperties(windowClass, properties);
+  const char* const events[][3] = {
       {"Open", "", ""},
       {"Close", "", ""},
       {"CancelClose", "", "Boolean"},
@@ -127,7 +120,7 @@ void RegisterWindow() {
       {"Activate", "", ""},
       {"Deactivate", "", ""},
   };
-  for (const auto& event : events) AddEventDeclaration(windowClass, event[0], event[1], event[2]);
+  AddEventDeclarations(windowClass, events);
   // Applet and Dialog add nothing.
   DefineBuiltInClass("Applet", windowClass, sizeof(WindowObject));
   DefineBuiltInClass("Dialog", windowClass, sizeof(WindowObject));
@@ -139,13 +132,7 @@ void RegisterControl() {
   const TypeDescriptor* string = StringType();
   const TypeDescriptor* boolean = BooleanType();
   auto field = [](size_t offset) { return static_cast<uint32_t>(offset); };
-  const struct {
-    const char* name;
-    const TypeDescriptor* type;
-    void* getter;
-    void* setter;
-    uint32_t parameter;
-  } controlProperties[] =
+  const PropertyRow controlProperties[] =
       {
           {"Name", string, Entry(stringGetter), Entry(stringSetter), field(offsetof(ControlObject, name))},
           {"Index", integer, Entry(IntFieldGetter), Entry(IntFieldSetter), field(offsetof(ControlObject, index))},
@@ -173,18 +160,16 @@ void RegisterControl() {
         {"LockRight", boolean, Entry(controlLockRightGetter), Entry(controlLockRightSetter), 0},
         {"LockBottom", boolean, Entry(controlLockBottomGetter), Entry(controlLockBottomSetter), 0},
     };
-  for (const auto& property : controlProperties)
-    AddProperty(controlClass, property.name, property.type, property.getter, property.setter, property.parameter);
-  const char* controlEvents[][3] = {
+  AddProperties(controlClass, controlProperties);
+  const char* const controlEvents[][3] = {
       {"CreatePane", "", ""}, {"Open", "", ""}, {"Close", "", ""}, {"DropObject", "obj As DragItem", ""}};
-  for (const auto& event : controlEvents) AddEventDeclaration(controlClass, event[0], event[1], event[2]);
+  AddEventDeclarations(controlClass, controlEvents);
 
   ClassRecord* rectControl = DefineBuiltInClass("RectControl", controlClass, sizeof(ControlObject));
-  for (const auto& property : rectControlProperties)
-    AddProperty(rectControl, property.name, property.type, property.getter, property.setter, property.parameter);
-  const char* rectEvents[][3] = {
+  AddProperties(rectControl, rectControlProperties);
+  const char* const rectEvents[][3] = {
       {"MouseMove", "X As Integer, Y As Integer", ""}, {"MouseEnter", "", ""}, {"MouseExit", "", ""}};
-  for (const auto& event : rectEvents) AddEventDeclaration(rectControl, event[0], event[1], event[2]);
+  AddEventDeclarations(rectControl, rectEvents);
 }
 
 }  // namespace
