@@ -12,6 +12,7 @@
 #include "files/folder_path.h"
 #include "files/streams.h"
 #include "loader/startup.h"
+#include "media/movie.h"
 #include "platform/win32.h"
 
 namespace {
@@ -191,6 +192,7 @@ void RegisterFolderItemClass() {
       {"Launch", CodeAddress(&FolderItemLaunch)},
       {"SaveAsPicture", CodeAddress(&FolderItemSaveAsPicture)},
       {"OpenAsSound", CodeAddress(&FolderItemOpenSound)},
+      {"OpenAsMovie", CodeAddress(&FolderItemOpenMovie)},
   };
   for (const auto& method : methods) AddMethod(folderItemClass, method.name, method.entry);
   RegisterStreamClasses();

@@ -16,6 +16,7 @@
 #include "graphics/picture_services.h"
 #include "graphics/rgb_surface.h"
 #include "loader/startup.h"
+#include "media/quicktime_client.h"
 
 namespace {
 
@@ -93,10 +94,12 @@ PictureImage* PictureImageOf(RuntimeObject* picture) { return picture ? AsPictur
 
 RuntimeObject* LoadPictureFile(const char* path, int32_t index) {
   if (path == nullptr) return nullptr;
-  // Other formats need the QuickTime client library, which this platform does not have, so
-  // only Windows bitmaps load (each holds one image).
-  if (!HasBitmapExtension(path) || index > 1) return nullptr;
-  return NewPicture(BitmapImage::Create(LoadBitmapFile(path)));
+  // Windows bitmaps load directly and hold one image each.
+  if (HasBitmapExtension(path)) return index > 1 ? nullptr : NewPicture(BitmapImage::Create(LoadBitmapFile(path)));
+  // Every other format needs the QuickTime client library, at least version 2.5. Importing
+  // through it is not driven by this engine, so even with it present no picture results.
+  if (!QuickTimeAvailable(QuickTimeMinimumVersion)) return nullptr;
+  return nullptr;
 }
 
 extern "C" {

@@ -10,6 +10,9 @@
 #include "graphics/picture.h"
 #include "graphics/printer_setup.h"
 #include "loader/application_class.h"
+#include "media/movie.h"
+#include "media/note_player.h"
+#include "media/sound.h"
 #include "system/mouse_cursor.h"
 #include "ui/window_classes.h"
 
@@ -36,12 +39,14 @@ void RegisterCoreBuiltInClasses() {
   RegisterPictureClasses();
   RegisterGraphicsClass();
   RegisterPrinterSetupClass();
+  RegisterMovieClass();
+  RegisterSoundClass();
   itemClasses[static_cast<int>(ProjectItemClass::Picture)] = Define("Picture", 36);
-  itemClasses[static_cast<int>(ProjectItemClass::Movie)] = Define("Movie", 40);
-  // Sound has room for its stored word and for the file it plays.
-  itemClasses[static_cast<int>(ProjectItemClass::Sound)] = Define("Sound", 32);
+  itemClasses[static_cast<int>(ProjectItemClass::Movie)] = FindClassByName("Movie");
+  itemClasses[static_cast<int>(ProjectItemClass::Sound)] = FindClassByName("Sound");
   itemClasses[static_cast<int>(ProjectItemClass::Database)] = Define("Database", 52);
   RegisterWindowClasses();
+  RegisterNotePlayerClass();
   // The classes of item kinds 7 and 8 have no name and no members, only room for the word.
   if (itemClasses[static_cast<int>(ProjectItemClass::Kind7)] == nullptr) {
     itemClasses[static_cast<int>(ProjectItemClass::Kind7)] = NewClassRecord(nullptr, 28);

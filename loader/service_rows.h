@@ -570,7 +570,7 @@
   X(FolderChild, FilesAndFolders, Implemented) \
   X(RuntimeGetOpenFolderItem, FilesAndFolders, Implemented) \
   X(RuntimeGetSaveFolderItem, FilesAndFolders, Implemented) \
-  X(FolderItemOpenMovie, FilesAndFolders, Missing) \
+  X(FolderItemOpenMovie, FilesAndFolders, Implemented) \
   X(FolderItemDelete, FilesAndFolders, Implemented) \
   X(folderGetModified, FilesAndFolders, Implemented) \
   X(folderGetCreation, FilesAndFolders, Implemented) \
@@ -612,17 +612,17 @@
   /* Movies, sounds and notes */ \
   X(RuntimeMediaPlay, Media, Missing) \
   X(RuntimeMediaStop, Media, Missing) \
-  X(movieWidthGetter, Media, Missing) \
-  X(movieHeightGetter, Media, Missing) \
+  X(movieWidthGetter, Media, Implemented) \
+  X(movieHeightGetter, Media, Implemented) \
   X(mediaMovieSetter, Media, Missing) \
-  X(soundPlay, Media, Missing) \
-  X(notePlayerPlayNote, Media, Missing) \
-  X(notePlayerInstrumentSetter, Media, Missing) \
-  X(movieBaseWidthGetter, Media, Missing) \
-  X(movieBaseHeightGetter, Media, Missing) \
+  X(soundPlay, Media, Implemented) \
+  X(notePlayerPlayNote, Media, Implemented) \
+  X(notePlayerInstrumentSetter, Media, Implemented) \
+  X(movieBaseWidthGetter, Media, Implemented) \
+  X(movieBaseHeightGetter, Media, Implemented) \
   X(mediaControllerWidthGetter, Media, Missing) \
   X(mediaControllerHeightGetter, Media, Missing) \
-  X(openURLMovie, Media, Missing) \
+  X(openURLMovie, Media, Implemented) \
   /* Clipboard */ \
   X(clipboardSetText, Clipboard, Missing) \
   X(clipboardClose, Clipboard, Missing) \

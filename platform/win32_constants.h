@@ -81,6 +81,11 @@
   X(short, DMPAPER_LETTER, 1)                  \
   X(int, SP_ERROR, -1)                         \
   X(UINT, MB_OK, 0x00000000)                   \
+  X(MMRESULT, MMSYSERR_NOERROR, 0)             \
+  X(MMRESULT, MMSYSERR_BADDEVICEID, 2)         \
+  X(MMRESULT, MMSYSERR_INVALHANDLE, 5)         \
+  X(DWORD, CALLBACK_NULL, 0x00000000)          \
+  X(DWORD, SND_ASYNC, 0x00000001)              \
   X(UINT, MB_OKCANCEL, 0x00000001)             \
   X(UINT, MB_ABORTRETRYIGNORE, 0x00000002)     \
   X(UINT, MB_YESNOCANCEL, 0x00000003)          \

@@ -294,6 +294,14 @@
      INT nShowCmd))                                                                              \
   X(BOOL, SHGetSpecialFolderPathA, (HWND hwnd, LPSTR pszPath, int csidl, BOOL fCreate))
 
+// Multimedia: MIDI output and sounds.
+#define KW_WINMM_FUNCTIONS(X)                                                                   \
+  X(MMRESULT, midiOutOpen,                                                                      \
+    (LPHMIDIOUT phmo, UINT uDeviceID, DWORD_PTR dwCallback, DWORD_PTR dwInstance, DWORD fdwOpen)) \
+  X(MMRESULT, midiOutShortMsg, (HMIDIOUT hmo, DWORD dwMsg))                                    \
+  X(MMRESULT, midiOutClose, (HMIDIOUT hmo))                                                     \
+  X(BOOL, PlaySoundA, (LPCSTR pszSound, HMODULE hmod, DWORD fdwSound))
+
 #define KW_OLE32_FUNCTIONS(X)                      \
   X(HRESULT, OleInitialize, (LPVOID pvReserved)) \
   X(void, OleUninitialize, (void))
@@ -423,4 +431,4 @@
 
 #define KW_WIN32_FUNCTIONS(X) \
   KW_KERNEL32_FUNCTIONS(X) KW_USER32_FUNCTIONS(X) KW_COMCTL32_FUNCTIONS(X) KW_COMDLG32_FUNCTIONS(X) \
-  KW_SHELL32_FUNCTIONS(X) KW_OLE32_FUNCTIONS(X) KW_GDI32_FUNCTIONS(X)
+  KW_SHELL32_FUNCTIONS(X) KW_OLE32_FUNCTIONS(X) KW_GDI32_FUNCTIONS(X) KW_WINMM_FUNCTIONS(X)

@@ -29,6 +29,7 @@ const SystemExport comdlg32Exports[] = {KW_COMDLG32_FUNCTIONS(KW_EXPORT_ENTRY)};
 const SystemExport shell32Exports[] = {KW_SHELL32_FUNCTIONS(KW_EXPORT_ENTRY)};
 const SystemExport ole32Exports[] = {KW_OLE32_FUNCTIONS(KW_EXPORT_ENTRY)};
 const SystemExport gdi32Exports[] = {KW_GDI32_FUNCTIONS(KW_EXPORT_ENTRY)};
+const SystemExport winmmExports[] = {KW_WINMM_FUNCTIONS(KW_EXPORT_ENTRY)};
 
 #undef KW_EXPORT_ENTRY
 #undef KW_EXPORT_ADDRESS
@@ -42,7 +43,7 @@ const SystemModule systemModules[] = {
     {"comdlg32.dll", comdlg32Exports},
     {"shell32.dll", shell32Exports},
     {"ole32.dll", ole32Exports},
-    {"winmm.dll", {}},
+    {"winmm.dll", winmmExports},
     {"advapi32.dll", {}},
     {"riched32.dll", {}, RegisterRichEditClass},
 };

@@ -41,6 +41,23 @@ void ReleaseTickCount();
 std::vector<unsigned> BeepsSounded();
 void ClearBeeps();
 
+// MIDI output: the packed short messages sent to the virtual device since the last clear,
+// oldest first; whether device 0 exists (midiOutOpen fails without it) and is open now.
+std::vector<uint32_t> MidiMessagesSent();
+void ClearMidiMessages();
+void SetMidiDevicePresent(bool present);
+bool MidiDeviceOpen();
+
+// Sounds: every PlaySoundA request since the last clear, oldest first.
+struct SoundRequest {
+  std::string name;
+  bool stop;  // a null name: stop playing
+  HMODULE module;
+  unsigned flags;
+};
+std::vector<SoundRequest> SoundsPlayed();
+void ClearSounds();
+
 // Cursors.
 struct CursorDescription {
   int hotSpotX = 0;
