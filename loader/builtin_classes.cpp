@@ -11,6 +11,7 @@
 #include "graphics/printer_setup.h"
 #include "loader/application_class.h"
 #include "media/movie.h"
+#include "media/movie_player.h"
 #include "media/note_player.h"
 #include "media/sound.h"
 #include "system/mouse_cursor.h"
@@ -47,6 +48,7 @@ void RegisterCoreBuiltInClasses() {
   itemClasses[static_cast<int>(ProjectItemClass::Database)] = Define("Database", 52);
   RegisterWindowClasses();
   RegisterNotePlayerClass();
+  RegisterMoviePlayerClass();
   // The classes of item kinds 7 and 8 have no name and no members, only room for the word.
   if (itemClasses[static_cast<int>(ProjectItemClass::Kind7)] == nullptr) {
     itemClasses[static_cast<int>(ProjectItemClass::Kind7)] = NewClassRecord(nullptr, 28);

@@ -610,18 +610,18 @@
   X(FolderItemOpenSound, FilesAndFolders, Implemented) \
   X(FolderItemFromPath, FilesAndFolders, Implemented) \
   /* Movies, sounds and notes */ \
-  X(RuntimeMediaPlay, Media, Missing) \
-  X(RuntimeMediaStop, Media, Missing) \
+  X(RuntimeMediaPlay, Media, Implemented) \
+  X(RuntimeMediaStop, Media, Implemented) \
   X(movieWidthGetter, Media, Implemented) \
   X(movieHeightGetter, Media, Implemented) \
-  X(mediaMovieSetter, Media, Missing) \
+  X(mediaMovieSetter, Media, Implemented) \
   X(soundPlay, Media, Implemented) \
   X(notePlayerPlayNote, Media, Implemented) \
   X(notePlayerInstrumentSetter, Media, Implemented) \
   X(movieBaseWidthGetter, Media, Implemented) \
   X(movieBaseHeightGetter, Media, Implemented) \
-  X(mediaControllerWidthGetter, Media, Missing) \
-  X(mediaControllerHeightGetter, Media, Missing) \
+  X(mediaControllerWidthGetter, Media, Implemented) \
+  X(mediaControllerHeightGetter, Media, Implemented) \
   X(openURLMovie, Media, Implemented) \
   /* Clipboard */ \
   X(clipboardSetText, Clipboard, Missing) \

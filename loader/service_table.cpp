@@ -31,6 +31,7 @@
 #include "loader/startup.h"
 #include "loader/trace_log.h"
 #include "media/movie.h"
+#include "media/movie_player.h"
 #include "media/note_player.h"
 #include "media/sound.h"
 #include "platform/win32.h"
