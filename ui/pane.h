@@ -100,7 +100,8 @@ class Pane : public View, public DrawingDevice {
   virtual bool SetCursorAt(int32_t x, int32_t y);
   virtual void Invalidate();
   virtual void EnableMenuItems();
-  virtual bool MenuCommand(int32_t) { return false; }
+  // A chosen menu item offered to the focused pane; true when the pane handled it.
+  virtual bool MenuCommand(RuntimeObject* /*menuItem*/) { return false; }
   virtual void Close();
   virtual void SetEnabled(bool on, bool redraw);
   virtual void SetVisible(bool on);
