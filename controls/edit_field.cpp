@@ -250,17 +250,16 @@ int32_t editSelStartGetter(RuntimeObject* field, int32_t) {
   return start;
 }
 
-// The new start and the old end make the selection, whichever comes first.
+// The selection keeps its end and starts at the new start. A start at or after the end makes
+// an empty selection there: selecting from the old end up to the new start instead would make
+// SelStart read back another value and "SelStart, then SelLength" select the wrong text.
 void editSelStartSetter(RuntimeObject* field, int32_t, int32_t start) {
   NativeEditControl* control = NativeOf(field);
   if (control == nullptr) return;
   int32_t oldStart, end;
   control->GetSelection(&oldStart, &end);
   start = std::max(start, 0);
-  if (start < end)
-    control->SetSelection(start, end);
-  else
-    control->SetSelection(end, start);
+  control->SetSelection(start, std::max(start, end));
 }
 
 int32_t editSelLengthGetter(RuntimeObject* field, int32_t) {

@@ -187,9 +187,9 @@ TEST_F(EditFieldTest, EachKindMakesItsNativeControlAndOpeningRaisesNoChange) {
   }
 }
 
-// Setting SelStart keeps the old end: the selection runs between the two, whichever is first.
-// Setting SelLength keeps the start. Each setter reports one selection change; setting SelText
-// reports one text change and then one selection change.
+// Setting SelStart keeps the old end when the new start lies before it, and otherwise leaves an
+// empty selection at the new start; setting SelLength keeps the start. Each setter reports one
+// selection change; setting SelText reports one text change and then one selection change.
 TEST_F(EditFieldTest, SelectionSettersFollowTheirRulesInBothKinds) {
   for (const char* styled : {"False", "True"}) {
     SCOPED_TRACE(std::string("Styled ") + styled);
@@ -198,12 +198,16 @@ TEST_F(EditFieldTest, SelectionSettersFollowTheirRulesInBothKinds) {
     Select(field, 2, 5);
     Log().clear();
     editSelStartSetter(field, 0, 10);
-    EXPECT_EQ(Selection(field), (std::pair<int32_t, int32_t>{5, 10}));
+    EXPECT_EQ(Selection(field), (std::pair<int32_t, int32_t>{10, 10}));
     editSelLengthSetter(field, 0, 3);
-    EXPECT_EQ(Selection(field), (std::pair<int32_t, int32_t>{5, 8}));
+    EXPECT_EQ(Selection(field), (std::pair<int32_t, int32_t>{10, 13}));
     editSelStartSetter(field, 0, 1);
-    EXPECT_EQ(Selection(field), (std::pair<int32_t, int32_t>{1, 8}));
-    EXPECT_EQ(Log(), (std::vector<std::string>{"F SelChange", "F SelChange", "F SelChange"}));
+    EXPECT_EQ(Selection(field), (std::pair<int32_t, int32_t>{1, 13}));
+    editSelLengthSetter(field, 0, -4);
+    EXPECT_EQ(Selection(field), (std::pair<int32_t, int32_t>{1, 1}));
+    editSelStartSetter(field, 0, 99);
+    EXPECT_EQ(Selection(field), (std::pair<int32_t, int32_t>{13, 13}));
+    EXPECT_EQ(Log(), std::vector<std::string>(5, "F SelChange"));
 
     Select(field, 5, 8);
     EXPECT_EQ(Text(editSelTextGetter(field, 0)), " wo");
