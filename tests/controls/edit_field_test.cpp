@@ -58,8 +58,8 @@ int32_t LogLostFocus(RuntimeObject* field) {
   Log().push_back(NameOf(field) + " LostFocus");
   return 0;
 }
-int32_t LogKeyDown(RuntimeObject* field, RuntimeString* key) {
-  std::string text = StringCText(key);
+int32_t LogKeyDown(RuntimeObject* field, void* key) {
+  std::string text = StringCText(static_cast<RuntimeString*>(key));
   Log().push_back(NameOf(field) + " KeyDown " + text);
   return text == "x";
 }
