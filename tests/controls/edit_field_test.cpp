@@ -187,6 +187,26 @@ TEST_F(EditFieldTest, EachKindMakesItsNativeControlAndOpeningRaisesNoChange) {
   }
 }
 
+// The four kinds side by side, with a bold selection in the styled one, saved for a look at
+// build/*/tests/controls/edit_fields.png.
+TEST_F(EditFieldTest, FieldsDrawTheirTextFontsAndFormats) {
+  RuntimeObject* window = Open({{{"Name", "Plain"}, {"Border", "True"}, {"Text", "plain single line"}},
+                                {{"Name", "Styled"}, {"Styled", "True"}, {"Border", "True"}, {"BackColor", "16777215"},
+                                 {"Text", "styled, bold part"}, {"TextFont", "Arial"}, {"TextSize", "12"}},
+                                {{"Name", "Many"}, {"MultiLine", "True"}, {"Border", "True"}, {"BackColor", "16777215"},
+                                 {"Text", "two\r\nlines"}, {"Height", "40"}}});
+  RuntimeObject* styled = Field(window, 1);
+  Select(styled, 8, 12);
+  editSelBoldSetter(styled, 0, true);
+  editSelTextColorSetter(styled, 0, 0xC00000);
+  Select(styled, 0, 0);
+  kwtesting::PumpMessages();
+  uint32_t pixel = 0;
+  ASSERT_TRUE(kwtesting::ReadWindowPixel(Handle(styled), 3, 3, &pixel));
+  EXPECT_EQ(pixel, 0xFFFFFFu);  // the back colour
+  EXPECT_TRUE(kwtesting::SaveWindowPng(AsWindow(window)->view->handle, "edit_fields.png"));
+}
+
 // Setting SelStart keeps the old end when the new start lies before it, and otherwise leaves an
 // empty selection at the new start; setting SelLength keeps the start. Each setter reports one
 // selection change; setting SelText reports one text change and then one selection change.
