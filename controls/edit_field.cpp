@@ -22,6 +22,12 @@ NativeEditControl* NativeOf(RuntimeObject* field) {
   return field ? AsNativeEditControl(AsControl(field)->pane) : nullptr;
 }
 
+// The stored Boolean properties; a nil field reads false and ignores writes.
+bool Flag(RuntimeObject* field, uint8_t EditFieldObject::*member) { return field && AsEditField(field)->*member; }
+void SetFlag(RuntimeObject* field, uint8_t EditFieldObject::*member, bool value) {
+  if (field) AsEditField(field)->*member = value;
+}
+
 int32_t FontStyleOf(const EditFieldObject* field) {
   return (field->bold ? BoldStyle : 0) | (field->italic ? ItalicStyle : 0) | (field->underline ? UnderlineStyle : 0);
 }
@@ -174,28 +180,22 @@ RuntimeString* editTextStyleDataGetter(RuntimeObject*, int32_t) { return nullptr
 
 // Border, MultiLine and ScrollBar choose the native control when it is made; changing them
 // later changes only the stored value.
-bool editBorderGetter(RuntimeObject* field, int32_t) { return field && AsEditField(field)->border; }
-void editBorderSetter(RuntimeObject* field, int32_t, bool value) {
-  if (field) AsEditField(field)->border = value;
-}
-bool editMultiLineGetter(RuntimeObject* field, int32_t) { return field && AsEditField(field)->multiLine; }
-void editMultiLineSetter(RuntimeObject* field, int32_t, bool value) {
-  if (field) AsEditField(field)->multiLine = value;
-}
+bool editBorderGetter(RuntimeObject* field, int32_t) { return Flag(field, &EditFieldObject::border); }
+void editBorderSetter(RuntimeObject* field, int32_t, bool value) { SetFlag(field, &EditFieldObject::border, value); }
+bool editMultiLineGetter(RuntimeObject* field, int32_t) { return Flag(field, &EditFieldObject::multiLine); }
+void editMultiLineSetter(RuntimeObject* field, int32_t, bool value) { SetFlag(field, &EditFieldObject::multiLine, value); }
 // The native control shows a vertical scroll bar by its kind; ScrollBar is kept and reported.
-bool editScrollBarGetter(RuntimeObject* field, int32_t) { return field && AsEditField(field)->scrollBar; }
-void editScrollBarSetter(RuntimeObject* field, int32_t, bool value) {
-  if (field) AsEditField(field)->scrollBar = value;
-}
+bool editScrollBarGetter(RuntimeObject* field, int32_t) { return Flag(field, &EditFieldObject::scrollBar); }
+void editScrollBarSetter(RuntimeObject* field, int32_t, bool value) { SetFlag(field, &EditFieldObject::scrollBar, value); }
 
-bool editReadOnlyGetter(RuntimeObject* field, int32_t) { return field && AsEditField(field)->readOnly; }
+bool editReadOnlyGetter(RuntimeObject* field, int32_t) { return Flag(field, &EditFieldObject::readOnly); }
 void editReadOnlySetter(RuntimeObject* field, int32_t, bool value) {
   if (field == nullptr) return;
   AsEditField(field)->readOnly = value;
   if (NativeEditControl* control = NativeOf(field)) control->SetReadOnly(value);
 }
 
-bool editPasswordGetter(RuntimeObject* field, int32_t) { return field && AsEditField(field)->password; }
+bool editPasswordGetter(RuntimeObject* field, int32_t) { return Flag(field, &EditFieldObject::password); }
 void editPasswordSetter(RuntimeObject* field, int32_t, bool value) {
   if (field == nullptr) return;
   AsEditField(field)->password = value;
@@ -224,18 +224,12 @@ int32_t editTextSizeGetter(RuntimeObject* field, int32_t) { return field ? AsEdi
 void editTextSizeSetter(RuntimeObject* field, int32_t, int32_t size) {
   if (field) AsEditField(field)->textSize = static_cast<int16_t>(size);
 }
-bool editBoldGetter(RuntimeObject* field, int32_t) { return field && AsEditField(field)->bold; }
-void editBoldSetter(RuntimeObject* field, int32_t, bool value) {
-  if (field) AsEditField(field)->bold = value;
-}
-bool editItalicGetter(RuntimeObject* field, int32_t) { return field && AsEditField(field)->italic; }
-void editItalicSetter(RuntimeObject* field, int32_t, bool value) {
-  if (field) AsEditField(field)->italic = value;
-}
-bool editUnderlineGetter(RuntimeObject* field, int32_t) { return field && AsEditField(field)->underline; }
-void editUnderlineSetter(RuntimeObject* field, int32_t, bool value) {
-  if (field) AsEditField(field)->underline = value;
-}
+bool editBoldGetter(RuntimeObject* field, int32_t) { return Flag(field, &EditFieldObject::bold); }
+void editBoldSetter(RuntimeObject* field, int32_t, bool value) { SetFlag(field, &EditFieldObject::bold, value); }
+bool editItalicGetter(RuntimeObject* field, int32_t) { return Flag(field, &EditFieldObject::italic); }
+void editItalicSetter(RuntimeObject* field, int32_t, bool value) { SetFlag(field, &EditFieldObject::italic, value); }
+bool editUnderlineGetter(RuntimeObject* field, int32_t) { return Flag(field, &EditFieldObject::underline); }
+void editUnderlineSetter(RuntimeObject* field, int32_t, bool value) { SetFlag(field, &EditFieldObject::underline, value); }
 
 int32_t editLimitTextGetter(RuntimeObject* field, int32_t) { return field ? AsEditField(field)->limitText : 0; }
 void editLimitTextSetter(RuntimeObject* field, int32_t, int32_t limit) {
