@@ -60,7 +60,8 @@ bool ReadItemList(PackedReader& reader, MenuModel* parent, int depth) {
       if (kept) submenu = CreateMenuModel();
       if (!ReadItemList(reader, submenu, depth + 1)) return false;
       // Every submenu is also an entry of the bar; without text it takes no room there.
-      if (submenu) AppendMenuA(MenuBarHandle(), MF_POPUP | MF_BYPOSITION, reinterpret_cast<UINT_PTR>(submenu->handle), "");
+      if (submenu)
+        AppendMenuA(MenuBarHandle(), MF_POPUP | MF_BYPOSITION, reinterpret_cast<UINT_PTR>(submenu->handle), "");
     }
     if (kept && AppendMenuItem(parent, ProjectClass(entry.classIndex), entry.description, submenu) == nullptr)
       return false;

@@ -55,8 +55,9 @@ bool DispatchMenuItem(RuntimeObject* item, const MenuTargets& targets) {
   if (item == nullptr) return false;
   HeldTargets held(targets);
   RuntimeLockObject(item);
+  // The pane's handling may have closed the front window: a closed window handles nothing.
   bool handled = (targets.focusedPane && targets.focusedPane->MenuCommand(item)) ||
-                 OfferToMenuHandlers(targets.frontWindow, item, false) ||
+                 (WindowStillOpen(targets.frontWindow) && OfferToMenuHandlers(targets.frontWindow, item, false)) ||
                  OfferToMenuHandlers(targets.application, item, false) || RaiseMenuItemAction(item);
   RuntimeUnlockObject(item);
   return handled;

@@ -73,8 +73,7 @@ void RegisterMenuItemClasses() {
     quitMenuItemClass = FindClassByName("QuitMenuItem");
     return;
   }
-  menuItemClass =
-      DefineBuiltInClass("MenuItem", nullptr, sizeof(MenuItemObject), InitialiseMenuItem, FinaliseMenuItem);
+  menuItemClass = DefineBuiltInClass("MenuItem", nullptr, sizeof(MenuItemObject), InitialiseMenuItem, FinaliseMenuItem);
   const TypeDescriptor* string = StringType();
   const TypeDescriptor* boolean = BooleanType();
   auto field = [](size_t offset) { return static_cast<uint32_t>(offset); };

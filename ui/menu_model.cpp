@@ -107,8 +107,8 @@ RuntimeObject* AppendMenuItem(MenuModel* menu, ClassRecord* itemClass, const Men
   StringRelease(item->tag);
   item->tag = nullptr;
   item->menu = menu;
-  item->position = static_cast<int32_t>(
-      std::count_if(menu->slots.begin(), menu->slots.end(), [](const MenuSlot& slot) { return AsMenuItem(slot.item)->present; }));
+  item->position = static_cast<int32_t>(std::count_if(
+      menu->slots.begin(), menu->slots.end(), [](const MenuSlot& slot) { return AsMenuItem(slot.item)->present; }));
   item->enabled = item->shownEnabled = item->visible = 1;
   item->commandId = AllocateMenuCommandId();
   MenuSlot slot = {object, submenu};
@@ -196,8 +196,8 @@ void CloseMenuItem(RuntimeObject* object) {
   if (object == nullptr || !IsMenuItemObject(object)) return;
   MenuItemObject* item = AsMenuItem(object);
   for (MenuModel* menu : menus) {
-    auto found = std::find_if(menu->slots.begin(), menu->slots.end(),
-                              [&](const MenuSlot& slot) { return slot.item == object; });
+    auto found =
+        std::find_if(menu->slots.begin(), menu->slots.end(), [&](const MenuSlot& slot) { return slot.item == object; });
     if (found == menu->slots.end()) continue;
     if (item->present) TakeOutNativeEntry(menu->handle, *found, static_cast<UINT>(item->position));
     menu->slots.erase(found);
@@ -247,7 +247,8 @@ void SynchroniseMenu(MenuModel* menu) {
     if (!item->present) continue;
     bool checked = item->checked != 0;
     if (checked != (item->shownChecked != 0))
-      CheckMenuItem(menu->handle, static_cast<UINT>(item->position), MF_BYPOSITION | (checked ? MF_CHECKED : MF_UNCHECKED));
+      CheckMenuItem(menu->handle, static_cast<UINT>(item->position),
+                    MF_BYPOSITION | (checked ? MF_CHECKED : MF_UNCHECKED));
     item->shownChecked = checked;
   }
 }

@@ -36,8 +36,9 @@ TEST_F(MenuDispatchTest, TheFocusedPaneThenTheWindowThenTheApplicationThenTheIte
     size_t asked;  // how many of everyone
     bool handled;
   } cases[] = {
-      {{false, false, false, false}, 4, false}, {{true, true, true, true}, 1, true}, {{false, true, true, true}, 2, true},
-      {{false, false, true, true}, 3, true},    {{false, false, false, true}, 4, true},
+      {{false, false, false, false}, 4, false}, {{true, true, true, true}, 1, true},
+      {{false, true, true, true}, 2, true},     {{false, false, true, true}, 3, true},
+      {{false, false, false, true}, 4, true},
   };
   for (const auto& c : cases) {
     Answer() = c.answers;
@@ -92,8 +93,7 @@ TEST_F(MenuDispatchTest, TheCarrierWindowsMessagesRunThePassAndTheCommand) {
   Log().clear();
   HMENU popup = CreatePopupMenu();
   SendMessageA(handle, WM_INITMENU, reinterpret_cast<WPARAM>(popup), 0);
-  SendMessageA(handle, WM_COMMAND, MAKEWPARAM(Fields("FileOpen")->commandId, 0),
-               reinterpret_cast<LPARAM>(handle));
+  SendMessageA(handle, WM_COMMAND, MAKEWPARAM(Fields("FileOpen")->commandId, 0), reinterpret_cast<LPARAM>(handle));
   SendMessageA(handle, WM_COMMAND, 2999, 0);  // no item has it
   EXPECT_TRUE(Log().empty());
   DestroyMenu(popup);

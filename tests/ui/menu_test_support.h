@@ -204,7 +204,10 @@ class MenuTest : public windowtest::WindowTest {
   static std::vector<TopMenu> StandardBar() {
     return {{"&File",
              {{"Open", "FileOpen", TracedItem},
-              {"Recent", "FileRecent", TracedItem, NotInMenuArray,
+              {"Recent",
+               "FileRecent",
+               TracedItem,
+               NotInMenuArray,
                {{"First", "Recent", TracedItem, 0}, {"Second", "Recent", TracedItem, 1}}},
               {"-", "FileSeparator", TracedItem},
               {"Extra", "FileExtra", TracedItem},

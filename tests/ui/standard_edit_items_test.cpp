@@ -49,17 +49,17 @@ struct EditCase {
 };
 
 const EditCase Cases[] = {
-    {{true, false, false}, true, {true, true, true, true}},     // an editable selection
-    {{true, false, false}, false, {true, true, false, true}},   // paste needs text on the clipboard
+    {{true, false, false}, true, {true, true, true, true}},      // an editable selection
+    {{true, false, false}, false, {true, true, false, true}},    // paste needs text on the clipboard
     {{false, false, false}, true, {false, false, true, false}},  // no selection: only paste
-    {{true, true, false}, true, {false, true, false, false}},   // read-only: only copy
-    {{true, false, true}, true, {false, false, true, true}},    // password: no cut or copy
+    {{true, true, false}, true, {false, true, false, false}},    // read-only: only copy
+    {{true, false, true}, true, {false, false, true, true}},     // password: no cut or copy
     {{true, true, true}, true, {false, false, false, false}},
 };
 
 const char* const StandardNames[] = {"EditCut", "EditCopy", "EditPaste", "EditClear"};
-const StandardEditCommand Commands[] = {StandardEditCommand::Cut, StandardEditCommand::Copy,
-                                        StandardEditCommand::Paste, StandardEditCommand::Clear};
+const StandardEditCommand Commands[] = {StandardEditCommand::Cut, StandardEditCommand::Copy, StandardEditCommand::Paste,
+                                        StandardEditCommand::Clear};
 
 TEST_F(StandardEditItemsTest, TheFieldsStateEnablesTheFourItems) {
   for (const EditCase& c : Cases) {
@@ -100,9 +100,7 @@ using MenuHandlerOfferTest = MenuTest;
 
 TEST_F(MenuHandlerOfferTest, HandlersAreOfferedAlongTheWholeChainOnlyWhenAsked) {
   ReadBar({{"File",
-            {{"Open", "FileOpen", PlainItem},
-             {"First", "Recent", PlainItem, 0},
-             {"Second", "Recent", PlainItem, 1}}}});
+            {{"Open", "FileOpen", PlainItem}, {"First", "Recent", PlainItem, 0}, {"Second", "Recent", PlainItem, 1}}}});
   RuntimeObject* derived = NewInstance(menuClasses[DerivedWindow]);
   Answer().window = true;
   Log().clear();
