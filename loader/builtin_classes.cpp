@@ -16,6 +16,7 @@
 #include "media/note_player.h"
 #include "media/sound.h"
 #include "system/mouse_cursor.h"
+#include "ui/menu_item.h"
 #include "ui/window_classes.h"
 
 namespace {
@@ -33,6 +34,7 @@ void RegisterCoreBuiltInClasses() {
   ObjectClass();
   RegisterExceptionClasses();
   RegisterApplicationClass();
+  RegisterMenuItemClasses();
   RegisterTimerClass();
   RegisterMouseCursorClass();
   RegisterVariantClasses();

@@ -80,7 +80,10 @@ bool ProcessItem(const ImageMemory& image, uint32_t address, uint32_t position, 
     case 2: {  // the menu bar
       uint32_t length;
       if (!item.Word(&length) || !item.InData(item.Address(), length)) return failed();
-      if (TheStartupHooks().readMenuBar) TheStartupHooks().readMenuBar(item.DataAt(item.Address()), length);
+      if (TheStartupHooks().readMenuBar && !TheStartupHooks().readMenuBar(item.DataAt(item.Address()), length)) {
+        *problem = "damaged menu bar";
+        return false;
+      }
       settings->menuBarInstalled = true;
       break;
     }

@@ -331,15 +331,15 @@
   X(serialLeaveDTROnClose, SerialPorts, Missing) \
   X(getSerialPort, SerialPorts, Missing) \
   /* Menus */ \
-  X(RuntimeMenuReference, Menus, Missing) \
-  X(RuntimeEnableMenu, Menus, Missing) \
-  X(menuItemTextGetter, Menus, Missing) \
-  X(menuItemTextSetter, Menus, Missing) \
-  X(RuntimeMenuArrayReference, Menus, Missing) \
-  X(RuntimeCloneMenu, Menus, Missing) \
-  X(RuntimeCloseMenuItem, Menus, Missing) \
-  X(menuItemCommandKeySetter, Menus, Missing) \
-  X(enableMenuItems, Menus, Missing) \
+  X(RuntimeMenuReference, Menus, Implemented) \
+  X(RuntimeEnableMenu, Menus, Implemented) \
+  X(menuItemTextGetter, Menus, Implemented) \
+  X(menuItemTextSetter, Menus, Implemented) \
+  X(RuntimeMenuArrayReference, Menus, Implemented) \
+  X(RuntimeCloneMenu, Menus, Implemented) \
+  X(RuntimeCloseMenuItem, Menus, Implemented) \
+  X(menuItemCommandKeySetter, Menus, Implemented) \
+  X(enableMenuItems, Menus, Implemented) \
   /* Windows */ \
   X(RuntimeCreateWindow, Windows, Implemented) \
   X(WindowVisibleGetter, Windows, Implemented) \

@@ -37,6 +37,7 @@
 #include "media/sound.h"
 #include "platform/win32.h"
 #include "ui/control_services.h"
+#include "ui/menu_services.h"
 #include "ui/mirrored_properties.h"
 #include "ui/window_creation.h"
 #include "ui/window_lifecycle.h"

@@ -11,7 +11,7 @@ struct StartupHooks {
   void (*registerWindowClasses)();
   void (*registerBuiltInClasses)();  // the user-interface classes, after the core ones
   void (*loadPlugin)(const char* path);
-  void (*readMenuBar)(const uint8_t* bytes, uint32_t length);
+  bool (*readMenuBar)(const uint8_t* bytes, uint32_t length);  // false: the block is damaged
   // The picture data lies at data with available bytes of the image after it.
   void (*buildPictureImage)(RuntimeObject* picture, const uint8_t* data, uint32_t available);
   void (*createMdiFrame)(RuntimeString* caption);

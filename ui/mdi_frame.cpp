@@ -3,6 +3,7 @@
 #include "core/runtime_string.h"
 #include "loader/application_image.h"
 #include "loader/main_loop.h"
+#include "ui/menu_commands.h"
 #include "ui/pane_window_link.h"
 #include "ui/window_registry.h"
 #include "ui/window_view.h"
@@ -37,8 +38,13 @@ LRESULT CALLBACK FrameProcedure(HWND frame, UINT message, WPARAM wParam, LPARAM 
     case WM_DESTROY:
       SetMdiWindows(nullptr, nullptr);
       break;
+    case WM_COMMAND:
+      if (lParam == 0) HandleMenuCommand(LOWORD(wParam));  // from the menu bar or an accelerator
+      break;
+    case WM_INITMENU:
+      HandleInitMenu(reinterpret_cast<HMENU>(wParam));
+      break;
     default:
-      // WM_COMMAND and WM_INITMENU go to the menus once the application has a menu bar.
       break;
   }
   return DefFrameProcA(frame, MdiClientWindow(), message, wParam, lParam);

@@ -5,6 +5,7 @@
 #include "loader/startup.h"
 #include "ui/control_object.h"
 #include "ui/control_table.h"
+#include "ui/menu_commands.h"
 #include "ui/pane_state.h"
 #include "ui/window_classes.h"
 #include "ui/window_object.h"
@@ -81,6 +82,14 @@ bool RuntimeViewWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       RequestClose();
       *result = 0;
       return true;
+    case WM_COMMAND:
+      if (lParam != 0) break;  // a control's notification
+      HandleMenuCommand(LOWORD(wParam));
+      *result = 0;
+      return true;
+    case WM_INITMENU:
+      HandleInitMenu(reinterpret_cast<HMENU>(wParam));
+      break;
     case WM_DESTROY:
       // Destroyed from outside (not by its own close): the object loses its view at once.
       if (!closing && handle) {

@@ -6,6 +6,7 @@
 #include "loader/main_loop.h"
 #include "loader/startup.h"
 #include "ui/mdi_frame.h"
+#include "ui/menu_commands.h"
 #include "ui/pane_state.h"
 #include "ui/window_lifecycle.h"
 #include "ui/window_registry.h"
@@ -33,6 +34,7 @@ void InstallWindowSystem() {
   loop.askWindowsToClose = AskWindowsToClose;
   loop.closeAllWindows = CloseAllWindows;
   loop.mdiClientWindow = MdiClientWindow;
+  InstallMenus();
   SetMessageBoxOwnerProvider(DefaultOwnerWindow);
   // The out-of-memory message box must not find the port's context still borrowed.
   SetOutOfMemoryHook(RetireCurrentPort);

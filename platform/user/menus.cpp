@@ -41,7 +41,9 @@ bool DescribeNewItem(UINT flags, UINT_PTR id, LPCSTR text, MenuItem* item) {
   if (flags & unsupported) return false;
   item->state = flags & StateBits;
   if (flags & MF_SEPARATOR) {
+    // A separator keeps its identifier, which it answers with once its type is changed to a string.
     item->type = MFT_SEPARATOR;
+    item->id = static_cast<UINT>(id);
     return true;
   }
   if (flags & MF_POPUP) {

@@ -239,6 +239,53 @@ TEST_F(MenuTest, AWindowTakesItsBarAlongWhenDestroyed) {
   EXPECT_EQ(kwtesting::ChooseMenuItem(other, {"File", "New"}), kwtesting::MenuChoice::NoMenu);
 }
 
+// A submenu may also be an entry of the bar without text: such an entry takes no room, is never
+// hit or painted, and the submenu stays reachable through its named entry.
+TEST_F(MenuTest, NamelessPopupEntriesOfTheBarTakeNoRoom) {
+  HMENU recent = CreatePopupMenu();
+  AppendMenuA(recent, MF_STRING | MF_BYPOSITION, 1100, "One");
+  HMENU file = CreatePopupMenu();
+  AppendMenuA(file, MF_POPUP | MF_BYPOSITION, reinterpret_cast<UINT_PTR>(recent), "Recent");
+  AppendMenuA(file, MF_SEPARATOR | MF_BYPOSITION, 1101, nullptr);
+  HMENU bar = CreateMenu();
+  AppendMenuA(bar, MF_POPUP | MF_BYPOSITION, reinterpret_cast<UINT_PTR>(recent), "");
+  AppendMenuA(bar, MF_POPUP | MF_BYPOSITION, reinterpret_cast<UINT_PTR>(file), "&File");
+  AppendMenuA(bar, MF_POPUP | MF_BYPOSITION, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), nullptr);
+  HWND window = CreateWithBar(bar);
+  HWND plain = CreateWithBar(MakeBar());
+  kwtesting::PumpMessages();  // both frames painted
+
+  RECT entry, plainEntry;
+  EXPECT_FALSE(kwtesting::MenuBarEntryRectangle(window, 0, &entry));
+  EXPECT_FALSE(kwtesting::MenuBarEntryRectangle(window, 2, &entry));
+  ASSERT_TRUE(kwtesting::MenuBarEntryRectangle(window, 1, &entry));
+  ASSERT_TRUE(kwtesting::MenuBarEntryRectangle(plain, 0, &plainEntry));
+  RECT frame, plainFrame;
+  GetWindowRect(window, &frame);
+  GetWindowRect(plain, &plainFrame);
+  EXPECT_EQ(entry.left - frame.left, plainEntry.left - plainFrame.left) << "File is the bar's first entry shown";
+  DestroyWindow(plain);  // it lies on top of the other
+
+  Received().clear();
+  kwtesting::PresetPopupMenuChoice({"Recent", "One"});
+  kwtesting::Click(entry.left + 3, entry.top + 3);
+  EXPECT_EQ(kwtesting::ChooseMenuItem(window, {"File", "Recent", "One"}), kwtesting::MenuChoice::Chosen);
+  kwtesting::PressKey('F', kwtesting::AltKey);  // no preset answer: cancelled
+  kwtesting::PumpMessages();
+  std::vector<const ReceivedMessage*> commands = Commands(window);
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(LOWORD(commands[0]->wParam), 1100);
+  EXPECT_EQ(LOWORD(commands[1]->wParam), 1100);
+  EXPECT_EQ(kwtesting::ListMenuItems(bar)[0].text, "");
+  EXPECT_EQ(GetMenuItemID(file, 1), 1101u) << "a separator keeps its identifier";
+
+  // The bar takes the shared submenu with it once, whichever entry reaches it first.
+  DestroyWindow(window);
+  EXPECT_FALSE(IsMenu(bar));
+  EXPECT_FALSE(IsMenu(file));
+  EXPECT_FALSE(IsMenu(recent));
+}
+
 TEST_F(MenuTest, PopupMenusTakeThePresetAnswer) {
   HWND window = CreateWithBar(nullptr);
   HMENU popup = MakeBar();

@@ -120,6 +120,38 @@ int32_t RuntimeStringCompare(RuntimeString* a, RuntimeString* b);
   static const struct kw_block_##name name = {sizeof(((struct kw_block_##name*)0)->bytes), \
                                               {LIST(KW_BLOCK_INT_VALUE, KW_BLOCK_STRING_VALUE)}}
 
+/* The menu bar: a project item of kind 2 (listed among the project items as &name), whose
+ * block is written like a window block with one more kind of entry, B(n) for a single byte.
+ * List the entries in a macro of three parameters and define the item from it:
+ *   #define BAR(I, S, B) I(1) KW_MENU_ENTRY(I, S, B, 0, "&File", "", KW_NOT_IN_ARRAY, 0, 0) \
+ *     I(1) KW_MENU_ENTRY(I, S, B, 0, "Quit", "FileQuit", KW_NOT_IN_ARRAY, 0, 2)
+ *   KW_MENU_BAR_ITEM(menu_bar, BAR);
+ * The entries, in order: the number of top-level menus, then per menu its entry record and its
+ * item list; an item list is a count and that many entry records, each entry whose has-submenu
+ * byte is set followed by its submenu's item list. An entry record is: kind (0; a top-level
+ * menu of kind 1 or 2 and an item of kind 2 are skipped), text ("-" for a separator), name,
+ * index in a menu array (KW_NOT_IN_ARRAY outside one), command key, balloon help, disabled
+ * balloon help, a flag byte, the has-submenu byte, and the project class index of the item
+ * (MenuItem or a class derived from it; not used for top-level menus). KW_MENU_ENTRY writes
+ * one with an empty command key and balloon help; text and name are literals, "" for none. */
+#define KW_NOT_IN_ARRAY ((int32_t)0x80000000u)
+#define KW_MENU_ENTRY(I, S, B, kind, text, name, index, hasSubmenu, classIndex) \
+  I(kind) S(text) S(name) I(index) I(0) I(0) I(0) B(0) B(hasSubmenu) I(classIndex)
+#define KW_BLOCK_BYTE_FIELD(n) unsigned char KW_CONCAT(kw_field_, __COUNTER__);
+#define KW_BLOCK_BYTE_VALUE(n) (unsigned char)(n),
+#define KW_MENU_BAR_ITEM(name, LIST)                                       \
+  struct kw_menu_bar_##name {                                              \
+    uint32_t kind;                                                         \
+    uint32_t length;                                                       \
+    struct {                                                               \
+      LIST(KW_BLOCK_INT_FIELD, KW_BLOCK_STRING_FIELD, KW_BLOCK_BYTE_FIELD) \
+    } bytes;                                                               \
+  };                                                                       \
+  static const struct kw_menu_bar_##name name = {                          \
+      2,                                                                   \
+      sizeof(((struct kw_menu_bar_##name*)0)->bytes),                      \
+      {LIST(KW_BLOCK_INT_VALUE, KW_BLOCK_STRING_VALUE, KW_BLOCK_BYTE_VALUE)}}
+
 /* Windows (cdecl). The instance variable receives the window and is cleared when it closes. */
 void* RuntimeCreateWindow(const void* block, void** instanceVariable);
 
