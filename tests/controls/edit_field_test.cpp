@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,6 +15,11 @@
 #include "ui/control_services.h"
 #include "ui/control_table.h"
 #include "ui/pane_state.h"
+#include "ui/menu_bar_reader.h"
+#include "ui/menu_commands.h"
+#include "ui/menu_item.h"
+#include "ui/menu_model.h"
+#include "menu_test_support.h"
 #include "window_test_support.h"
 
 namespace {
@@ -70,16 +76,23 @@ void AddHandler(ClassRecord* classRecord, const char* name, void* entry) {
   StringRelease(text);
 }
 
-// Project classes: 0 Window, 1 an EditField subclass whose handlers log.
+int32_t CopyHandledByField(RuntimeObject* field) {
+  Log().push_back(NameOf(field) + " handles EditCopy");
+  return 1;
+}
+
+// Project classes: 0 Window, 1 an EditField subclass whose handlers log, 2 MenuItem, 3 a class
+// derived from the logging field with its own menu handler of "EditCopy".
 class EditFieldTest : public ::testing::Test {
  protected:
-  enum { PlainWindow = 0, LoggingField = 1 };
+  enum { PlainWindow = 0, LoggingField = 1, PlainMenuItem = 2, CopyingField = 3 };
 
   void SetUp() override {
     InstallWindowSystem();
     RegisterPaneWindowClasses();
     RegisterWindowClasses();
     RegisterEditFieldClass();
+    RegisterMenuItemClasses();
     Log().clear();
     SetTextInTextChange() = false;
     if (classes[0] == nullptr) {
@@ -91,23 +104,30 @@ class EditFieldTest : public ::testing::Test {
       AddHandler(classes[1], "GotFocus", CodeAddress(LogGotFocus));
       AddHandler(classes[1], "LostFocus", CodeAddress(LogLostFocus));
       AddHandler(classes[1], "KeyDown", CodeAddress(LogKeyDown));
+      classes[2] = FindClassByName("MenuItem");
+      classes[3] = NewClassRecord(nullptr, sizeof(EditFieldObject));
+      classes[3]->superclass = classes[1];
+      RuntimeString* copy = StringFromCString("EditCopy");
+      AddMenuHandler(classes[3], copy, CodeAddress(CopyHandledByField));
+      StringRelease(copy);
     }
-    SetProjectClasses(classes, 2);
+    SetProjectClasses(classes, 4);
   }
 
   void TearDown() override {
     CloseAllWindows();
+    DestroyMenuBar();
     EXPECT_EQ(FocusedPane(), nullptr);
   }
 
   // A window with one field per description, each 200 by 24 below the one before.
-  RuntimeObject* Open(const std::vector<Pairs>& fields) {
+  RuntimeObject* Open(const std::vector<Pairs>& fields, int32_t fieldClass = LoggingField) {
     std::vector<ControlDescription> controls;
     int top = 10;
     for (const Pairs& properties : fields) {
       Pairs all = {{"Left", "10"}, {"Top", std::to_string(top)}, {"Width", "200"}, {"Height", "24"}};
       all.insert(all.end(), properties.begin(), properties.end());
-      controls.push_back({LoggingField, all});
+      controls.push_back({fieldClass, all});
       top += 40;
     }
     std::vector<uint8_t> block =
@@ -141,10 +161,10 @@ class EditFieldTest : public ::testing::Test {
     return {editSelStartGetter(field, 0), editSelStartGetter(field, 0) + editSelLengthGetter(field, 0)};
   }
 
-  static ClassRecord* classes[2];
+  static ClassRecord* classes[4];
 };
 
-ClassRecord* EditFieldTest::classes[2];
+ClassRecord* EditFieldTest::classes[4];
 
 TEST_F(EditFieldTest, EachKindMakesItsNativeControlAndOpeningRaisesNoChange) {
   const struct {
@@ -384,6 +404,131 @@ TEST_F(EditFieldTest, PasswordAndReadOnlyReachTheNativeControl) {
   ASSERT_TRUE(kwtesting::TypeText("abcd"));
   kwtesting::PumpMessages();
   EXPECT_EQ(Text(editTextGetter(field, 0)), "secretab");
+}
+
+class EditFieldMenuTest : public EditFieldTest {
+ protected:
+  void SetUp() override {
+    EditFieldTest::SetUp();
+    std::vector<uint8_t> bar = menutest::MenuBarBlock({{"&Edit",
+                                                        {{"Cut", "EditCut", PlainMenuItem},
+                                                         {"Copy", "EditCopy", PlainMenuItem},
+                                                         {"Paste", "EditPaste", PlainMenuItem},
+                                                         {"Clear", "EditClear", PlainMenuItem}}}});
+    ASSERT_TRUE(ReadMenuBar(bar.data(), static_cast<uint32_t>(bar.size())));
+  }
+  static void SetClipboard(const char* text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    if (text) {
+      HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, strlen(text) + 1);
+      memcpy(GlobalLock(block), text, strlen(text) + 1);
+      GlobalUnlock(block);
+      SetClipboardData(CF_TEXT, block);
+    }
+    CloseClipboard();
+  }
+  static std::string ClipboardText() {
+    std::string text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE block = GetClipboardData(CF_TEXT)) {
+      text = static_cast<const char*>(GlobalLock(block));
+      GlobalUnlock(block);
+    }
+    CloseClipboard();
+    return text;
+  }
+  // The Edit items the enabling pass leaves enabled, in menu order.
+  static std::string Enabled() {
+    RunMenuEnablingPass(CurrentMenuTargets());
+    std::string enabled;
+    for (const char* name : {"EditCut", "EditCopy", "EditPaste", "EditClear"})
+      if (AsMenuItem(FindMenuItemNamed(name, NotInMenuArray))->enabled) enabled += std::string(name + 4) + " ";
+    return enabled;
+  }
+  static bool Choose(const char* name) {
+    return DispatchMenuItem(FindMenuItemNamed(name, NotInMenuArray), CurrentMenuTargets());
+  }
+};
+
+// Cut needs a selection in a field that is neither read-only nor a password field, Clear one
+// in a field that is not read-only, Copy one in a field that is not a password field; Paste
+// needs text on the clipboard and a field that is not read-only.
+TEST_F(EditFieldMenuTest, TheFocusedFieldEnablesTheEditItemsItCanServe) {
+  const struct {
+    const char* readOnly;
+    const char* password;
+    bool selection;
+    const char* clipboard;
+    const char* enabled;
+  } cases[] = {
+      {"False", "False", true, "x", "Cut Copy Paste Clear "},
+      {"False", "False", false, "x", "Paste "},
+      {"False", "False", true, nullptr, "Cut Copy Clear "},
+      {"True", "False", true, "x", "Copy "},
+      {"False", "True", true, "x", "Paste Clear "},
+      {"True", "True", true, "x", ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(std::string("read-only ") + row.readOnly + ", password " + row.password +
+                 (row.selection ? ", selection" : "") + (row.clipboard ? ", clipboard text" : ""));
+    RuntimeObject* window =
+        Open({{{"Name", "F"}, {"ReadOnly", row.readOnly}, {"Password", row.password}, {"Text", "some text"}}});
+    RuntimeObject* field = Field(window, 0);
+    ASSERT_EQ(FocusedPane(), AsControl(field)->pane);
+    SetClipboard(row.clipboard);
+    Select(field, 0, row.selection ? 4 : 0);
+    EXPECT_EQ(Enabled(), row.enabled);
+    RuntimeCloseWindow(window);
+  }
+}
+
+TEST_F(EditFieldMenuTest, ChosenEditItemsActOnTheFocusedField) {
+  RuntimeObject* window = Open({{{"Name", "F"}, {"Styled", "True"}, {"Text", "cut this out"}}});
+  RuntimeObject* field = Field(window, 0);
+  SetClipboard(nullptr);
+  Select(field, 4, 9);
+  Log().clear();
+  EXPECT_TRUE(Choose("EditCut"));
+  EXPECT_EQ(ClipboardText(), "this ");
+  EXPECT_EQ(Text(editTextGetter(field, 0)), "cut out");
+  EXPECT_EQ(Log(), (std::vector<std::string>{"F TextChange", "F SelChange"}));
+
+  Select(field, 0, 0);
+  EXPECT_TRUE(Choose("EditPaste"));
+  EXPECT_EQ(Text(editTextGetter(field, 0)), "this cut out");
+  Select(field, 0, 5);
+  EXPECT_TRUE(Choose("EditCopy"));
+  EXPECT_TRUE(Choose("EditClear"));
+  EXPECT_EQ(Text(editTextGetter(field, 0)), "cut out");
+  EXPECT_EQ(ClipboardText(), "this ");
+  // With nothing selected, cut, copy and clear have nothing to act on.
+  EXPECT_FALSE(Choose("EditCut"));
+  EXPECT_FALSE(Choose("EditClear"));
+}
+
+// A password field never gives its text away through Cut or Copy.
+TEST_F(EditFieldMenuTest, APasswordFieldRefusesCutAndCopy) {
+  RuntimeObject* window = Open({{{"Name", "F"}, {"Password", "True"}, {"Text", "secret"}}});
+  RuntimeObject* field = Field(window, 0);
+  SetClipboard("before");
+  Select(field, 0, 6);
+  EXPECT_FALSE(Choose("EditCut"));
+  EXPECT_FALSE(Choose("EditCopy"));
+  EXPECT_EQ(ClipboardText(), "before");
+  EXPECT_EQ(Text(editTextGetter(field, 0)), "secret");
+}
+
+// The field's own menu handler of an item comes before the field's standard command.
+TEST_F(EditFieldMenuTest, TheFieldsOwnMenuHandlerComesFirst) {
+  RuntimeObject* window = Open({{{"Name", "F"}, {"Text", "words"}}}, CopyingField);
+  RuntimeObject* field = Field(window, 0);
+  SetClipboard("before");
+  Select(field, 0, 5);
+  Log().clear();
+  EXPECT_TRUE(Choose("EditCopy"));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"F handles EditCopy"}));
+  EXPECT_EQ(ClipboardText(), "before");
 }
 
 class EditFieldFileTest : public EditFieldTest {
