@@ -417,6 +417,10 @@ class EditFieldMenuTest : public EditFieldTest {
                                                          {"Clear", "EditClear", PlainMenuItem}}}});
     ASSERT_TRUE(ReadMenuBar(bar.data(), static_cast<uint32_t>(bar.size())));
   }
+  void TearDown() override {
+    SetClipboard(nullptr);  // the clipboard's data would outlive the test
+    EditFieldTest::TearDown();
+  }
   static void SetClipboard(const char* text) {
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
