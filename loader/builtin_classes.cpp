@@ -1,5 +1,6 @@
 #include "loader/builtin_classes.h"
 
+#include "controls/edit_field.h"
 #include "controls/timer.h"
 #include "core/class_registry.h"
 #include "core/exceptions.h"
@@ -49,6 +50,7 @@ void RegisterCoreBuiltInClasses() {
   itemClasses[static_cast<int>(ProjectItemClass::Sound)] = FindClassByName("Sound");
   itemClasses[static_cast<int>(ProjectItemClass::Database)] = Define("Database", 52);
   RegisterWindowClasses();
+  RegisterEditFieldClass();
   RegisterNotePlayerClass();
   RegisterMoviePlayerClass();
   // The classes of item kinds 7 and 8 have no name and no members, only room for the word.

@@ -242,7 +242,7 @@
   X(checkBoxSetBoolean, DataBinding, Missing) \
   X(checkBoxAddDataNotificationReceiver, DataBinding, Missing) \
   X(checkBoxRemoveDataNotificationReceiver, DataBinding, Missing) \
-  X(editSetString, DataBinding, Missing) \
+  X(editSetString, DataBinding, Implemented) \
   X(checkBoxGetBoundPart, DataBinding, Missing) \
   X(mediaGetBoundPart, DataBinding, Missing) \
   X(radioGetBoundPart, DataBinding, Missing) \
@@ -382,69 +382,69 @@
   X(windowMouseYGetter, Windows, Implemented) \
   X(formDrawInto, Windows, Implemented) \
   /* Edit fields */ \
-  X(editTextGetter, EditFields, Missing) \
-  X(editTextSetter, EditFields, Missing) \
-  X(editBorderGetter, EditFields, Missing) \
-  X(editBorderSetter, EditFields, Missing) \
-  X(editMultiLineGetter, EditFields, Missing) \
-  X(editMultiLineSetter, EditFields, Missing) \
-  X(editScrollBarGetter, EditFields, Missing) \
-  X(editScrollBarSetter, EditFields, Missing) \
-  X(editTextFontGetter, EditFields, Missing) \
-  X(editTextFontSetter, EditFields, Missing) \
-  X(editTextSizeGetter, EditFields, Missing) \
-  X(editTextSizeSetter, EditFields, Missing) \
-  X(editBoldGetter, EditFields, Missing) \
-  X(editBoldSetter, EditFields, Missing) \
-  X(editItalicGetter, EditFields, Missing) \
-  X(editItalicSetter, EditFields, Missing) \
-  X(editUnderlineGetter, EditFields, Missing) \
-  X(editUnderlineSetter, EditFields, Missing) \
-  X(editSelStartGetter, EditFields, Missing) \
-  X(editSelStartSetter, EditFields, Missing) \
-  X(editSelLengthGetter, EditFields, Missing) \
-  X(editSelLengthSetter, EditFields, Missing) \
-  X(editSelTextGetter, EditFields, Missing) \
-  X(editSelTextSetter, EditFields, Missing) \
-  X(editReadOnlyGetter, EditFields, Missing) \
-  X(editReadOnlySetter, EditFields, Missing) \
-  X(editPasswordGetter, EditFields, Missing) \
-  X(editPasswordSetter, EditFields, Missing) \
-  X(editToggleSelectionBold, EditFields, Missing) \
-  X(editToggleSelectionUnderline, EditFields, Missing) \
-  X(editToggleSelectionItalic, EditFields, Missing) \
-  X(editSelBoldGetter, EditFields, Missing) \
-  X(editSelBoldSetter, EditFields, Missing) \
-  X(editSelUnderlineGetter, EditFields, Missing) \
-  X(editSelUnderlineSetter, EditFields, Missing) \
-  X(editSelItalicGetter, EditFields, Missing) \
-  X(editSelItalicSetter, EditFields, Missing) \
-  X(editSelPlainGetter, EditFields, Missing) \
-  X(editSelPlainSetter, EditFields, Missing) \
-  X(editSelTextSizeGetter, EditFields, Missing) \
-  X(editSelTextSizeSetter, EditFields, Missing) \
-  X(editSelTextFontGetter, EditFields, Missing) \
-  X(editSelTextFontSetter, EditFields, Missing) \
-  X(editSelShadowSetter, EditFields, Missing) \
-  X(editSelOutlineSetter, EditFields, Missing) \
-  X(editSelCondenseSetter, EditFields, Missing) \
-  X(editSelExtendSetter, EditFields, Missing) \
-  X(editSelShadowGetter, EditFields, Missing) \
-  X(editSelOutlineGetter, EditFields, Missing) \
-  X(editSelCondenseGetter, EditFields, Missing) \
-  X(editSelExtendGetter, EditFields, Missing) \
-  X(editSelTextColorGetter, EditFields, Missing) \
-  X(editToggleSelectionShadow, EditFields, Missing) \
-  X(editToggleSelectionOutline, EditFields, Missing) \
-  X(editToggleSelectionCondense, EditFields, Missing) \
-  X(editToggleSelectionExtend, EditFields, Missing) \
-  X(editSelTextColorSetter, EditFields, Missing) \
-  X(editBackColorSetter, EditFields, Missing) \
-  X(editTextColorSetter, EditFields, Missing) \
-  X(editLimitTextSetter, EditFields, Missing) \
-  X(editLimitTextGetter, EditFields, Missing) \
-  X(editTextStyleDataGetter, EditFields, Missing) \
-  X(editSetTextAndStyle, EditFields, Missing) \
+  X(editTextGetter, EditFields, Implemented) \
+  X(editTextSetter, EditFields, Implemented) \
+  X(editBorderGetter, EditFields, Implemented) \
+  X(editBorderSetter, EditFields, Implemented) \
+  X(editMultiLineGetter, EditFields, Implemented) \
+  X(editMultiLineSetter, EditFields, Implemented) \
+  X(editScrollBarGetter, EditFields, Implemented) \
+  X(editScrollBarSetter, EditFields, Implemented) \
+  X(editTextFontGetter, EditFields, Implemented) \
+  X(editTextFontSetter, EditFields, Implemented) \
+  X(editTextSizeGetter, EditFields, Implemented) \
+  X(editTextSizeSetter, EditFields, Implemented) \
+  X(editBoldGetter, EditFields, Implemented) \
+  X(editBoldSetter, EditFields, Implemented) \
+  X(editItalicGetter, EditFields, Implemented) \
+  X(editItalicSetter, EditFields, Implemented) \
+  X(editUnderlineGetter, EditFields, Implemented) \
+  X(editUnderlineSetter, EditFields, Implemented) \
+  X(editSelStartGetter, EditFields, Implemented) \
+  X(editSelStartSetter, EditFields, Implemented) \
+  X(editSelLengthGetter, EditFields, Implemented) \
+  X(editSelLengthSetter, EditFields, Implemented) \
+  X(editSelTextGetter, EditFields, Implemented) \
+  X(editSelTextSetter, EditFields, Implemented) \
+  X(editReadOnlyGetter, EditFields, Implemented) \
+  X(editReadOnlySetter, EditFields, Implemented) \
+  X(editPasswordGetter, EditFields, Implemented) \
+  X(editPasswordSetter, EditFields, Implemented) \
+  X(editToggleSelectionBold, EditFields, Implemented) \
+  X(editToggleSelectionUnderline, EditFields, Implemented) \
+  X(editToggleSelectionItalic, EditFields, Implemented) \
+  X(editSelBoldGetter, EditFields, Implemented) \
+  X(editSelBoldSetter, EditFields, Implemented) \
+  X(editSelUnderlineGetter, EditFields, Implemented) \
+  X(editSelUnderlineSetter, EditFields, Implemented) \
+  X(editSelItalicGetter, EditFields, Implemented) \
+  X(editSelItalicSetter, EditFields, Implemented) \
+  X(editSelPlainGetter, EditFields, Implemented) \
+  X(editSelPlainSetter, EditFields, Implemented) \
+  X(editSelTextSizeGetter, EditFields, Implemented) \
+  X(editSelTextSizeSetter, EditFields, Implemented) \
+  X(editSelTextFontGetter, EditFields, Implemented) \
+  X(editSelTextFontSetter, EditFields, Implemented) \
+  X(editSelShadowSetter, EditFields, Implemented) \
+  X(editSelOutlineSetter, EditFields, Implemented) \
+  X(editSelCondenseSetter, EditFields, Implemented) \
+  X(editSelExtendSetter, EditFields, Implemented) \
+  X(editSelShadowGetter, EditFields, Implemented) \
+  X(editSelOutlineGetter, EditFields, Implemented) \
+  X(editSelCondenseGetter, EditFields, Implemented) \
+  X(editSelExtendGetter, EditFields, Implemented) \
+  X(editSelTextColorGetter, EditFields, Implemented) \
+  X(editToggleSelectionShadow, EditFields, Implemented) \
+  X(editToggleSelectionOutline, EditFields, Implemented) \
+  X(editToggleSelectionCondense, EditFields, Implemented) \
+  X(editToggleSelectionExtend, EditFields, Implemented) \
+  X(editSelTextColorSetter, EditFields, Implemented) \
+  X(editBackColorSetter, EditFields, Implemented) \
+  X(editTextColorSetter, EditFields, Implemented) \
+  X(editLimitTextSetter, EditFields, Implemented) \
+  X(editLimitTextGetter, EditFields, Implemented) \
+  X(editTextStyleDataGetter, EditFields, Implemented) \
+  X(editSetTextAndStyle, EditFields, Implemented) \
   /* Graphics, pictures, colours and printing */ \
   X(RuntimeGraphicsDrawLine, Graphics, Implemented) \
   X(RuntimeGraphicsClearRect, Graphics, Implemented) \
@@ -598,8 +598,8 @@
   X(fileMacCreatorGetter, FilesAndFolders, Implemented) \
   X(fileMacCreatorSetter, FilesAndFolders, Implemented) \
   X(fileVisibleGetter, FilesAndFolders, Implemented) \
-  X(FolderItemOpenStyledEditField, FilesAndFolders, Missing) \
-  X(FolderItemSaveStyledEditField, FilesAndFolders, Missing) \
+  X(FolderItemOpenStyledEditField, FilesAndFolders, Implemented) \
+  X(FolderItemSaveStyledEditField, FilesAndFolders, Implemented) \
   X(getVolumeCount, FilesAndFolders, Implemented) \
   X(getVolume, FilesAndFolders, Implemented) \
   X(FolderTrueChild, FilesAndFolders, Implemented) \

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "controls/edit_field.h"
 #include "controls/timer.h"
 #include "core/arrays.h"
 #include "core/exceptions.h"

@@ -175,10 +175,14 @@ bool WindowView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       handle = nullptr;
       return false;
     case WM_ACTIVATE:
-      if (LOWORD(wParam))
+      if (LOWORD(wParam)) {
+        // The default handling focuses the window itself: it runs first, so that the focused
+        // pane's control keeps the keyboard.
+        *result = DefWindowProcA(handle, message, wParam, lParam);
         Activate();
-      else
-        Deactivate();
+        return true;
+      }
+      Deactivate();
       return false;
     case WM_MDIACTIVATE:
       if (reinterpret_cast<HWND>(lParam) == handle)
