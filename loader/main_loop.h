@@ -27,7 +27,7 @@ struct MainLoopHooks {
   void (*closeAllWindows)();
   void (*shutDownMedia)();
   // Drops what ended application threads hand back to the main thread.
-  void (*releaseFinishedThreads)();
+  int32_t (*releaseFinishedThreads)();
 };
 
 MainLoopHooks& TheMainLoopHooks();

@@ -86,8 +86,10 @@ void RegisterThreadClasses() {
   AddMethod(section, "Leave", CodeAddress(&criticalsection_leave));
 }
 
-void ReleaseFinishedThreads() {
-  for (RuntimeObject* thread : Finished().TakeAll()) RuntimeUnlockObject(thread);
+int32_t ReleaseFinishedThreads() {
+  std::vector<RuntimeObject*> finished = Finished().TakeAll();
+  for (RuntimeObject* thread : finished) RuntimeUnlockObject(thread);
+  return static_cast<int32_t>(finished.size());
 }
 
 extern "C" {

@@ -35,8 +35,8 @@ void RegisterThreadClasses();
 
 // Drops the references that ended threads held on their Thread objects. Reference counts are
 // not atomic, so a thread never changes its object's count itself: it hands the object to the
-// main thread, whose loop calls this each turn.
-void ReleaseFinishedThreads();
+// main thread, whose loop calls this each turn. Returns how many it dropped.
+int32_t ReleaseFinishedThreads();
 
 extern "C" {
 void threadRun(RuntimeObject* thread);
