@@ -180,22 +180,23 @@ out = [
     "// Four hexadecimal digits per byte (or pair): its UTF-16 code unit, FFFF where it has none.",
 ]
 entries = []
-for page, source, description in SINGLE_BYTE_PAGES:
-    units = single_byte_units(page, source)
+
+
+def emit_singles(page, description, units):
     out.append("")
     out.append("// %d: %s." % (page, description))
     out.append("constexpr char kSingles%d[] =" % page)
     out.extend(hex_lines(units))
     out[-1] += ";"
+
+
+for page, source, description in SINGLE_BYTE_PAGES:
+    emit_singles(page, description, single_byte_units(page, source))
     entries.append("    {%d, kSingles%d, {}, 0, 0, 0, nullptr, nullptr, 0}," % (page, page))
 
 for page, codec, description, lead_ranges, added in DOUBLE_BYTE_PAGES:
     singles, first_trail, last_trail, rows, secondary = double_byte_page(page, codec, lead_ranges, added)
-    out.append("")
-    out.append("// %d: %s." % (page, description))
-    out.append("constexpr char kSingles%d[] =" % page)
-    out.extend(hex_lines(singles))
-    out[-1] += ";"
+    emit_singles(page, description, singles)
     out.append("// One row per lead byte, trail bytes 0x%02X..0x%02X." % (first_trail, last_trail))
     out.append("constexpr char kPairs%d[] =" % page)
     for row in rows:

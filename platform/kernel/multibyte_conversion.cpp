@@ -83,6 +83,19 @@ std::string DefaultCharacter(const CodePage& page, LPCCH callerDefault) {
   return count > 0 ? std::string(encoded, static_cast<size_t>(count)) : std::string("?");
 }
 
+// Checks the arguments both directions share and resolves the page; *table is null for UTF-7
+// and UTF-8. False, with the error set, for arguments Windows refuses.
+bool CheckCall(UINT page, const void* input, int inputLength, const void* output, int outputLength, unsigned* resolved,
+               const CodePage** table) {
+  if (input == nullptr || inputLength == 0 || inputLength < -1 || outputLength < 0 ||
+      (outputLength > 0 && output == nullptr) || (output != nullptr && input == output))
+    return Fail(ERROR_INVALID_PARAMETER);
+  *resolved = ResolvePage(page);
+  *table = IsUnicodeTransform(*resolved) ? nullptr : kwplatform::FindCodePage(*resolved);
+  if (*table == nullptr && !IsUnicodeTransform(*resolved)) return Fail(ERROR_INVALID_PARAMETER);
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -96,12 +109,9 @@ BOOL WINAPI IsValidCodePage(UINT page) {
 }
 
 int WINAPI MultiByteToWideChar(UINT page, DWORD flags, LPCCH input, int inputLength, LPWSTR output, int outputLength) {
-  if (input == nullptr || inputLength == 0 || inputLength < -1 || outputLength < 0 ||
-      (outputLength > 0 && output == nullptr) || (output != nullptr && static_cast<const void*>(input) == output))
-    return Fail(ERROR_INVALID_PARAMETER);
-  const unsigned resolved = ResolvePage(page);
-  const CodePage* table = IsUnicodeTransform(resolved) ? nullptr : kwplatform::FindCodePage(resolved);
-  if (table == nullptr && !IsUnicodeTransform(resolved)) return Fail(ERROR_INVALID_PARAMETER);
+  unsigned resolved;
+  const CodePage* table;
+  if (!CheckCall(page, input, inputLength, output, outputLength, &resolved, &table)) return 0;
   const DWORD allowed = resolved == CP_UTF7   ? 0
                         : resolved == CP_UTF8 ? MB_ERR_INVALID_CHARS
                                               : MB_PRECOMPOSED | MB_COMPOSITE | MB_USEGLYPHCHARS | MB_ERR_INVALID_CHARS;
@@ -125,12 +135,9 @@ int WINAPI MultiByteToWideChar(UINT page, DWORD flags, LPCCH input, int inputLen
 
 int WINAPI WideCharToMultiByte(UINT page, DWORD flags, LPCWCH input, int inputLength, LPSTR output, int outputLength,
                                LPCCH defaultChar, LPBOOL usedDefaultChar) {
-  if (input == nullptr || inputLength == 0 || inputLength < -1 || outputLength < 0 ||
-      (outputLength > 0 && output == nullptr) || (output != nullptr && static_cast<const void*>(input) == output))
-    return Fail(ERROR_INVALID_PARAMETER);
-  const unsigned resolved = ResolvePage(page);
-  const CodePage* table = IsUnicodeTransform(resolved) ? nullptr : kwplatform::FindCodePage(resolved);
-  if (table == nullptr && !IsUnicodeTransform(resolved)) return Fail(ERROR_INVALID_PARAMETER);
+  unsigned resolved;
+  const CodePage* table;
+  if (!CheckCall(page, input, inputLength, output, outputLength, &resolved, &table)) return 0;
   const DWORD allowed = resolved == CP_UTF7   ? 0
                         : resolved == CP_UTF8 ? WC_ERR_INVALID_CHARS
                                               : WC_COMPOSITECHECK | WC_DISCARDNS | WC_SEPCHARS | WC_DEFAULTCHAR |
