@@ -147,7 +147,8 @@ HBITMAP LoadBitmapFile(const char* path) {
   const LONG size = _llseek(file, 0, FILE_END);
   if (size > 0 && size <= MaximumFileSize && _llseek(file, 0, FILE_BEGIN) == 0) {
     std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[static_cast<size_t>(size)]);
-    if (bytes && _hread(file, bytes.get(), size) == size) bitmap = BitmapFromFileBytes(bytes.get(), static_cast<size_t>(size));
+    if (bytes && _hread(file, bytes.get(), size) == size)
+      bitmap = BitmapFromFileBytes(bytes.get(), static_cast<size_t>(size));
   }
   _lclose(file);
   return bitmap;

@@ -80,7 +80,8 @@ bool Available(RuntimeObject* clipboard, UINT format) {
 
 void RegisterClipboardClass() {
   if (FindClassByName("Clipboard")) return;
-  ClassRecord* clipboard = DefineBuiltInClass("Clipboard", nullptr, sizeof(ClipboardObject), nullptr, FinaliseClipboard);
+  ClassRecord* clipboard =
+      DefineBuiltInClass("Clipboard", nullptr, sizeof(ClipboardObject), nullptr, FinaliseClipboard);
   ClassRecord* picture = FindClassByName("Picture");
   const PropertyRow properties[] = {
       {"Text", StringType(), CodeAddress(&clipboardTextGetter), CodeAddress(&clipboardTextSetter), 0},
@@ -113,7 +114,9 @@ void clipboardClose(RuntimeObject* clipboard) {
 
 RuntimeString* clipboardTextGetter(RuntimeObject* clipboard, int32_t) { return ReadText(clipboard, CF_TEXT); }
 
-void clipboardTextSetter(RuntimeObject* clipboard, int32_t, RuntimeString* text) { WriteText(clipboard, CF_TEXT, text); }
+void clipboardTextSetter(RuntimeObject* clipboard, int32_t, RuntimeString* text) {
+  WriteText(clipboard, CF_TEXT, text);
+}
 
 bool clipboardTextAvailable(RuntimeObject* clipboard) { return Available(clipboard, CF_TEXT); }
 

@@ -15,13 +15,13 @@ struct BasePage {
 
 // Base encodings of the classic text-encoding model and the Windows code pages they stand for.
 constexpr BasePage kBasePages[] = {
-    {0, 10000},     {1, 10001},     {6, 10006},     {7, 10007},    {35, 10081},   {37, 10079},   {518, 708},
-    {1024, 437},    {1029, 737},    {1030, 775},    {1040, 850},   {1041, 851},   {1042, 852},   {1043, 855},
-    {1044, 857},    {1045, 860},    {1046, 861},    {1047, 862},   {1048, 863},   {1049, 864},   {1050, 865},
-    {1051, 866},    {1052, 869},    {1053, 874},    {1056, 932},   {1057, 936},   {1058, 949},   {1059, 950},
-    {1280, 1252},   {1281, 1250},   {1282, 1251},   {1283, 1253},  {1284, 1254},  {1285, 1255},  {1286, 1256},
-    {1287, 1257},   {1288, 1258},   {1296, 1361},   {1536, 1252},  {1585, 936},   {2080, JisCodePage},
-    {2336, EucJpCodePage}, {2561, 932}, {3073, 37},  {3074, 37},
+    {0, 10000},   {1, 10001},   {6, 10006},   {7, 10007},   {35, 10081},  {37, 10079},         {518, 708},
+    {1024, 437},  {1029, 737},  {1030, 775},  {1040, 850},  {1041, 851},  {1042, 852},         {1043, 855},
+    {1044, 857},  {1045, 860},  {1046, 861},  {1047, 862},  {1048, 863},  {1049, 864},         {1050, 865},
+    {1051, 866},  {1052, 869},  {1053, 874},  {1056, 932},  {1057, 936},  {1058, 949},         {1059, 950},
+    {1280, 1252}, {1281, 1250}, {1282, 1251}, {1283, 1253}, {1284, 1254}, {1285, 1255},        {1286, 1256},
+    {1287, 1257}, {1288, 1258}, {1296, 1361}, {1536, 1252}, {1585, 936},  {2080, JisCodePage}, {2336, EucJpCodePage},
+    {2561, 932},  {3073, 37},   {3074, 37},
 };
 
 bool IsUnicodeBase(int32_t base) { return base == 256 || base == 257 || base == 259; }
@@ -53,8 +53,8 @@ bool Narrow(int32_t page, const std::vector<WCHAR>& units, std::string* bytes) {
   const int count = WideCharToMultiByte(static_cast<UINT>(page), 0, units.data(), length, nullptr, 0, nullptr, nullptr);
   if (count <= 0) return false;
   bytes->resize(static_cast<size_t>(count));
-  return WideCharToMultiByte(static_cast<UINT>(page), 0, units.data(), length, bytes->data(), count, nullptr, nullptr) ==
-         count;
+  return WideCharToMultiByte(static_cast<UINT>(page), 0, units.data(), length, bytes->data(), count, nullptr,
+                             nullptr) == count;
 }
 
 // Shift-JIS as EUC-JP or JIS when the destination is one of those, else unchanged.

@@ -16,7 +16,8 @@ namespace {
 uint16_t HexDigit(char c) { return static_cast<uint16_t>(c <= '9' ? c - '0' : c - 'A' + 10); }
 
 uint16_t ReadUnit(const char* hex) {
-  return static_cast<uint16_t>(HexDigit(hex[0]) << 12 | HexDigit(hex[1]) << 8 | HexDigit(hex[2]) << 4 | HexDigit(hex[3]));
+  return static_cast<uint16_t>(HexDigit(hex[0]) << 12 | HexDigit(hex[1]) << 8 | HexDigit(hex[2]) << 4 |
+                               HexDigit(hex[3]));
 }
 
 bool InRanges(const CodeRange* ranges, int count, uint16_t code) {
@@ -78,8 +79,9 @@ int CodePage::Decode(const char* bytes, int length, uint16_t* unit) const {
     return 1;
   }
   const unsigned trail = static_cast<unsigned char>(bytes[1]);
-  *unit = trail >= firstTrail_ && trail - firstTrail_ < trailCount_ ? pairs_[leadRow_[lead] * trailCount_ + trail - firstTrail_]
-                                                                    : kNoUnit;
+  *unit = trail >= firstTrail_ && trail - firstTrail_ < trailCount_
+              ? pairs_[leadRow_[lead] * trailCount_ + trail - firstTrail_]
+              : kNoUnit;
   return 2;
 }
 

@@ -138,10 +138,10 @@ int WINAPI WideCharToMultiByte(UINT page, DWORD flags, LPCWCH input, int inputLe
   unsigned resolved;
   const CodePage* table;
   if (!CheckCall(page, input, inputLength, output, outputLength, &resolved, &table)) return 0;
-  const DWORD allowed = resolved == CP_UTF7   ? 0
-                        : resolved == CP_UTF8 ? WC_ERR_INVALID_CHARS
-                                              : WC_COMPOSITECHECK | WC_DISCARDNS | WC_SEPCHARS | WC_DEFAULTCHAR |
-                                                    WC_NO_BEST_FIT_CHARS;
+  const DWORD allowed = resolved == CP_UTF7 ? 0
+                        : resolved == CP_UTF8
+                            ? WC_ERR_INVALID_CHARS
+                            : WC_COMPOSITECHECK | WC_DISCARDNS | WC_SEPCHARS | WC_DEFAULTCHAR | WC_NO_BEST_FIT_CHARS;
   if ((flags & ~allowed) != 0) return Fail(ERROR_INVALID_FLAGS);
   // The Unicode transforms have a character for everything: no default character to use.
   if (IsUnicodeTransform(resolved) && (defaultChar != nullptr || usedDefaultChar != nullptr))

@@ -2,8 +2,8 @@
 // process with its result. Ending through ExitProcess ends every thread with it at once, as
 // Windows does when WinMain returns: application threads still running are not waited for, and
 // nothing of the process is torn down underneath them.
-#include "platform/kernel/process.h"
 #include "platform/kernel/module.h"
+#include "platform/kernel/process.h"
 #include "platform/win32.h"
 
 int main(int argc, char** argv) {

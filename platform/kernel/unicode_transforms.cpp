@@ -101,7 +101,8 @@ bool EncodeUtf8(const char16_t* units, size_t length, std::string* bytes) {
   for (size_t index = 0; index < length; index++) {
     uint32_t point = units[index];
     if (point >= 0xD800 && point <= 0xDFFF) {
-      const bool paired = point <= 0xDBFF && index + 1 < length && units[index + 1] >= 0xDC00 && units[index + 1] <= 0xDFFF;
+      const bool paired =
+          point <= 0xDBFF && index + 1 < length && units[index + 1] >= 0xDC00 && units[index + 1] <= 0xDFFF;
       if (paired) {
         point = 0x10000 + ((point - 0xD800) << 10) + (units[++index] - 0xDC00);
       } else {

@@ -12,10 +12,9 @@
 namespace {
 
 // The pages of the table; every one must be valid.
-const unsigned kTablePages[] = {37,   437,  708,  737,  775,  850,  851,  852,  855,  857,  860,  861,
-                                862,  863,  864,  865,  866,  869,  874,  932,  936,  949,  950,  1250,
-                                1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 1361, 10000, 10006, 10007,
-                                10079, 10081};
+const unsigned kTablePages[] = {37,   437,  708,  737,  775,  850,  851,  852,   855,   857,   860,   861,  862,
+                                863,  864,  865,  866,  869,  874,  932,  936,   949,   950,   1250,  1251, 1252,
+                                1253, 1254, 1255, 1256, 1257, 1258, 1361, 10000, 10006, 10007, 10079, 10081};
 
 // Widens bytes; "<error N>" when the call fails with error N.
 std::u16string Widen(UINT page, const std::string& bytes, DWORD flags = 0) {
@@ -25,14 +24,15 @@ std::u16string Widen(UINT page, const std::string& bytes, DWORD flags = 0) {
     return std::u16string(error.begin(), error.end());
   }
   std::u16string units(static_cast<size_t>(needed), u'\0');
-  EXPECT_EQ(MultiByteToWideChar(page, flags, bytes.data(), static_cast<int>(bytes.size()), units.data(), needed), needed);
+  EXPECT_EQ(MultiByteToWideChar(page, flags, bytes.data(), static_cast<int>(bytes.size()), units.data(), needed),
+            needed);
   return units;
 }
 
 std::string Narrow(UINT page, const std::u16string& units, DWORD flags = 0, const char* defaultChar = nullptr,
                    BOOL* used = nullptr) {
-  int needed = WideCharToMultiByte(page, flags, units.data(), static_cast<int>(units.size()), nullptr, 0, defaultChar,
-                                   used);
+  int needed =
+      WideCharToMultiByte(page, flags, units.data(), static_cast<int>(units.size()), nullptr, 0, defaultChar, used);
   if (needed == 0) return "<error " + std::to_string(GetLastError()) + ">";
   std::string bytes(static_cast<size_t>(needed), '\0');
   EXPECT_EQ(WideCharToMultiByte(page, flags, units.data(), static_cast<int>(units.size()), bytes.data(), needed,
@@ -61,7 +61,10 @@ TEST(CodePageConversion, KnownCharactersOfEachKindOfPage) {
       {37, "\xC1\x81\xF0\x40", u"Aa0 "},
       {10000, "\x8E\xA5", u"\u00E9\u2022"},
       {10007, "\x80", u"\u0410"},
-      {932, "\x82\xA0\xB1" "A", u"\u3042\uFF71A"},
+      {932,
+       "\x82\xA0\xB1"
+       "A",
+       u"\u3042\uFF71A"},
       {936, "\xC4\xE3\x80", u"\u4F60\u20AC"},
       {949, "\xB0\xA1", u"\uAC00"},
       {950, "\xA4\xA4", u"\u4E2D"},
@@ -113,16 +116,16 @@ TEST(CodePageConversion, InvalidAndTruncatedInputIsReplacedOrRefused) {
     std::u16string substituted;
   };
   const Case kCases[] = {
-      {932, "A\x82", 2, u"A\u30FB"},            // a lead byte at the end
-      {932, "\x85\x40Z", 3, u"\u30FBZ"},        // an unassigned pair
-      {932, "\x82\x0D", 2, u"\u30FB"},          // a lead byte with a byte that is no trail byte
-      {936, "\xFF", 1, u"\uFFFD"},              // a byte without a character
+      {932, "A\x82", 2, u"A\u30FB"},      // a lead byte at the end
+      {932, "\x85\x40Z", 3, u"\u30FBZ"},  // an unassigned pair
+      {932, "\x82\x0D", 2, u"\u30FB"},    // a lead byte with a byte that is no trail byte
+      {936, "\xFF", 1, u"\uFFFD"},        // a byte without a character
       {1253, "\xAA", 1, u"\uFFFD"},
-      {65001, "\xC3", 1, u"\uFFFD"},            // truncated
-      {65001, "\xE2\x82z", 3, u"\uFFFDz"},      // truncated, one replacement for the whole start
-      {65001, "\x80\xBF", 2, u"\uFFFD\uFFFD"},  // stray continuation bytes
-      {65001, "\xC0\xAF", 2, u"\uFFFD\uFFFD"},  // overlong
-      {65001, "\xED\xA0\x80", 3, u"\uFFFD\uFFFD\uFFFD"},      // an encoded surrogate
+      {65001, "\xC3", 1, u"\uFFFD"},                                // truncated
+      {65001, "\xE2\x82z", 3, u"\uFFFDz"},                          // truncated, one replacement for the whole start
+      {65001, "\x80\xBF", 2, u"\uFFFD\uFFFD"},                      // stray continuation bytes
+      {65001, "\xC0\xAF", 2, u"\uFFFD\uFFFD"},                      // overlong
+      {65001, "\xED\xA0\x80", 3, u"\uFFFD\uFFFD\uFFFD"},            // an encoded surrogate
       {65001, "\xF4\x90\x80\x80", 4, u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
       {65001, "\xFE\xFF", 2, u"\uFFFD\uFFFD"},
   };
@@ -133,7 +136,11 @@ TEST(CodePageConversion, InvalidAndTruncatedInputIsReplacedOrRefused) {
     EXPECT_EQ(Widen(c.page, bytes, MB_ERR_INVALID_CHARS), u"<error 1113>");
   }
   // A lone surrogate becomes U+FFFD's bytes in UTF-8, or an error when asked.
-  EXPECT_EQ(Narrow(CP_UTF8, u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Narrow(CP_UTF8,
+                   u"a\xD800"
+                   u"b"),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(Narrow(CP_UTF8, u"\xDC00", WC_ERR_INVALID_CHARS), "<error 1113>");
 }
 

@@ -148,7 +148,8 @@ TEST(SemaphoreTest, ExcludesThreadsUnderContention) {
   Shared shared;
   shared.semaphore = CreateSemaphoreA(nullptr, 1, 1, nullptr);
   std::vector<HANDLE> threads;
-  for (int index = 0; index < 4; index++) threads.push_back(CreateThread(nullptr, 0, CountUnderSemaphore, &shared, 0, nullptr));
+  for (int index = 0; index < 4; index++)
+    threads.push_back(CreateThread(nullptr, 0, CountUnderSemaphore, &shared, 0, nullptr));
   for (HANDLE thread : threads) {
     ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
     CloseHandle(thread);

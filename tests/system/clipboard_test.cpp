@@ -309,7 +309,8 @@ TEST_F(ClipboardTest, DamagedBitmapsGiveNoPicture) {
       {"a huge size", withWord(4, 0x7FFFFFFF)},
       {"compressed", withWord(16, 1)},
       {"an unknown depth", withWord(12, 0x00030001)},
-      {"masks of another layout", [] {
+      {"masks of another layout",
+       [] {
          std::string bytes(40 + 12 + 4, '\0');
          const uint32_t words[] = {40, 1, 1, 0x00200001, BI_BITFIELDS, 0, 0, 0, 0, 0, 0xFF, 0xFF00, 0xFF0000};
          memcpy(bytes.data(), words, sizeof words);

@@ -39,22 +39,35 @@ TEST(JapaneseEncodings, KnownTexts) {
     std::string output;
   };
   const Case kCases[] = {
-      {"hiragana A", ShiftJisToEucJp, "A\x82\xA0" "B", "A\xA4\xA2" "B"},
+      {"hiragana A", ShiftJisToEucJp,
+       "A\x82\xA0"
+       "B",
+       "A\xA4\xA2"
+       "B"},
       {"half-width katakana", ShiftJisToEucJp, "\xB1", "\x8E\xB1"},
       {"a lead byte without a trail byte", ShiftJisToEucJp, "\x82\x20", "\x82\x20"},
       {"a lead byte at the end", ShiftJisToEucJp, "a\x82", "a\x82"},
       {"EUC pair", EucJpToShiftJis, "\xA4\xA2\xB0\xA1", "\x82\xA0\x88\x9F"},
       {"EUC half-width katakana", EucJpToShiftJis, "\x8E\xB1", "\xB1"},
-      {"EUC lead with another byte", EucJpToShiftJis, "\xA4" "A", "\xA4" "A"},
+      {"EUC lead with another byte", EucJpToShiftJis,
+       "\xA4"
+       "A",
+       "\xA4"
+       "A"},
       {"EUC lead at the end", EucJpToShiftJis, "A\xA4", "A\xA4"},
       {"EUC 8E at the end", EucJpToShiftJis, "\x8E", "\x8E"},
-      {"JIS in and out", JisToShiftJis, "A\x1B$B$\"\x1B(BB", "A\x82\xA0" "B"},
+      {"JIS in and out", JisToShiftJis, "A\x1B$B$\"\x1B(BB",
+       "A\x82\xA0"
+       "B"},
       {"JIS ESC K", JisToShiftJis, "\x1BK$\"", "\x82\xA0"},
       {"JIS line end leaves two-byte mode", JisToShiftJis, "\x1B$B$\"\r\n$\"", "\x82\xA0\r\n$\""},
       {"JIS odd byte at the end", JisToShiftJis, "\x1B$B$\"$", "\x82\xA0$"},
       {"JIS escape at the end", JisToShiftJis, "A\x1B", "A"},
       {"JIS escape cut short", JisToShiftJis, "A\x1B$", "A"},
-      {"to JIS", ShiftJisToJis, "A\x82\xA0\x82\xA2" "B", "A" + kToTwoByte + "$\"$$" + kToOneByte + "B"},
+      {"to JIS", ShiftJisToJis,
+       "A\x82\xA0\x82\xA2"
+       "B",
+       "A" + kToTwoByte + "$\"$$" + kToOneByte + "B"},
       {"to JIS across a line end", ShiftJisToJis, "\x82\xA0\r\n\x82\xA0",
        kToTwoByte + "$\"" + kToOneByte + "\r\n" + kToTwoByte + "$\"" + kToOneByte},
       {"KA and the voiced mark are GA", ShiftJisToJis, "\xB6\xDE", kToTwoByte + "%," + kToOneByte},
