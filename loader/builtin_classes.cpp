@@ -15,7 +15,10 @@
 #include "media/movie_player.h"
 #include "media/note_player.h"
 #include "media/sound.h"
+#include "system/clipboard.h"
 #include "system/mouse_cursor.h"
+#include "system/text_encoding.h"
+#include "threads/thread_classes.h"
 #include "ui/menu_item.h"
 #include "ui/window_classes.h"
 
@@ -43,6 +46,11 @@ void RegisterCoreBuiltInClasses() {
   RegisterPictureClasses();
   RegisterGraphicsClass();
   RegisterPrinterSetupClass();
+  // The system classes in the order of the start-up table (after Picture, which Clipboard's
+  // property names as its type).
+  RegisterClipboardClass();
+  RegisterThreadClasses();
+  RegisterTextEncodingClasses();
   RegisterMovieClass();
   RegisterSoundClass();
   itemClasses[static_cast<int>(ProjectItemClass::Picture)] = Define("Picture", 36);

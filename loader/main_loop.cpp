@@ -176,6 +176,7 @@ void RunLoopIteration() {
   if (got) DispatchOne(message);
 
   RunDeferredUpdates();
+  if (hooks.releaseFinishedThreads) hooks.releaseFinishedThreads();
   if (hooks.idleFocusedPane) hooks.idleFocusedPane();
   FireDueTimers();
   if (hooks.pollSerialPorts) hooks.pollSerialPorts();

@@ -26,6 +26,8 @@ struct MainLoopHooks {
   bool (*askWindowsToClose)();
   void (*closeAllWindows)();
   void (*shutDownMedia)();
+  // Drops what ended application threads hand back to the main thread.
+  int32_t (*releaseFinishedThreads)();
 };
 
 MainLoopHooks& TheMainLoopHooks();

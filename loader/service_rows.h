@@ -125,11 +125,11 @@
   X(variantToString, VariantsAndCollections, Implemented) \
   X(variantToObject, VariantsAndCollections, Implemented) \
   /* Threads and synchronisation */ \
-  X(threadRun, Threads, Missing) \
-  X(criticalsection_enter, Threads, Missing) \
-  X(criticalsection_leave, Threads, Missing) \
-  X(semaphore_signal, Threads, Missing) \
-  X(semaphore_release, Threads, Missing) \
+  X(threadRun, Threads, Implemented) \
+  X(criticalsection_enter, Threads, Implemented) \
+  X(criticalsection_leave, Threads, Implemented) \
+  X(semaphore_signal, Threads, Implemented) \
+  X(semaphore_release, Threads, Implemented) \
   /* String functions */ \
   X(StringLeft, StringFunctions, Implemented) \
   X(StringRight, StringFunctions, Implemented) \
@@ -624,17 +624,17 @@
   X(mediaControllerHeightGetter, Media, Implemented) \
   X(openURLMovie, Media, Implemented) \
   /* Clipboard */ \
-  X(clipboardSetText, Clipboard, Missing) \
-  X(clipboardClose, Clipboard, Missing) \
-  X(clipboardTextGetter, Clipboard, Missing) \
-  X(clipboardTextSetter, Clipboard, Missing) \
-  X(clipboardTextAvailable, Clipboard, Missing) \
-  X(clipboardMacData, Clipboard, Missing) \
-  X(clipboardMacDataAvailable, Clipboard, Missing) \
-  X(clipboardAddMacData, Clipboard, Missing) \
-  X(clipboardPictureAvailable, Clipboard, Missing) \
-  X(clipboardPictureGetter, Clipboard, Missing) \
-  X(clipboardPictureSetter, Clipboard, Missing) \
+  X(clipboardSetText, Clipboard, Implemented) \
+  X(clipboardClose, Clipboard, Implemented) \
+  X(clipboardTextGetter, Clipboard, Implemented) \
+  X(clipboardTextSetter, Clipboard, Implemented) \
+  X(clipboardTextAvailable, Clipboard, Implemented) \
+  X(clipboardMacData, Clipboard, Implemented) \
+  X(clipboardMacDataAvailable, Clipboard, Implemented) \
+  X(clipboardAddMacData, Clipboard, Implemented) \
+  X(clipboardPictureAvailable, Clipboard, Implemented) \
+  X(clipboardPictureGetter, Clipboard, Implemented) \
+  X(clipboardPictureSetter, Clipboard, Implemented) \
   /* Memory blocks */ \
   X(memoryGetLong, MemoryBlocks, Missing) \
   X(memorySetLong, MemoryBlocks, Missing) \
@@ -655,16 +655,16 @@
   X(memoryGetSingle, MemoryBlocks, Missing) \
   X(memorySetSingle, MemoryBlocks, Missing) \
   /* Text encodings */ \
-  X(textConverterConvert, TextEncodings, Missing) \
-  X(getTextConverter, TextEncodings, Missing) \
-  X(textEncodingBaseGetter, TextEncodings, Missing) \
-  X(textEncodingVariantGetter, TextEncodings, Missing) \
-  X(textEncodingFormatGetter, TextEncodings, Missing) \
-  X(getTextEncoding, TextEncodings, Missing) \
-  X(getInternetTextEncoding, TextEncodings, Missing) \
-  X(getFontTextEncoding, TextEncodings, Missing) \
-  X(textEncodingInternetName, TextEncodings, Missing) \
-  X(guessJapaneseEncoding, TextEncodings, Missing) \
+  X(textConverterConvert, TextEncodings, Implemented) \
+  X(getTextConverter, TextEncodings, Implemented) \
+  X(textEncodingBaseGetter, TextEncodings, Implemented) \
+  X(textEncodingVariantGetter, TextEncodings, Implemented) \
+  X(textEncodingFormatGetter, TextEncodings, Implemented) \
+  X(getTextEncoding, TextEncodings, Implemented) \
+  X(getInternetTextEncoding, TextEncodings, Implemented) \
+  X(getFontTextEncoding, TextEncodings, Implemented) \
+  X(textEncodingInternetName, TextEncodings, Implemented) \
+  X(guessJapaneseEncoding, TextEncodings, Implemented) \
   /* Font list and system colours */ \
   X(getFontCount, FontsAndColours, Implemented) \
   X(getFontName, FontsAndColours, Implemented) \

@@ -24,6 +24,23 @@
   X(int, CSTR_EQUAL, 2)                        \
   X(int, CSTR_GREATER_THAN, 3)                 \
   X(UINT, CP_ACP, 0)                           \
+  X(UINT, CP_OEMCP, 1)                         \
+  X(UINT, CP_MACCP, 2)                         \
+  X(UINT, CP_THREAD_ACP, 3)                    \
+  X(UINT, CP_UTF7, 65000)                      \
+  X(UINT, CP_UTF8, 65001)                      \
+  X(DWORD, MB_PRECOMPOSED, 0x00000001)         \
+  X(DWORD, MB_COMPOSITE, 0x00000002)           \
+  X(DWORD, MB_USEGLYPHCHARS, 0x00000004)       \
+  X(DWORD, MB_ERR_INVALID_CHARS, 0x00000008)   \
+  X(DWORD, WC_DISCARDNS, 0x00000010)           \
+  X(DWORD, WC_SEPCHARS, 0x00000020)            \
+  X(DWORD, WC_DEFAULTCHAR, 0x00000040)         \
+  X(DWORD, WC_ERR_INVALID_CHARS, 0x00000080)   \
+  X(DWORD, WC_COMPOSITECHECK, 0x00000200)      \
+  X(DWORD, WC_NO_BEST_FIT_CHARS, 0x00000400)   \
+  X(DWORD, ERROR_INVALID_FLAGS, 1004)          \
+  X(DWORD, ERROR_NO_UNICODE_TRANSLATION, 1113) \
   X(DWORD, CT_CTYPE1, 0x00000001)              \
   X(WORD, C1_UPPER, 0x0001)                    \
   X(WORD, C1_LOWER, 0x0002)                    \
@@ -243,6 +260,11 @@
   X(DWORD, INFINITE, 0xFFFFFFFF)               \
   X(DWORD, WAIT_OBJECT_0, 0x00000000L)         \
   X(DWORD, WAIT_TIMEOUT, 258L)                 \
+  X(DWORD, WAIT_ABANDONED, 0x00000080L)        \
+  X(DWORD, WAIT_FAILED, 0xFFFFFFFF)            \
+  X(DWORD, CREATE_SUSPENDED, 0x00000004)       \
+  X(DWORD, STILL_ACTIVE, 259)                  \
+  X(DWORD, ERROR_TOO_MANY_POSTS, 298)          \
   X(HRESULT, S_OK, 0)                          \
   X(HRESULT, S_FALSE, 1)                       \
   X(DWORD, ERROR_BAD_EXE_FORMAT, 193)          \

@@ -28,7 +28,19 @@
   X(void, EnterCriticalSection, (LPCRITICAL_SECTION lpCriticalSection))                         \
   X(BOOL, TryEnterCriticalSection, (LPCRITICAL_SECTION lpCriticalSection))                      \
   X(void, LeaveCriticalSection, (LPCRITICAL_SECTION lpCriticalSection))                         \
-  X(void, DeleteCriticalSection, (LPCRITICAL_SECTION lpCriticalSection))
+  X(void, DeleteCriticalSection, (LPCRITICAL_SECTION lpCriticalSection))                        \
+  X(HANDLE, CreateSemaphoreA,                                                                   \
+    (LPSECURITY_ATTRIBUTES lpSemaphoreAttributes, LONG lInitialCount, LONG lMaximumCount,       \
+     LPCSTR lpName))                                                                            \
+  X(BOOL, ReleaseSemaphore, (HANDLE hSemaphore, LONG lReleaseCount, LPLONG lpPreviousCount))    \
+  X(DWORD, WaitForSingleObject, (HANDLE hHandle, DWORD dwMilliseconds))                         \
+  X(HANDLE, CreateThread,                                                                       \
+    (LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize,                              \
+     LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter, DWORD dwCreationFlags,          \
+     LPDWORD lpThreadId))                                                                       \
+  X(DWORD, ResumeThread, (HANDLE hThread))                                                      \
+  X(BOOL, GetExitCodeThread, (HANDLE hThread, LPDWORD lpExitCode))                              \
+  X(DWORD, GetCurrentThreadId, (void))
 
 // Process, errors and modules.
 #define KW_KERNEL32_MODULE_FUNCTIONS(X)                                                         \
@@ -88,6 +100,14 @@
 // Code pages and comparison.
 #define KW_KERNEL32_STRING_FUNCTIONS(X)                                                         \
   X(UINT, GetACP, (void))                                                                       \
+  X(UINT, GetOEMCP, (void))                                                                     \
+  X(BOOL, IsValidCodePage, (UINT CodePage))                                                     \
+  X(int, MultiByteToWideChar,                                                                   \
+    (UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte, LPWSTR lpWideCharStr, \
+     int cchWideChar))                                                                          \
+  X(int, WideCharToMultiByte,                                                                   \
+    (UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr, \
+     int cbMultiByte, LPCCH lpDefaultChar, LPBOOL lpUsedDefaultChar))                           \
   X(BOOL, IsDBCSLeadByte, (BYTE TestChar))                                                      \
   X(BOOL, GetStringTypeExA,                                                                     \
     (LCID Locale, DWORD dwInfoType, LPCSTR lpSrcStr, int cchSrc, LPWORD lpCharType))            \

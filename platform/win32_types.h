@@ -58,6 +58,14 @@ typedef int(WINAPI* FARPROC)();
 typedef WORD ATOM;
 typedef LONG HRESULT;
 typedef WORD* LPWORD;
+typedef LONG* LPLONG;
+// UTF-16 code units: two bytes, as on Windows (the host's wchar_t is wider).
+typedef char16_t WCHAR;
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
+typedef const WCHAR* LPCWCH;
+typedef DWORD(WINAPI* PTHREAD_START_ROUTINE)(LPVOID lpThreadParameter);
+typedef PTHREAD_START_ROUTINE LPTHREAD_START_ROUTINE;
 
 #define KW_DECLARE_HANDLE(name) \
   struct name##__ {             \

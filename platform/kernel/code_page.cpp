@@ -1,85 +1,29 @@
 #include "platform/kernel/code_page.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
-#include <vector>
+#include <memory>
+#include <mutex>
 
-#include "platform/kernel/code_page_932_table.h"
+#include "platform/kernel/code_page_tables.h"
 #include "platform/testing/testing.h"
 #include "platform/win32.h"
 
 namespace kwplatform {
 namespace {
 
-constexpr std::array<uint16_t, 128> MakeWindows1252UpperHalf() {
-  // 0x80..0x9F differ from Latin-1; the undefined bytes keep their own value (C1 controls).
-  constexpr uint16_t k80To9F[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
-      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88
-      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
-      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98
-  };
-  std::array<uint16_t, 128> upperHalf{};
-  for (int i = 0; i < 128; ++i) {
-    upperHalf[i] = i < 32 ? k80To9F[i] : static_cast<uint16_t>(0x80 + i);  // A0..FF = Latin-1
-  }
-  return upperHalf;
+uint16_t HexDigit(char c) { return static_cast<uint16_t>(c <= '9' ? c - '0' : c - 'A' + 10); }
+
+uint16_t ReadUnit(const char* hex) {
+  return static_cast<uint16_t>(HexDigit(hex[0]) << 12 | HexDigit(hex[1]) << 8 | HexDigit(hex[2]) << 4 |
+                               HexDigit(hex[3]));
 }
 
-constexpr std::array<uint16_t, 128> kWindows1252UpperHalf = MakeWindows1252UpperHalf();
-
-// Code page 932's single bytes above ASCII: half-width katakana at 0xA1..0xDF, and the bytes
-// Windows maps to itself (0x80) or to private-use units (0xA0, 0xFD..0xFF).
-uint16_t Single932(unsigned char byte) {
-  if (byte < 0x80) return byte;
-  if (byte == 0x80) return 0x0080;
-  if (byte == 0xA0) return 0xF8F0;
-  if (byte >= 0xA1 && byte <= 0xDF) return static_cast<uint16_t>(0xFF61 + (byte - 0xA1));
-  if (byte >= 0xFD) return static_cast<uint16_t>(0xF8F1 + (byte - 0xFD));
-  return kDefaultUnit932;  // a lead byte without its trail byte
-}
-
-bool IsLead932(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-
-int LeadIndex932(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31; }
-
-uint16_t Pair932(unsigned char lead, unsigned char trail) {
-  if (trail < 0x40 || trail > 0xFC) return 0;
-  return kCodePage932DoubleByte[LeadIndex932(lead)][trail - 0x40];
-}
-
-bool IsSecondary932(uint16_t code) {
-  for (const CodePage932Range& range : kCodePage932Secondary) {
-    if (code >= range.first && code <= range.last) return true;
-  }
+bool InRanges(const CodeRange* ranges, int count, uint16_t code) {
+  for (int index = 0; index < count; index++)
+    if (code >= ranges[index].first && code <= ranges[index].last) return true;
   return false;
-}
-
-// (unit, bytes) for every character of 932 that conversion writes, sorted by unit; single
-// bytes are stored as their value, pairs as lead << 8 | trail.
-const std::vector<std::pair<uint16_t, uint16_t>>& Encoding932() {
-  static const std::vector<std::pair<uint16_t, uint16_t>> table = [] {
-    std::vector<std::pair<uint16_t, uint16_t>> entries;
-    for (int byte = 0; byte < 256; ++byte) {
-      if (!IsLead932(static_cast<unsigned char>(byte))) {
-        entries.emplace_back(Single932(static_cast<unsigned char>(byte)), byte);
-      }
-    }
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
-      if (!IsLead932(static_cast<unsigned char>(lead))) continue;
-      for (int trail = 0x40; trail <= 0xFC; ++trail) {
-        uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
-        uint16_t unit = Pair932(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
-        if (unit != 0 && !IsSecondary932(code)) entries.emplace_back(unit, code);
-      }
-    }
-    std::sort(entries.begin(), entries.end());
-    return entries;
-  }();
-  return table;
 }
 
 unsigned CodePageFromEnvironment() {
@@ -95,7 +39,83 @@ unsigned& ActivePage() {
 
 }  // namespace
 
+CodePage::CodePage(const CodePageData& data) : number_(data.page) {
+  std::fill(std::begin(leadRow_), std::end(leadRow_), int16_t{-1});
+  for (int byte = 0; byte < 256; byte++) singles_[byte] = ReadUnit(data.singleUnits + byte * 4);
+  int rows = 0;
+  for (int range = 0; range < data.leadRangeCount; range++)
+    for (unsigned lead = data.leadRanges[range].first; lead <= data.leadRanges[range].last; lead++)
+      leadRow_[lead] = static_cast<int16_t>(rows++);
+  if (rows > 0) {
+    firstTrail_ = data.firstTrail;
+    trailCount_ = data.lastTrail - data.firstTrail + 1u;
+    pairs_.resize(static_cast<size_t>(rows) * trailCount_);
+    for (size_t cell = 0; cell < pairs_.size(); cell++) pairs_[cell] = ReadUnit(data.pairUnits + cell * 4);
+  }
+
+  // Every code that decodes to a character, except the pairs that are never written. Sorting
+  // by (unit, code) puts a single byte before any pair of the same unit.
+  for (int byte = 0; byte < 256; byte++)
+    if (singles_[byte] != kNoUnit) encoding_.emplace_back(singles_[byte], static_cast<uint16_t>(byte));
+  for (int lead = 0; lead < 256; lead++) {
+    if (leadRow_[lead] < 0) continue;
+    for (unsigned trail = 0; trail < trailCount_; trail++) {
+      uint16_t unit = pairs_[leadRow_[lead] * trailCount_ + trail];
+      auto code = static_cast<uint16_t>(lead << 8 | (firstTrail_ + trail));
+      if (unit != kNoUnit && !InRanges(data.secondary, data.secondaryCount, code)) encoding_.emplace_back(unit, code);
+    }
+  }
+  std::sort(encoding_.begin(), encoding_.end());
+}
+
+int CodePage::Decode(const char* bytes, int length, uint16_t* unit) const {
+  auto lead = static_cast<unsigned char>(bytes[0]);
+  if (!IsLeadByte(lead)) {
+    *unit = singles_[lead];
+    return 1;
+  }
+  if (length < 2) {
+    *unit = kNoUnit;
+    return 1;
+  }
+  const unsigned trail = static_cast<unsigned char>(bytes[1]);
+  *unit = trail >= firstTrail_ && trail - firstTrail_ < trailCount_
+              ? pairs_[leadRow_[lead] * trailCount_ + trail - firstTrail_]
+              : kNoUnit;
+  return 2;
+}
+
+int CodePage::Encode(uint16_t unit, char out[2]) const {
+  if (unit == kNoUnit) return 0;
+  auto found = std::lower_bound(encoding_.begin(), encoding_.end(), std::make_pair(unit, uint16_t{0}));
+  if (found == encoding_.end() || found->first != unit) return 0;
+  if (found->second < 0x100) {
+    out[0] = static_cast<char>(found->second);
+    return 1;
+  }
+  out[0] = static_cast<char>(found->second >> 8);
+  out[1] = static_cast<char>(found->second & 0xFF);
+  return 2;
+}
+
+const CodePage* FindCodePage(unsigned page) {
+  struct Slot {
+    std::once_flag built;
+    std::unique_ptr<CodePage> page;
+  };
+  static const std::unique_ptr<Slot[]> slots(new Slot[kCodePageDataCount]);
+  for (int index = 0; index < kCodePageDataCount; index++) {
+    if (kCodePageData[index].page != page) continue;
+    Slot& slot = slots[index];
+    std::call_once(slot.built, [&] { slot.page = std::make_unique<CodePage>(kCodePageData[index]); });
+    return slot.page.get();
+  }
+  return nullptr;
+}
+
 unsigned AnsiCodePage() { return ActivePage(); }
+
+const CodePage& AnsiPage() { return *FindCodePage(ActivePage()); }
 
 bool SelectAnsiCodePage(unsigned page) {
   if (page != 1252 && page != 932) return false;
@@ -103,58 +123,35 @@ bool SelectAnsiCodePage(unsigned page) {
   return true;
 }
 
-bool IsLeadByteOf(unsigned page, unsigned char byte) { return page == 932 && IsLead932(byte); }
+bool IsLeadByteOf(unsigned page, unsigned char byte) {
+  const CodePage* table = FindCodePage(page);
+  return table != nullptr && table->IsLeadByte(byte);
+}
 
-bool IsAnsiLeadByte(unsigned char byte) { return IsLeadByteOf(ActivePage(), byte); }
+bool IsAnsiLeadByte(unsigned char byte) { return AnsiPage().IsLeadByte(byte); }
 
 uint16_t ByteToUnicode(unsigned page, unsigned char byte) {
-  if (page == 932) return Single932(byte);
-  return byte < 0x80 ? byte : kWindows1252UpperHalf[byte - 0x80];
+  const CodePage* table = FindCodePage(page);
+  if (table == nullptr) return kReplacementUnit;
+  uint16_t unit;
+  table->Decode(reinterpret_cast<const char*>(&byte), 1, &unit);
+  return unit != kNoUnit ? unit : table->DefaultUnit();
 }
 
 uint16_t AnsiToUnicode(unsigned char byte) { return ByteToUnicode(ActivePage(), byte); }
 
 int DecodeAnsiChar(const char* bytes, int length, uint16_t* unit) {
-  auto lead = static_cast<unsigned char>(bytes[0]);
-  if (!IsAnsiLeadByte(lead)) {
-    *unit = AnsiToUnicode(lead);
-    return 1;
-  }
-  if (length < 2) {
-    *unit = kDefaultUnit932;
-    return 1;
-  }
-  uint16_t decoded = Pair932(lead, static_cast<unsigned char>(bytes[1]));
-  *unit = decoded != 0 ? decoded : kDefaultUnit932;
-  return 2;
+  const CodePage& page = AnsiPage();
+  int used = page.Decode(bytes, length, unit);
+  if (*unit == kNoUnit) *unit = page.DefaultUnit();
+  return used;
 }
 
-int EncodeAnsiChar(uint16_t unit, char out[2]) { return EncodeChar(ActivePage(), unit, out); }
+int EncodeAnsiChar(uint16_t unit, char out[2]) { return AnsiPage().Encode(unit, out); }
 
 int EncodeChar(unsigned page, uint16_t unit, char out[2]) {
-  if (page == 932) {
-    const auto& table = Encoding932();
-    auto found = std::lower_bound(table.begin(), table.end(), std::make_pair(unit, uint16_t{0}));
-    if (found == table.end() || found->first != unit) return 0;
-    if (found->second < 0x100) {
-      out[0] = static_cast<char>(found->second);
-      return 1;
-    }
-    out[0] = static_cast<char>(found->second >> 8);
-    out[1] = static_cast<char>(found->second & 0xFF);
-    return 2;
-  }
-  if (unit < 0x80) {
-    out[0] = static_cast<char>(unit);
-    return 1;
-  }
-  for (int i = 0; i < 128; ++i) {
-    if (kWindows1252UpperHalf[i] == unit) {
-      out[0] = static_cast<char>(0x80 + i);
-      return 1;
-    }
-  }
-  return 0;
+  const CodePage* table = FindCodePage(page);
+  return table ? table->Encode(unit, out) : 0;
 }
 
 }  // namespace kwplatform

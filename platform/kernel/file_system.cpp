@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/kernel/handle_table.h"
+#include "platform/kernel/kernel_object.h"
 #include "platform/kernel/paths.h"
 #include "platform/win32.h"
 
@@ -415,7 +416,8 @@ BOOL WINAPI FlushFileBuffers(HANDLE hFile) {
 }
 
 BOOL WINAPI CloseHandle(HANDLE hObject) {
-  if (Files().Remove(kwplatform::HandleValue(hObject)) == nullptr) {
+  // A handle names a file or a waitable kernel object (a semaphore, a thread).
+  if (Files().Remove(kwplatform::HandleValue(hObject)) == nullptr && !kwplatform::CloseKernelObject(hObject)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }

@@ -1,5 +1,5 @@
-// Arbitrary bytes as a ".bmp" file and as a picture stored in the application image: either is
-// refused or drawn, never read outside its bytes.
+// Arbitrary bytes as a ".bmp" file, as a packed bitmap (the clipboard's form) and as a picture
+// stored in the application image: each is refused or drawn, never read outside its bytes.
 #include <cstddef>
 #include <cstdint>
 
@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GetObjectA(bitmap, sizeof description, &description);
     DeleteObject(bitmap);
   }
+  if (HBITMAP section = BitmapFromPackedBytes(data, size)) DeleteObject(section);
   // The stored picture draws into a small 32-bit target through the same code pictures use.
   BITMAPINFO info = {};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, -8, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
