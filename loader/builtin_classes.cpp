@@ -1,5 +1,9 @@
 #include "loader/builtin_classes.h"
 
+#include "controls/canvas.h"
+#include "controls/progress_bar.h"
+#include "controls/scroller.h"
+#include "controls/tab_panel.h"
 #include "controls/timer.h"
 #include "core/class_registry.h"
 #include "core/exceptions.h"
@@ -47,6 +51,10 @@ void RegisterCoreBuiltInClasses() {
   itemClasses[static_cast<int>(ProjectItemClass::Sound)] = FindClassByName("Sound");
   itemClasses[static_cast<int>(ProjectItemClass::Database)] = Define("Database", 52);
   RegisterWindowClasses();
+  RegisterScrollerClasses();
+  RegisterCanvasClass();
+  RegisterProgressBarClass();
+  RegisterTabPanelClass();
   RegisterNotePlayerClass();
   RegisterMoviePlayerClass();
   // The classes of item kinds 7 and 8 have no name and no members, only room for the word.

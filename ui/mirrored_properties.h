@@ -8,6 +8,12 @@
 
 #include "core/runtime_layout.h"
 
+// The parameter word of a property mirrored into a pane field that both pane layouts place at
+// the same offset (as every built-in control's do).
+constexpr uint32_t MirroredParameter(uint32_t objectOffset, uint32_t paneOffset) {
+  return objectOffset | paneOffset << 10 | paneOffset << 20;
+}
+
 // The pane field offset that a parameter word selects under the current settings.
 int32_t MirroredPaneOffset(uint32_t parameter);
 

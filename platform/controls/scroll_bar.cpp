@@ -111,7 +111,11 @@ void Finish(ScrollBar& bar, bool released) {
   KillTimer(bar.window, RepeatTimer);
   if (GetCapture() == bar.window) ReleaseCapture();
   InvalidateRect(bar.window, nullptr, FALSE);
-  if (tracked && released) Notify(bar, SB_THUMBPOSITION, bar.trackPosition);
+  if (tracked && released) {
+    bar.releasingThumb = true;
+    Notify(bar, SB_THUMBPOSITION, bar.trackPosition);
+    bar.releasingThumb = false;
+  }
   Notify(bar, SB_ENDSCROLL);
 }
 

@@ -23,6 +23,7 @@ struct ScrollBar {
   int position = 0;
   // Thumb dragging: where the thumb is shown, and where the pointer holds it.
   bool tracking = false;
+  bool releasingThumb = false;  // while SB_THUMBPOSITION is reported: the track position still counts
   int trackPosition = 0;
   int grabOffset = 0;
   // An arrow or page area held down, and whether the pointer is still over it.

@@ -64,9 +64,10 @@ BOOL WINAPI GetScrollInfo(HWND window, int which, LPSCROLLINFO info) {
   }
   if (info->fMask & SIF_PAGE) info->nPage = bar->page;
   if (info->fMask & SIF_POS) info->nPos = bar->position;
-  // The track position is the thumb's place while it is dragged, else the position.
+  // The track position is the thumb's place while it is dragged and as its release is
+  // reported, else the position.
   if ((info->fMask & SIF_TRACKPOS) && info->cbSize == sizeof(SCROLLINFO))
-    info->nTrackPos = bar->tracking ? bar->trackPosition : bar->position;
+    info->nTrackPos = bar->tracking || bar->releasingThumb ? bar->trackPosition : bar->position;
   return TRUE;
 }
 

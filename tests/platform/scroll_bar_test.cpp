@@ -131,6 +131,7 @@ TEST_F(ScrollBarTest, DraggedThumbTracksAndReportsItsPlaceOnRelease) {
   }
   EXPECT_EQ(lastTrack, 50) << "half the track's room down is half the range";
   EXPECT_EQ(Reports()[Reports().size() - 2].position, 50);
+  EXPECT_EQ(Reports()[Reports().size() - 2].trackPosition, 50) << "still readable as the release is reported";
   EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0);
   // Dragged beyond the end, the thumb stops at the last position.
   Reports().clear();
