@@ -7,8 +7,8 @@
 #include "graphics/pane_graphics.h"
 #include "ui/control_table.h"
 #include "ui/window_classes.h"
-#include "ui/window_view.h"
 #include "ui/window_object.h"
+#include "ui/window_view.h"
 
 namespace {
 

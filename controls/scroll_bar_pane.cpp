@@ -3,7 +3,9 @@
 #include <algorithm>
 
 ScrollBarPane::ScrollBarPane(Pane* parent, PortRect bounds, bool vertical, ScrollBarOwner* owner)
-    : NativeControlPane({parent, bounds, "", "SCROLLBAR", vertical ? SBS_VERT : SBS_HORZ, 0}, false), owner(owner) {
+    : NativeControlPane({parent, bounds, "", "SCROLLBAR", static_cast<DWORD>(vertical ? SBS_VERT : SBS_HORZ), 0},
+                        false),
+      owner(owner) {
   UpdateEnabling();
 }
 
@@ -51,17 +53,32 @@ LRESULT ScrollBarPane::ControlScroll(int32_t code) {
   // Wide arithmetic: a step added to a position near the ends of the range must not wrap.
   int64_t position = info.nPos;
   switch (code) {
-    case SB_LINEUP: position -= lineStep; break;
-    case SB_LINEDOWN: position += lineStep; break;
-    case SB_PAGEUP: position -= pageStep; break;
-    case SB_PAGEDOWN: position += pageStep; break;
-    case SB_THUMBPOSITION: position = info.nTrackPos; break;
+    case SB_LINEUP:
+      position -= lineStep;
+      break;
+    case SB_LINEDOWN:
+      position += lineStep;
+      break;
+    case SB_PAGEUP:
+      position -= pageStep;
+      break;
+    case SB_PAGEDOWN:
+      position += pageStep;
+      break;
+    case SB_THUMBPOSITION:
+      position = info.nTrackPos;
+      break;
     case SB_THUMBTRACK:
       if (liveScroll) position = info.nTrackPos;
       break;
-    case SB_TOP: position = info.nMin; break;
-    case SB_BOTTOM: position = info.nMax; break;
-    default: break;
+    case SB_TOP:
+      position = info.nMin;
+      break;
+    case SB_BOTTOM:
+      position = info.nMax;
+      break;
+    default:
+      break;
   }
   position = std::clamp<int64_t>(position, info.nMin, info.nMax);
   if (position != info.nPos) SetPosition(static_cast<int32_t>(position));

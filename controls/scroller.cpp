@@ -39,7 +39,9 @@ namespace {
 
 ScrollerObject* AsScroller(RuntimeObject* object) { return reinterpret_cast<ScrollerObject*>(object); }
 
-ScrollBarPane* PaneOf(RuntimeObject* scroller) { return dynamic_cast<ScrollBarPane*>(AsScroller(scroller)->control.pane); }
+ScrollBarPane* PaneOf(RuntimeObject* scroller) {
+  return dynamic_cast<ScrollBarPane*>(AsScroller(scroller)->control.pane);
+}
 
 // A scroll bar stands upright when its bounds are at least as high as wide.
 bool IsVertical(const PortRect& bounds) { return bounds.bottom - bounds.top >= bounds.right - bounds.left; }
@@ -83,8 +85,8 @@ static_assert(PaneLineStep < 1024 && PanePageStep < 1024 && PaneLiveScroll < 102
 
 void RegisterScroller(const char* name) {
   if (FindClassByName(name)) return;
-  ClassRecord* scroller = DefineBuiltInClass(name, FindClassByName("RectControl"), sizeof(ScrollerObject), nullptr,
-                                             FinaliseScroller);
+  ClassRecord* scroller =
+      DefineBuiltInClass(name, FindClassByName("RectControl"), sizeof(ScrollerObject), nullptr, FinaliseScroller);
   const TypeDescriptor* integer = IntegerType();
   const PropertyRow properties[] = {
       {"Minimum", integer, CodeAddress(scrollerPropGetter), CodeAddress(scrollerPropSetter), MinimumSelector},
@@ -119,10 +121,14 @@ int32_t scrollerPropGetter(RuntimeObject* object, int32_t selector) {
   ScrollerObject* scroller = AsScroller(object);
   ScrollBarPane* pane = PaneOf(object);
   switch (selector) {
-    case MinimumSelector: return pane ? pane->Minimum() : scroller->minimum;
-    case ValueSelector: return pane ? pane->Position() : scroller->value;
-    case MaximumSelector: return pane ? pane->Maximum() : scroller->maximum;
-    default: return 0;
+    case MinimumSelector:
+      return pane ? pane->Minimum() : scroller->minimum;
+    case ValueSelector:
+      return pane ? pane->Position() : scroller->value;
+    case MaximumSelector:
+      return pane ? pane->Maximum() : scroller->maximum;
+    default:
+      return 0;
   }
 }
 

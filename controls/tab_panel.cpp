@@ -14,9 +14,9 @@
 #include "ui/control_table.h"
 #include "ui/native_control_pane.h"
 #include "ui/window_classes.h"
-#include "ui/window_view.h"
 #include "ui/window_creation.h"
 #include "ui/window_object.h"
+#include "ui/window_view.h"
 
 namespace {
 
@@ -102,8 +102,8 @@ void RegisterTabPanelClass() {
   TheWindowCreationHooks().applyCurrentTab = ApplyCurrentTab;
   if (FindClassByName("TabPanel")) return;
   RegisterWindowClasses();
-  ClassRecord* panel = DefineBuiltInClass("TabPanel", FindClassByName("RectControl"), sizeof(TabPanelObject), nullptr,
-                                          FinaliseTabPanel);
+  ClassRecord* panel =
+      DefineBuiltInClass("TabPanel", FindClassByName("RectControl"), sizeof(TabPanelObject), nullptr, FinaliseTabPanel);
   const TypeDescriptor* integer = IntegerType();
   const TypeDescriptor* boolean = BooleanType();
   const TypeDescriptor* string = StringType();
@@ -112,13 +112,16 @@ void RegisterTabPanelClass() {
       {"Enabled", boolean, CodeAddress(controlEnabledGetter), CodeAddress(controlEnabledSetter), 0},
       {"TabDefinition", string, nullptr, CodeAddress(stringSetter), Field(offsetof(TabPanelObject, tabDefinition))},
       {"Value", integer, CodeAddress(tabPanelValueGetter), CodeAddress(tabPanelValueSetter), 0},
-      {"Facing", integer, CodeAddress(IntFieldGetter), CodeAddress(IntFieldSetter), Field(offsetof(TabPanelObject, facing))},
+      {"Facing", integer, CodeAddress(IntFieldGetter), CodeAddress(IntFieldSetter),
+       Field(offsetof(TabPanelObject, facing))},
       {"SmallTabs", boolean, CodeAddress(ByteFieldGetter), CodeAddress(ByteFieldSetter),
        Field(offsetof(TabPanelObject, smallTabs))},
-      {"TextFont", string, CodeAddress(stringGetter), CodeAddress(stringSetter), Field(offsetof(TabPanelObject, textFont))},
+      {"TextFont", string, CodeAddress(stringGetter), CodeAddress(stringSetter),
+       Field(offsetof(TabPanelObject, textFont))},
       {"TextSize", integer, CodeAddress(ShortFieldGetter), CodeAddress(ShortFieldSetter),
        Field(offsetof(TabPanelObject, textSize))},
-      {"Bold", boolean, CodeAddress(ByteFieldGetter), CodeAddress(ByteFieldSetter), Field(offsetof(TabPanelObject, bold))},
+      {"Bold", boolean, CodeAddress(ByteFieldGetter), CodeAddress(ByteFieldSetter),
+       Field(offsetof(TabPanelObject, bold))},
       {"Italic", boolean, CodeAddress(ByteFieldGetter), CodeAddress(ByteFieldSetter),
        Field(offsetof(TabPanelObject, italic))},
       {"Underline", boolean, CodeAddress(ByteFieldGetter), CodeAddress(ByteFieldSetter),

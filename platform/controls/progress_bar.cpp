@@ -21,7 +21,9 @@ struct ProgressBar {
 
 ControlStates<ProgressBar> progressBars;
 
-int Clamped(const ProgressBar& bar, int position) { return std::clamp(position, bar.minimum, std::max(bar.minimum, bar.maximum)); }
+int Clamped(const ProgressBar& bar, int position) {
+  return std::clamp(position, bar.minimum, std::max(bar.minimum, bar.maximum));
+}
 
 // Moves the position; answers the previous one.
 LRESULT MoveTo(ProgressBar& bar, int position) {

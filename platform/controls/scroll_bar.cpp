@@ -42,19 +42,24 @@ ScrollBarPart PartAt(const ScrollBar& bar, POINT point) {
 
 int CodeOf(ScrollBarPart part) {
   switch (part) {
-    case ScrollBarPart::LineUp: return SB_LINEUP;
-    case ScrollBarPart::LineDown: return SB_LINEDOWN;
-    case ScrollBarPart::PageUp: return SB_PAGEUP;
-    case ScrollBarPart::PageDown: return SB_PAGEDOWN;
-    default: return SB_ENDSCROLL;
+    case ScrollBarPart::LineUp:
+      return SB_LINEUP;
+    case ScrollBarPart::LineDown:
+      return SB_LINEDOWN;
+    case ScrollBarPart::PageUp:
+      return SB_PAGEUP;
+    case ScrollBarPart::PageDown:
+      return SB_PAGEDOWN;
+    default:
+      return SB_ENDSCROLL;
   }
 }
 
 void Notify(const ScrollBar& bar, int code, int position = 0) {
   HWND parent = GetParent(bar.window);
   if (parent == nullptr) return;
-  SendMessageA(parent, bar.vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(position)),
-               reinterpret_cast<LPARAM>(bar.window));
+  SendMessageA(parent, bar.vertical ? WM_VSCROLL : WM_HSCROLL,
+               MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(position)), reinterpret_cast<LPARAM>(bar.window));
 }
 
 // The position whose thumb starts where the pointer now holds it.
@@ -194,7 +199,9 @@ ScrollBarLayout LayOutScrollBar(const ScrollBar& bar, int position) {
   layout.track = span(arrow, length - arrow);
   int trackLength = length - 2 * arrow;
   int64_t range = static_cast<int64_t>(bar.maximum) - bar.minimum + 1;
-  int64_t thumbLength = bar.page == 0 ? thickness : std::max<int64_t>(MinimumThumbLength, static_cast<int64_t>(trackLength) * bar.page / range);
+  int64_t thumbLength =
+      bar.page == 0 ? thickness
+                    : std::max<int64_t>(MinimumThumbLength, static_cast<int64_t>(trackLength) * bar.page / range);
   layout.thumbLength = static_cast<int>(std::min<int64_t>(thumbLength, trackLength));
   int positions = HighestPosition(bar) - bar.minimum;
   layout.hasThumb = IsWindowEnabled(bar.window) && positions > 0 && trackLength >= MinimumThumbLength;
@@ -226,11 +233,21 @@ bool ScrollBarPartRectangle(HWND window, ScrollBarPart part, RECT* screen) {
       kwplatform::LayOutScrollBar(*bar, bar->tracking ? bar->trackPosition : bar->position);
   RECT area = {};
   switch (part) {
-    case ScrollBarPart::LineUp: area = layout.lineUp; break;
-    case ScrollBarPart::PageUp: area = layout.pageUp; break;
-    case ScrollBarPart::Thumb: area = layout.thumb; break;
-    case ScrollBarPart::PageDown: area = layout.pageDown; break;
-    case ScrollBarPart::LineDown: area = layout.lineDown; break;
+    case ScrollBarPart::LineUp:
+      area = layout.lineUp;
+      break;
+    case ScrollBarPart::PageUp:
+      area = layout.pageUp;
+      break;
+    case ScrollBarPart::Thumb:
+      area = layout.thumb;
+      break;
+    case ScrollBarPart::PageDown:
+      area = layout.pageDown;
+      break;
+    case ScrollBarPart::LineDown:
+      area = layout.lineDown;
+      break;
   }
   if (area.right <= area.left || area.bottom <= area.top) return false;
   MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);

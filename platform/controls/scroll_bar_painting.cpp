@@ -27,10 +27,18 @@ void DrawGlyph(HDC dc, POINT centre, int size, Direction direction, COLORREF col
     int along = row - size / 2;
     RECT line = {};
     switch (direction) {
-      case Direction::Up: line = {centre.x - row, centre.y + along, centre.x + row + 1, centre.y + along + 1}; break;
-      case Direction::Down: line = {centre.x - row, centre.y - along, centre.x + row + 1, centre.y - along + 1}; break;
-      case Direction::Left: line = {centre.x + along, centre.y - row, centre.x + along + 1, centre.y + row + 1}; break;
-      case Direction::Right: line = {centre.x - along, centre.y - row, centre.x - along + 1, centre.y + row + 1}; break;
+      case Direction::Up:
+        line = {centre.x - row, centre.y + along, centre.x + row + 1, centre.y + along + 1};
+        break;
+      case Direction::Down:
+        line = {centre.x - row, centre.y - along, centre.x + row + 1, centre.y - along + 1};
+        break;
+      case Direction::Left:
+        line = {centre.x + along, centre.y - row, centre.x + along + 1, centre.y + row + 1};
+        break;
+      case Direction::Right:
+        line = {centre.x - along, centre.y - row, centre.x - along + 1, centre.y + row + 1};
+        break;
     }
     FillRect(dc, &line, brush);
   }
@@ -75,7 +83,8 @@ void PaintScrollBar(ScrollBar& bar) {
     if (layout.hasThumb) {
       // The page area held down darkens up to the thumb.
       if (held && bar.pressed == ScrollBarPart::PageUp) Dither(dc, layout.pageUp, COLOR_3DDKSHADOW, COLOR_BTNSHADOW);
-      if (held && bar.pressed == ScrollBarPart::PageDown) Dither(dc, layout.pageDown, COLOR_3DDKSHADOW, COLOR_BTNSHADOW);
+      if (held && bar.pressed == ScrollBarPart::PageDown)
+        Dither(dc, layout.pageDown, COLOR_3DDKSHADOW, COLOR_BTNSHADOW);
       FillWithSystemColour(dc, layout.thumb, COLOR_BTNFACE);
       DrawRaisedEdge(dc, layout.thumb);
     }

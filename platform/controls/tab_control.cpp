@@ -112,7 +112,8 @@ void DrawTab(HDC dc, const TabControl& control, const TabRow& row, size_t index,
   }
   DrawTabEdge(dc, tab);
   const std::string& text = control.labels[index];
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &label,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 void Paint(TabControl& control) {
@@ -202,7 +203,8 @@ LRESULT HandleMessage(TabControl& control, UINT message, WPARAM wParam, LPARAM l
       return TabAt(control, point) >= 0 ? HTCLIENT : HTTRANSPARENT;
     }
     case WM_LBUTTONDOWN:
-      Choose(control, TabAt(control, POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))}));
+      Choose(control,
+             TabAt(control, POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))}));
       return 0;
     case WM_PAINT:
       Paint(control);
@@ -230,7 +232,8 @@ namespace kwtesting {
 
 bool TabRectangle(HWND window, int index, RECT* screen) {
   RECT area = {};
-  if (screen == nullptr || !SendMessageA(window, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&area)))
+  if (screen == nullptr ||
+      !SendMessageA(window, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&area)))
     return false;
   MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
   *screen = area;

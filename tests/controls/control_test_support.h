@@ -157,10 +157,10 @@ class ControlTest : public ::testing::Test {
 
   // A shown window of 400 x 300 client pixels at (100, 100) with the controls given.
   RuntimeObject* OpenWindow(const std::vector<ControlDescription>& controls) {
-    std::vector<uint8_t> block = WindowBlock(PlainWindow,
-                                             {{"Title", "Controls"}, {"Frame", "3"}, {"Left", "100"}, {"Top", "100"},
-                                              {"Width", "400"}, {"Height", "300"}},
-                                             controls);
+    std::vector<uint8_t> block = WindowBlock(
+        PlainWindow,
+        {{"Title", "Controls"}, {"Frame", "3"}, {"Left", "100"}, {"Top", "100"}, {"Width", "400"}, {"Height", "300"}},
+        controls);
     window = RuntimeCreateWindow(block.data(), nullptr);
     EXPECT_NE(window, nullptr);
     RuntimeShowWindow(window);

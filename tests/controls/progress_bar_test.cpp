@@ -18,7 +18,7 @@ TEST_F(ProgressBarTest, CreationShowsTheValueWithinTheMaximum) {
     int32_t shown;
   } cases[] = {
       {"40", "100", 40},
-      {"150", "200", 150},     // above the control's first range of 0 to 100
+      {"150", "200", 150},  // above the control's first range of 0 to 100
       {"300", "200", 200},
       {"5000", "70000", 4464},  // only the low 16 bits of the maximum count: 70000 is 4464
   };

@@ -57,7 +57,8 @@ TEST_F(ScrollerTest, CreationGivesThePaneItsRangeValueAndStepsWithoutAnEvent) {
 
 TEST_F(ScrollerTest, MinimumAboveTheFirstRangeIsKept) {
   // The minimum is set while the maximum is still the empty range's 0.
-  OpenWindow({{LoggingScrollBar, Place("Bar", 20, 20, 16, 216, {{"Minimum", "10"}, {"Maximum", "50"}, {"Value", "30"}})}});
+  OpenWindow(
+      {{LoggingScrollBar, Place("Bar", 20, 20, 16, 216, {{"Minimum", "10"}, {"Maximum", "50"}, {"Value", "30"}})}});
   EXPECT_EQ(scrollerPropGetter(Control("Bar"), MinimumSelector), 10);
   EXPECT_EQ(scrollerPropGetter(Control("Bar"), MaximumSelector), 50);
   EXPECT_EQ(Value("Bar"), 30);
@@ -72,12 +73,12 @@ TEST_F(ScrollerTest, ValueChangedIsRaisedOncePerChangeOfThePosition) {
     std::vector<std::string> events;
   } steps[] = {
       {ValueSelector, 30, {"Bar ValueChanged 30"}},
-      {ValueSelector, 30, {}},                       // the same position: nothing
+      {ValueSelector, 30, {}},                         // the same position: nothing
       {ValueSelector, 500, {"Bar ValueChanged 100"}},  // passed on as given, kept in the range
       {ValueSelector, 100, {}},
       {MaximumSelector, 60, {"Bar ValueChanged 60"}},  // a smaller range moves the position
       {MinimumSelector, 10, {}},
-      {MinimumSelector, 70, {"Bar ValueChanged 0"}},   // above the maximum: the range empties
+      {MinimumSelector, 70, {"Bar ValueChanged 0"}},  // above the maximum: the range empties
       {MaximumSelector, 90, {"Bar ValueChanged 70"}},
   };
   int step = 0;
@@ -98,9 +99,9 @@ TEST_F(ScrollerTest, ScrollCodesMoveByTheStepsWithinTheRange) {
     int32_t from;
     int32_t expected;
   } cases[] = {
-      {SB_LINEDOWN, 20, 25}, {SB_LINEUP, 20, 15},     {SB_PAGEDOWN, 20, 45}, {SB_PAGEUP, 20, 0},
-      {SB_PAGEUP, 90, 65},   {SB_PAGEDOWN, 90, 100},  {SB_LINEUP, 2, 0},     {SB_TOP, 50, 0},
-      {SB_BOTTOM, 50, 100},  {SB_ENDSCROLL, 50, 50},  {SB_THUMBTRACK, 50, 50}, {SB_THUMBPOSITION, 50, 50},
+      {SB_LINEDOWN, 20, 25}, {SB_LINEUP, 20, 15},    {SB_PAGEDOWN, 20, 45},   {SB_PAGEUP, 20, 0},
+      {SB_PAGEUP, 90, 65},   {SB_PAGEDOWN, 90, 100}, {SB_LINEUP, 2, 0},       {SB_TOP, 50, 0},
+      {SB_BOTTOM, 50, 100},  {SB_ENDSCROLL, 50, 50}, {SB_THUMBTRACK, 50, 50}, {SB_THUMBPOSITION, 50, 50},
       {99, 50, 50},
   };
   for (const auto& row : cases) {

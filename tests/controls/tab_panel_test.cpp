@@ -42,7 +42,8 @@ class TabPanelTest : public ControlTest {
   std::string Shown() {
     std::string shown;
     for (const char* name : {"First", "Second", "None", "Outside", "Away"})
-      if (PaneOf(name)->IsShown() && IsWindowVisible(HandleOf(name))) shown += std::string(shown.empty() ? "" : " ") + name;
+      if (PaneOf(name)->IsShown() && IsWindowVisible(HandleOf(name)))
+        shown += std::string(shown.empty() ? "" : " ") + name;
     return shown;
   }
 };

@@ -30,8 +30,9 @@ class TimerTest : public ::testing::Test {
   void SetUp() override {
     RegisterTimerClass();
     if (loggingTimer == nullptr) {
-      loggingTimer = NewClassRecord(nullptr, 40);
-      loggingTimer->superclass = FindClassByName("Timer");
+      ClassRecord* timer = FindClassByName("Timer");
+      loggingTimer = NewClassRecord(nullptr, timer->instanceSize);
+      loggingTimer->superclass = timer;
       RuntimeString* action = StringFromCString("Action");
       AddEventHandler(loggingTimer, action, CodeAddress(NoteAction), 0);
       StringRelease(action);
@@ -83,9 +84,9 @@ TEST_F(TimerTest, SingleShotFiresOnceAfterItsPeriod) {
 
 TEST_F(TimerTest, RepeatingTimersFireEveryPeriodFromTheirLastFiring) {
   Start(2, 300);
-  Start(-1, 0);    // any mode but 0 and 1 repeats; a period of 0 fires whenever the tick moves
-  Start(5, -20);   // a negative period is due at once, like 0
-  At(100000);      // the tick has not moved since the last check: nothing
+  Start(-1, 0);   // any mode but 0 and 1 repeats; a period of 0 fires whenever the tick moves
+  Start(5, -20);  // a negative period is due at once, like 0
+  At(100000);     // the tick has not moved since the last check: nothing
   EXPECT_TRUE(Fired().empty());
   At(100010);
   EXPECT_EQ(Fired(), (std::vector<std::string>{"-20", "0"})) << "newest first";

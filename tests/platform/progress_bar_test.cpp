@@ -18,7 +18,7 @@ TEST_F(ProgressBarTest, PositionStaysInsideTheRange) {
     int position;    // afterwards
   } steps[] = {
       {PBM_SETPOS, 40, 0, 0, 40},
-      {PBM_SETPOS, 150, 0, 40, 100},                               // the range starts 0 to 100
+      {PBM_SETPOS, 150, 0, 40, 100},  // the range starts 0 to 100
       {PBM_SETRANGE, 0, MAKELPARAM(0, 1000), MAKELONG(0, 100), 100},
       {PBM_SETPOS, 600, 0, 100, 600},
       {PBM_DELTAPOS, 50, 0, 600, 650},

@@ -14,9 +14,7 @@ class ScrollBarTest : public ScrollControlTest {
   void ClickPart(HWND bar, ScrollBarPart part) {
     RECT area;
     ASSERT_TRUE(kwtesting::ScrollBarPartRectangle(bar, part, &area));
-    POINT centre = Centre(area);
-    kwtesting::Click(centre.x, centre.y);
-    kwtesting::PumpMessages();
+    ClickCentre(area);
   }
 };
 
@@ -35,20 +33,19 @@ TEST_F(ScrollBarTest, PositionStaysInsideTheRangeAndWhatAPageLeaves) {
     UINT expectedPage;
     int expectedPosition;
   } cases[] = {
-      {0, 100, 0, 50, 0, 100, 0, 50},
-      {0, 100, 0, 150, 0, 100, 0, 100},
-      {0, 100, 0, -5, 0, 100, 0, 0},
-      {10, 20, 0, 0, 10, 20, 0, 10},
-      {0, 100, 10, 100, 0, 100, 10, 91},       // a page shows 10 positions: the last one is 91
-      {0, 9, 50, 5, 0, 9, 10, 0},              // a page larger than the range shows all of it
-      {-50, -10, 0, -30, -50, -10, 0, -30},
-      {30, 10, 0, 20, 0, 0, 0, 0},             // a maximum below the minimum empties the range
-      {INT_MIN, INT_MAX, 0, 5, 0, 0, 0, 0},    // so does a range wider than the largest distance
+      {0, 100, 0, 50, 0, 100, 0, 50},       {0, 100, 0, 150, 0, 100, 0, 100},  {0, 100, 0, -5, 0, 100, 0, 0},
+      {10, 20, 0, 0, 10, 20, 0, 10},        {0, 100, 10, 100, 0, 100, 10, 91},  // a page shows 10 positions: the last
+                                                                                // one is 91
+      {0, 9, 50, 5, 0, 9, 10, 0},  // a page larger than the range shows all of it
+      {-50, -10, 0, -30, -50, -10, 0, -30}, {30, 10, 0, 20, 0, 0, 0, 0},  // a maximum below the minimum empties the
+                                                                          // range
+      {INT_MIN, INT_MAX, 0, 5, 0, 0, 0, 0},  // so does a range wider than the largest distance
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(std::to_string(row.minimum) + ".." + std::to_string(row.maximum) + " page " +
                  std::to_string(row.page) + " at " + std::to_string(row.position));
-    SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, row.minimum, row.maximum, row.page, row.position, 0};
+    SCROLLINFO info = {
+        sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, row.minimum, row.maximum, row.page, row.position, 0};
     EXPECT_EQ(SetScrollInfo(bar, SB_CTL, &info, TRUE), row.expectedPosition);
     SCROLLINFO read = {sizeof read, SIF_ALL, -1, -1, 99, -1, -1};
     ASSERT_TRUE(GetScrollInfo(bar, SB_CTL, &read));

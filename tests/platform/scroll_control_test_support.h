@@ -14,10 +14,10 @@ using namespace windowtest;
 
 struct Report {
   HWND from;
-  UINT message;        // WM_HSCROLL, WM_VSCROLL or WM_NOTIFY
-  int code;            // the scroll code, or the notification code
-  int position;        // the scroll message's position word
-  int trackPosition;   // what GetScrollInfo told while the message was handled
+  UINT message;       // WM_HSCROLL, WM_VSCROLL or WM_NOTIFY
+  int code;           // the scroll code, or the notification code
+  int position;       // the scroll message's position word
+  int trackPosition;  // what GetScrollInfo told while the message was handled
   int controlPosition;
 };
 
@@ -37,8 +37,8 @@ inline LRESULT CALLBACK ReportingParent(HWND window, UINT message, WPARAM wParam
     auto control = reinterpret_cast<HWND>(lParam);
     SCROLLINFO info = {sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
     GetScrollInfo(control, SB_CTL, &info);
-    Reports().push_back({control, message, LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam)), info.nTrackPos,
-                         info.nPos});
+    Reports().push_back(
+        {control, message, LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam)), info.nTrackPos, info.nPos});
     return 0;
   }
   if (message == WM_NOTIFY) {
@@ -63,9 +63,9 @@ class ScrollControlTest : public WindowTest {
   }
 
   HWND CreateControl(const char* className, DWORD style, int x, int y, int width, int height, HWND parent = nullptr) {
-    HWND control = CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE | style, x, y, width, height,
-                                   parent ? parent : parent_, reinterpret_cast<HMENU>(static_cast<uintptr_t>(5)),
-                                   nullptr, nullptr);
+    HWND control =
+        CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent ? parent : parent_,
+                        reinterpret_cast<HMENU>(static_cast<uintptr_t>(5)), nullptr, nullptr);
     EXPECT_NE(control, nullptr) << className;
     return control;
   }
@@ -80,6 +80,13 @@ class ScrollControlTest : public WindowTest {
   }
 
   static POINT Centre(const RECT& area) { return {(area.left + area.right) / 2, (area.top + area.bottom) / 2}; }
+
+  // Clicks the middle of a rectangle of the screen and lets the controls react.
+  static void ClickCentre(const RECT& area) {
+    POINT centre = Centre(area);
+    kwtesting::Click(centre.x, centre.y);
+    kwtesting::PumpMessages();
+  }
 
   // The codes a control sent, in order.
   static std::vector<int> Codes(HWND control) {

@@ -37,9 +37,7 @@ class TabControlTest : public ScrollControlTest {
   static void ClickTab(HWND tabs, int index) {
     RECT area;
     ASSERT_TRUE(kwtesting::TabRectangle(tabs, index, &area));
-    POINT centre = Centre(area);
-    kwtesting::Click(centre.x, centre.y);
-    kwtesting::PumpMessages();
+    ClickCentre(area);
   }
 };
 
