@@ -3,6 +3,7 @@
 #include "graphics/graphics_object.h"
 #include "graphics/picture_services.h"
 #include "tests/controls/control_test_support.h"
+#include "ui/window_services.h"
 
 namespace {
 
@@ -42,6 +43,21 @@ TEST_F(CanvasTest, PaintComesAfterTheBackdropInCanvasCoordinates) {
   EXPECT_EQ(Pixel(55, 45), Red) << "Paint draws over the backdrop";
   EXPECT_EQ(Pixel(75, 55), Blue);
   EXPECT_NE(Pixel(85, 65), Blue) << "the backdrop is drawn in its own size";
+  RuntimeUnlockObject(picture);
+}
+
+TEST_F(CanvasTest, WindowDrawnIntoAPictureTakesTheCanvasAlong) {
+  OpenWindow({{LoggingCanvas, Place("Canvas", 50, 40, 100, 80)}});
+  RuntimeObject* picture = FilledPicture(Blue);
+  RuntimeObject* graphics = pictureGraphicsGetter(picture, 0);
+  Events().clear();
+  // The window's top left lands at (-40, -30) of the picture: the canvas at (10, 10).
+  formDrawInto(window, graphics, -40, -30);
+  EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Canvas Paint"}));
+  EXPECT_EQ(static_cast<uint32_t>(graphicsPixelGetter(graphics, 15, 15)), Red);
+  EXPECT_EQ(static_cast<uint32_t>(graphicsPixelGetter(graphics, 25, 15)), Blue) << "the Paint handler's square only";
+  EXPECT_EQ(static_cast<uint32_t>(graphicsPixelGetter(graphics, 5, 5)), Blue);
+  RuntimeUnlockObject(graphics);
   RuntimeUnlockObject(picture);
 }
 
