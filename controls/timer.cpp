@@ -9,6 +9,7 @@
 #include "loader/main_loop.h"
 #include "loader/startup.h"
 #include "platform/win32.h"
+#include "ui/window_classes.h"
 
 namespace {
 
@@ -67,6 +68,8 @@ void RegisterTimerClass() {
   AddProperty(timer, "Period", IntegerType(), reinterpret_cast<void*>(&timerPeriodGetter),
               reinterpret_cast<void*>(&timerPeriodSetter), 0);
   AddEventDeclaration(timer, "Action", "", "");
+  // A timer placed on a window has no pane to make.
+  AddCreatePaneHook(timer, [](RuntimeObject*) { return 0; });
 }
 
 extern "C" {

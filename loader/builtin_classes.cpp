@@ -1,6 +1,10 @@
 #include "loader/builtin_classes.h"
 
+#include "controls/canvas.h"
 #include "controls/edit_field.h"
+#include "controls/progress_bar.h"
+#include "controls/scroller.h"
+#include "controls/tab_panel.h"
 #include "controls/timer.h"
 #include "core/class_registry.h"
 #include "core/exceptions.h"
@@ -59,6 +63,10 @@ void RegisterCoreBuiltInClasses() {
   itemClasses[static_cast<int>(ProjectItemClass::Database)] = Define("Database", 52);
   RegisterWindowClasses();
   RegisterEditFieldClass();
+  RegisterScrollerClasses();
+  RegisterCanvasClass();
+  RegisterProgressBarClass();
+  RegisterTabPanelClass();
   RegisterNotePlayerClass();
   RegisterMoviePlayerClass();
   // The classes of item kinds 7 and 8 have no name and no members, only room for the word.

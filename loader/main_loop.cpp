@@ -28,6 +28,12 @@ struct DeferredEntry {
 MainLoopHooks hooks;
 PeriodicTask* newestTask;
 LoopTimer* newestTimer;
+// The timer scans under way (FireDueTimers may run inside an Action), innermost first.
+struct TimerScan {
+  LoopTimer* next;
+  TimerScan* outer;
+};
+TimerScan* activeScans;
 DropNode* firstDrop;
 DropNode* lastDrop;
 std::vector<DeferredEntry> deferredUpdates;
@@ -55,20 +61,31 @@ bool AnyTimerActive() {
   return false;
 }
 
+// A timer is due once Period milliseconds have passed since its last firing (elapsed time in
+// wrapping 32-bit arithmetic, so the tick count's wrap is harmless); a Period of 0 or less is due
+// on every turn.
+bool TimerDue(const LoopTimer* timer, uint32_t now) {
+  int32_t period = *timer->period;
+  return period <= 0 || now - *timer->lastFiring >= static_cast<uint32_t>(period);
+}
+
 void FireDueTimers() {
   uint32_t now = GetTickCount();
   if (now == lastTimerCheck) return;
   lastTimerCheck = now;
-  for (LoopTimer* timer = newestTimer; timer;) {
-    // The timer may be released by its own Action: take the next one first.
-    LoopTimer* next = timer->next;
-    if (*timer->mode != 0 && now - *timer->lastFiring >= static_cast<uint32_t>(*timer->period)) {
+  // An Action may release any timer, the next one included, and may run a modal loop that
+  // fires timers itself: each scan keeps its next timer where unregistering can move it on.
+  TimerScan scan = {newestTimer, activeScans};
+  activeScans = &scan;
+  while (LoopTimer* timer = scan.next) {
+    scan.next = timer->next;
+    if (*timer->mode != 0 && TimerDue(timer, now)) {
       *timer->lastFiring = now;
       if (*timer->mode == 1) *timer->mode = 0;
       timer->fire(timer);
     }
-    timer = next;
   }
+  activeScans = scan.outer;
 }
 
 void RunDueTasks() {
@@ -142,6 +159,8 @@ void RegisterLoopTimer(LoopTimer* timer) {
 }
 
 void UnregisterLoopTimer(LoopTimer* timer) {
+  for (TimerScan* scan = activeScans; scan; scan = scan->outer)
+    if (scan->next == timer) scan->next = timer->next;
   for (LoopTimer** link = &newestTimer; *link; link = &(*link)->next)
     if (*link == timer) {
       *link = timer->next;

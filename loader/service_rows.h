@@ -459,7 +459,7 @@
   X(RuntimeGraphicsStringWidth, Graphics, Implemented) \
   X(RuntimeGraphicsTextHeight, Graphics, Implemented) \
   X(RuntimeGraphicsTextAscent, Graphics, Implemented) \
-  X(canvasGraphicsGetter, Graphics, Missing) \
+  X(canvasGraphicsGetter, Graphics, Implemented) \
   X(graphicsWidthGetter, Graphics, Implemented) \
   X(graphicsHeightGetter, Graphics, Implemented) \
   X(graphicsTextFontGetter, Graphics, Implemented) \
@@ -738,8 +738,8 @@
   X(radioValueGetter, Controls, Missing) \
   X(radioValueSetter, Controls, Missing) \
   X(linePosSetter, Controls, Missing) \
-  X(scrollerPropGetter, Controls, Missing) \
-  X(scrollerPropSetter, Controls, Missing) \
+  X(scrollerPropGetter, Controls, Implemented) \
+  X(scrollerPropSetter, Controls, Implemented) \
   X(RuntimeControlRefresh, Controls, Implemented) \
   X(RuntimeControlRefreshRect, Controls, Implemented) \
   X(ControlVisibleSetter, Controls, Implemented) \
@@ -816,10 +816,10 @@
   X(timerModeSetter, Controls, Implemented) \
   X(timerPeriodGetter, Controls, Implemented) \
   X(timerPeriodSetter, Controls, Implemented) \
-  X(progressValueGetter, Controls, Missing) \
-  X(progressValueSetter, Controls, Missing) \
-  X(progressMaximumGetter, Controls, Missing) \
-  X(progressMaximumSetter, Controls, Missing) \
+  X(progressValueGetter, Controls, Implemented) \
+  X(progressValueSetter, Controls, Implemented) \
+  X(progressMaximumGetter, Controls, Implemented) \
+  X(progressMaximumSetter, Controls, Implemented) \
   X(RuntimeListInsertRow, Controls, Missing) \
   X(RuntimePopupInsertRow, Controls, Missing) \
   X(RuntimeSetFocus, Controls, Implemented) \
@@ -862,14 +862,14 @@
   X(listLastIndexGetter, Controls, Missing) \
   X(controlDisabledBalloonHelpSetter, Controls, Implemented) \
   X(controlMouseCursorSetter, Controls, Implemented) \
-  X(canvasBackdropSetter, Controls, Missing) \
+  X(canvasBackdropSetter, Controls, Implemented) \
   X(listEnableDragSetter, Controls, Missing) \
   X(listSelCountGetter, Controls, Missing) \
   X(listGetSelected, Controls, Missing) \
   X(listSetSelected, Controls, Missing) \
-  X(tabPanelValueGetter, Controls, Missing) \
-  X(tabPanelValueSetter, Controls, Missing) \
-  X(canvasScroll, Controls, Missing) \
+  X(tabPanelValueGetter, Controls, Implemented) \
+  X(tabPanelValueSetter, Controls, Implemented) \
+  X(canvasScroll, Controls, Implemented) \
   X(listGetExpanded, Controls, Missing) \
   X(listSetExpanded, Controls, Missing) \
   X(staticCaptionSetter, Controls, Missing) \

@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include "controls/canvas.h"
 #include "controls/edit_field.h"
+#include "controls/progress_bar.h"
+#include "controls/scroller.h"
+#include "controls/tab_panel.h"
 #include "controls/timer.h"
 #include "core/arrays.h"
 #include "core/exceptions.h"

@@ -54,6 +54,8 @@ int32_t RaiseApplicationEvent(const char* name);
 // Calls an event's handler with the object first: the handler's result, 0 without a handler.
 int32_t RaiseObjectEvent(RuntimeObject* object, const char* name);
 int32_t RaiseObjectEvent(RuntimeObject* object, const char* name, void* argument);
+// The same for events of two integers, such as a point (X, Y).
+int32_t RaiseObjectEvent(RuntimeObject* object, const char* name, int32_t first, int32_t second);
 
 // The project item data of a picture item, for the picture code that completes it.
 const uint8_t* ProjectPictureData(int32_t position);

@@ -295,9 +295,19 @@
   X(HWND, GetClipboardOwner, (void))                                                            \
   X(HWND, GetOpenClipboardWindow, (void))
 
+// Scroll bar controls.
+#define KW_USER32_SCROLL_BAR_FUNCTIONS(X)                                                       \
+  X(int, SetScrollInfo, (HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw))                 \
+  X(BOOL, GetScrollInfo, (HWND hwnd, int nBar, LPSCROLLINFO lpsi))                              \
+  X(int, SetScrollPos, (HWND hWnd, int nBar, int nPos, BOOL bRedraw))                           \
+  X(int, GetScrollPos, (HWND hWnd, int nBar))                                                   \
+  X(BOOL, SetScrollRange, (HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw))        \
+  X(BOOL, GetScrollRange, (HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos))
+
 #define KW_USER32_FUNCTIONS(X)                                                                  \
   KW_USER32_MESSAGE_BOX_FUNCTIONS(X) KW_USER32_CHARACTER_FUNCTIONS(X) KW_USER32_WINDOW_FUNCTIONS(X) \
-  KW_USER32_PAINTING_FUNCTIONS(X) KW_USER32_MENU_FUNCTIONS(X) KW_USER32_CLIPBOARD_FUNCTIONS(X)
+  KW_USER32_PAINTING_FUNCTIONS(X) KW_USER32_MENU_FUNCTIONS(X) KW_USER32_CLIPBOARD_FUNCTIONS(X) \
+  KW_USER32_SCROLL_BAR_FUNCTIONS(X)
 
 #define KW_COMCTL32_FUNCTIONS(X) X(void, InitCommonControls, (void))
 

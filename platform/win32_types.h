@@ -527,6 +527,7 @@ typedef struct _DOCINFOA {
 #define FALSE 0
 #endif
 
+#include "platform/win32_scroll_and_tab_controls.h"
 #include "platform/win32_text_controls.h"
 #include "platform/win32_constants.h"
 

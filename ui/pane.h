@@ -154,7 +154,7 @@ class Pane : public View, public DrawingDevice {
   int32_t ownDCUses = 0;
   HCURSOR cursor = nullptr;
   // The control object the pane serves (its adaptor to the language side), not counted: the
-  // control outlives its pane, which closes with the window.
+  // window's close clears it before it lets its controls go and closes the panes.
   RuntimeObject* control = nullptr;
 
  protected:

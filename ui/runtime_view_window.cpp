@@ -167,6 +167,8 @@ void RuntimeViewWindow::CloseWithoutAsking() {
   fields->controlTable = nullptr;
   for (int32_t index = 0; RuntimeObject* control = ControlTableAt(table, index); index++) {
     if (IsControlObject(control)) {
+      // The pane outlives its control here until the view closes: it forgets the control.
+      if (Pane* pane = AsControl(control)->pane) pane->control = nullptr;
       AsControl(control)->pane = nullptr;
       AsControl(control)->view = nullptr;
     }

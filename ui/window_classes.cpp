@@ -191,6 +191,12 @@ bool IsControlObject(const RuntimeObject* object) {
   return object && controlClass && ObjectIsKindOf(object, controlClass);
 }
 
+void AddCreatePaneHook(ClassRecord* classRecord, int32_t (*hook)(RuntimeObject* control)) {
+  RuntimeString* name = StringFromCString("CreatePane");
+  AddEventHandler(classRecord, name, CodeAddress(hook), 0);
+  StringRelease(name);
+}
+
 bool IsWindowObject(const RuntimeObject* object) {
   return object && windowClass && ObjectIsKindOf(object, windowClass);
 }

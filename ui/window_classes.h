@@ -11,3 +11,7 @@ ClassRecord* ControlClass();
 // Whether the object's class is Control or derives from it.
 bool IsControlObject(const RuntimeObject* object);
 bool IsWindowObject(const RuntimeObject* object);
+
+// Gives a built-in control class its "CreatePane" hook: the handler, on the class itself, that
+// makes a control's pane when its window is created.
+void AddCreatePaneHook(ClassRecord* classRecord, int32_t (*hook)(RuntimeObject* control));

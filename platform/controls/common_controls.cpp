@@ -1,6 +1,16 @@
 // The common controls library's entry points.
-#include "platform/win32.h"
+#include "platform/controls/common_controls.h"
 
-// Registers the common control classes. None exist yet, so there is nothing to register; the
-// call succeeds so that code written for Win32 runs unchanged.
-extern "C" void WINAPI InitCommonControls(void) {}
+#include <mutex>
+
+#include "platform/controls/control_classes.h"
+
+// Registers "msctls_progress32" and "SysTabControl32" for any module to use; later calls do
+// nothing more.
+extern "C" void WINAPI InitCommonControls(void) {
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    kwplatform::RegisterControlClass(PROGRESS_CLASSA, kwplatform::ProgressBarProcedure, IDC_ARROW);
+    kwplatform::RegisterControlClass(WC_TABCONTROLA, kwplatform::TabControlProcedure, IDC_ARROW);
+  });
+}

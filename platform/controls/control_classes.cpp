@@ -3,31 +3,31 @@
 #include <mutex>
 
 #include "platform/controls/edit_control.h"
+#include "platform/controls/scroll_bar.h"
 
 namespace kwplatform {
 
-namespace {
-
-// Double clicks select words; the I-beam shows over the text.
-void RegisterEditClass(const char* name, WNDPROC procedure) {
+void RegisterControlClass(const char* name, WNDPROC procedure, LPCSTR cursor, UINT style) {
   WNDCLASSA description = {};
-  description.style = CS_DBLCLKS;
+  description.style = style;
   description.lpfnWndProc = procedure;
-  description.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
+  description.hCursor = LoadCursorA(nullptr, cursor);
   description.lpszClassName = name;
   RegisterClassA(&description);
 }
 
-}  // namespace
-
 void RegisterSystemControlClasses() {
   static std::once_flag registered;
-  std::call_once(registered, [] { RegisterEditClass("EDIT", EditProcedure); });
+  std::call_once(registered, [] {
+    // Double clicks select words; the I-beam shows over the text.
+    RegisterControlClass("EDIT", EditProcedure, IDC_IBEAM, CS_DBLCLKS);
+    RegisterControlClass("SCROLLBAR", ScrollBarProcedure, IDC_ARROW);
+  });
 }
 
 void RegisterRichEditClass() {
   static std::once_flag registered;
-  std::call_once(registered, [] { RegisterEditClass("RichEdit", RichEditProcedure); });
+  std::call_once(registered, [] { RegisterControlClass("RichEdit", RichEditProcedure, IDC_IBEAM, CS_DBLCLKS); });
 }
 
 }  // namespace kwplatform

@@ -1,12 +1,17 @@
 // The system's control classes: registered by the layer itself, for any module to use.
 #pragma once
 
+#include "platform/win32.h"
+
 namespace kwplatform {
 
-// "EDIT": always there, registered before the first window class lookup.
+// "EDIT" and "SCROLLBAR": always there, registered before the first window class lookup.
 void RegisterSystemControlClasses();
 
 // "RichEdit": registered when its library, "RICHED32.DLL", is loaded.
 void RegisterRichEditClass();
+
+// Registers a control class of the layer with a standard cursor (an IDC_ value).
+void RegisterControlClass(const char* name, WNDPROC procedure, LPCSTR cursor, UINT style = 0);
 
 }  // namespace kwplatform

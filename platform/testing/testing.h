@@ -245,4 +245,11 @@ void PresetPopupMenuCancel();
 std::vector<PopupMenuRecord> PopupMenusShown();
 void ClearPopupMenus();
 
+// Scroll bar controls and tab controls: where their parts lie on the screen, to click or drag
+// them. False when the window is not such a control or the part is not there (a scroll bar
+// without a thumb has no thumb and no page areas; a tab index past the last).
+enum class ScrollBarPart { LineUp, PageUp, Thumb, PageDown, LineDown };
+bool ScrollBarPartRectangle(HWND window, ScrollBarPart part, RECT* screen);
+bool TabRectangle(HWND window, int index, RECT* screen);
+
 }  // namespace kwtesting
