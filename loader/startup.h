@@ -54,6 +54,9 @@ int32_t RaiseApplicationEvent(const char* name);
 // Calls an event's handler with the object first: the handler's result, 0 without a handler.
 int32_t RaiseObjectEvent(RuntimeObject* object, const char* name);
 int32_t RaiseObjectEvent(RuntimeObject* object, const char* name, void* argument);
+int32_t RaiseObjectEvent(RuntimeObject* object, const char* name, int32_t first, int32_t second);
+// Whether the object's class chain has a handler for the event.
+bool ObjectHandlesEvent(RuntimeObject* object, const char* name);
 
 // The project item data of a picture item, for the picture code that completes it.
 const uint8_t* ProjectPictureData(int32_t position);

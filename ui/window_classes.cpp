@@ -194,3 +194,8 @@ bool IsControlObject(const RuntimeObject* object) {
 bool IsWindowObject(const RuntimeObject* object) {
   return object && windowClass && ObjectIsKindOf(object, windowClass);
 }
+
+bool IsCanvasObject(const RuntimeObject* object) {
+  ClassRecord* canvas = object ? FindClassByName("Canvas") : nullptr;
+  return canvas && ObjectIsKindOf(object, canvas);
+}

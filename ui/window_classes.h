@@ -11,3 +11,6 @@ ClassRecord* ControlClass();
 // Whether the object's class is Control or derives from it.
 bool IsControlObject(const RuntimeObject* object);
 bool IsWindowObject(const RuntimeObject* object);
+// A control of the built-in "Canvas" class or a class derived from it (false while no such
+// class is registered).
+bool IsCanvasObject(const RuntimeObject* object);

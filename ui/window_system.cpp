@@ -5,7 +5,9 @@
 #include "graphics/drawing_port.h"
 #include "loader/main_loop.h"
 #include "loader/startup.h"
+#include "ui/keyboard_pass.h"
 #include "ui/mdi_frame.h"
+#include "ui/mouse_tracking.h"
 #include "ui/pane_state.h"
 #include "ui/window_lifecycle.h"
 #include "ui/window_registry.h"
@@ -33,6 +35,8 @@ void InstallWindowSystem() {
   loop.askWindowsToClose = AskWindowsToClose;
   loop.closeAllWindows = CloseAllWindows;
   loop.mdiClientWindow = MdiClientWindow;
+  loop.trackMouse = TrackMouse;
+  loop.keyboardPass = KeyboardPass;
   SetMessageBoxOwnerProvider(DefaultOwnerWindow);
   // The out-of-memory message box must not find the port's context still borrowed.
   SetOutOfMemoryHook(RetireCurrentPort);
