@@ -21,6 +21,12 @@ void IdleFocusedPane() {
   if (Pane* pane = FocusedPane()) pane->Idle();
 }
 
+// A queued drop: the control it names hears DropObject, else the window. Nothing in the engine
+// queues drops yet (there is no drag source); QueueDrop is where one would.
+void DeliverDrop(RuntimeObject* window, RuntimeObject* control, RuntimeObject* dropped) {
+  RaiseObjectEvent(control ? control : window, "DropObject", dropped);
+}
+
 }  // namespace
 
 void InstallWindowSystem() {
@@ -30,6 +36,7 @@ void InstallWindowSystem() {
   MainLoopHooks& loop = TheMainLoopHooks();
   loop.paneHasCapture = PaneHasCapture;
   loop.idleFocusedPane = IdleFocusedPane;
+  loop.deliverDrop = DeliverDrop;
   loop.synchroniseWindows = SynchroniseWindows;
   loop.anyLanguageWindow = AnyLanguageWindow;
   loop.askWindowsToClose = AskWindowsToClose;

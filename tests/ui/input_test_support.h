@@ -104,6 +104,10 @@ inline int32_t OnMouseExit(RuntimeObject* object) {
   Record(object, "MouseExit");
   return 0;
 }
+inline int32_t OnDropObject(RuntimeObject* object, RuntimeObject* dropped) {
+  Record(object, "DropObject " + windowtest::Label(dropped));
+  return 0;
+}
 inline int32_t CreateInputPane(RuntimeObject* object) {
   ControlObject* control = AsControl(object);
   control->pane = new InputPane(control->view, StringCText(control->name), control->bounds, control->window);
@@ -139,6 +143,7 @@ class InputTest : public windowtest::WindowTest {
       AddEvent(inputClasses[InputWindow], "MouseEnter", OnMouseEnter);
       AddEvent(inputClasses[InputWindow], "MouseExit", OnMouseExit);
       AddEvent(inputClasses[InputWindow], "Close", windowtest::LogClose);
+      AddEvent(inputClasses[InputWindow], "DropObject", OnDropObject);
       // The canvas class comes from the controls when they are registered; a stand-in otherwise.
       ClassRecord* canvas = FindClassByName("Canvas");
       if (canvas == nullptr)
@@ -154,6 +159,7 @@ class InputTest : public windowtest::WindowTest {
         AddEvent(record, "MouseMove", OnMouseMove);
         AddEvent(record, "MouseEnter", OnMouseEnter);
         AddEvent(record, "MouseExit", OnMouseExit);
+        AddEvent(record, "DropObject", OnDropObject);
         inputClasses[control.index] = record;
       }
     }

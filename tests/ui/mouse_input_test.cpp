@@ -3,6 +3,7 @@
 #include "input_test_support.h"
 #include "ui/current_message.h"
 #include "ui/mouse_tracking.h"
+#include "ui/window_properties.h"
 
 namespace {
 
@@ -227,6 +228,23 @@ TEST_F(MouseInputTest, TheMessageBeingHandledIsCurrentDuringItsEvents) {
   EXPECT_EQ(seen.position, static_cast<DWORD>(MAKELONG(point.x, point.y)));
   EXPECT_EQ(TheCurrentMessage().message, 0u) << "nothing is current outside the window procedure";
   RuntimeUnlockObject(other);
+  RuntimeUnlockObject(window);
+}
+
+// Drops wait in the loop's queue and are delivered at the start of its next turn.
+TEST_F(MouseInputTest, QueuedDropsReachTheirControlElseTheWindow) {
+  OpenControls();
+  RuntimeObject* left = windowControl(window, 0);
+  RuntimeObject* right = windowControl(window, 1);
+  QueueDrop(window, left, right);
+  QueueDrop(window, nullptr, left);
+  EXPECT_TRUE(Log().empty());
+  PostMessageA(nullptr, WM_NULL, 0, 0);
+  RunEngineLoop();
+  EXPECT_EQ(Log(), (Strings{"Left DropObject Right", "Window DropObject Left"}));
+  EXPECT_EQ(left->count, 2);  // the queue let go of the dropped objects
+  RuntimeUnlockObject(left);
+  RuntimeUnlockObject(right);
   RuntimeUnlockObject(window);
 }
 
