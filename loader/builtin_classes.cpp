@@ -15,6 +15,7 @@
 #include "media/note_player.h"
 #include "media/sound.h"
 #include "system/mouse_cursor.h"
+#include "system/system_classes.h"
 #include "ui/window_classes.h"
 
 namespace {
@@ -34,6 +35,7 @@ void RegisterCoreBuiltInClasses() {
   RegisterApplicationClass();
   RegisterTimerClass();
   RegisterMouseCursorClass();
+  RegisterSystemClasses();
   RegisterVariantClasses();
   RegisterDateClass();
   RegisterFolderItemClass();
