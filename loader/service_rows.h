@@ -636,24 +636,24 @@
   X(clipboardPictureGetter, Clipboard, Missing) \
   X(clipboardPictureSetter, Clipboard, Missing) \
   /* Memory blocks */ \
-  X(memoryGetLong, MemoryBlocks, Missing) \
-  X(memorySetLong, MemoryBlocks, Missing) \
-  X(memoryGetShort, MemoryBlocks, Missing) \
-  X(memorySetShort, MemoryBlocks, Missing) \
-  X(memoryGetByte, MemoryBlocks, Missing) \
-  X(memorySetByte, MemoryBlocks, Missing) \
-  X(memoryGetPString, MemoryBlocks, Missing) \
-  X(memorySetPString, MemoryBlocks, Missing) \
-  X(memoryGetCString, MemoryBlocks, Missing) \
-  X(memorySetCString, MemoryBlocks, Missing) \
-  X(memoryBlockGetPtr, MemoryBlocks, Missing) \
-  X(newMemoryBlock, MemoryBlocks, Missing) \
-  X(PtrToMemoryBlock, MemoryBlocks, Missing) \
-  X(memoryGetPtr, MemoryBlocks, Missing) \
-  X(memorySetPtr, MemoryBlocks, Missing) \
-  X(memoryGetUShort, MemoryBlocks, Missing) \
-  X(memoryGetSingle, MemoryBlocks, Missing) \
-  X(memorySetSingle, MemoryBlocks, Missing) \
+  X(memoryGetLong, MemoryBlocks, Implemented) \
+  X(memorySetLong, MemoryBlocks, Implemented) \
+  X(memoryGetShort, MemoryBlocks, Implemented) \
+  X(memorySetShort, MemoryBlocks, Implemented) \
+  X(memoryGetByte, MemoryBlocks, Implemented) \
+  X(memorySetByte, MemoryBlocks, Implemented) \
+  X(memoryGetPString, MemoryBlocks, Implemented) \
+  X(memorySetPString, MemoryBlocks, Implemented) \
+  X(memoryGetCString, MemoryBlocks, Implemented) \
+  X(memorySetCString, MemoryBlocks, Implemented) \
+  X(memoryBlockGetPtr, MemoryBlocks, Implemented) \
+  X(newMemoryBlock, MemoryBlocks, Implemented) \
+  X(PtrToMemoryBlock, MemoryBlocks, Implemented) \
+  X(memoryGetPtr, MemoryBlocks, Implemented) \
+  X(memorySetPtr, MemoryBlocks, Implemented) \
+  X(memoryGetUShort, MemoryBlocks, Implemented) \
+  X(memoryGetSingle, MemoryBlocks, Implemented) \
+  X(memorySetSingle, MemoryBlocks, Implemented) \
   /* Text encodings */ \
   X(textConverterConvert, TextEncodings, Missing) \
   X(getTextConverter, TextEncodings, Missing) \

@@ -36,6 +36,7 @@
 #include "media/sound.h"
 #include "platform/win32.h"
 #include "system/keyboard.h"
+#include "system/memory_block.h"
 #include "system/mouse.h"
 #include "system/mouse_cursor.h"
 #include "system/screen.h"
