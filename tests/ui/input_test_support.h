@@ -53,8 +53,9 @@ class InputPane : public uitest::TestPane {
   Pane* CancelButton() override { return role.isCancel && IsShown() && enabled ? this : nullptr; }
   bool KeyDown(int32_t key, int32_t, int32_t modifiers) override {
     Log().push_back(name + " key " + std::to_string(key) + " modifiers " + std::to_string(modifiers));
-    if (role.closesWindow) RuntimeCloseWindow(window);
-    return key == role.takesKey;
+    bool taken = key == role.takesKey;
+    if (role.closesWindow) RuntimeCloseWindow(window);  // the pane is gone from here on
+    return taken;
   }
   void TabEntered() override { Log().push_back(name + " tab"); }
   void PerformDefaultAction() override {
@@ -75,7 +76,9 @@ inline void Record(RuntimeObject* object, const std::string& what) {
 
 inline std::string Point(int32_t x, int32_t y) { return std::to_string(x) + "," + std::to_string(y); }
 
-inline int32_t OnKeyDown(RuntimeObject* object, RuntimeString* key) {
+// Handlers with an object argument take it as the engine passes it, untyped.
+inline int32_t OnKeyDown(RuntimeObject* object, void* argument) {
+  auto* key = static_cast<RuntimeString*>(argument);
   int code = StringLength(key) == 1 ? static_cast<unsigned char>(StringCText(key)[0]) : -1;
   Record(object, "KeyDown " + std::to_string(code));
   return code == TheWindowRole().takesKey;
@@ -104,8 +107,8 @@ inline int32_t OnMouseExit(RuntimeObject* object) {
   Record(object, "MouseExit");
   return 0;
 }
-inline int32_t OnDropObject(RuntimeObject* object, RuntimeObject* dropped) {
-  Record(object, "DropObject " + windowtest::Label(dropped));
+inline int32_t OnDropObject(RuntimeObject* object, void* dropped) {
+  Record(object, "DropObject " + windowtest::Label(static_cast<RuntimeObject*>(dropped)));
   return 0;
 }
 inline int32_t CreateInputPane(RuntimeObject* object) {

@@ -23,7 +23,8 @@ RuntimeObject*& KeptGraphics() {
 }
 
 // Fills the top-left 10 x 10 pixels red and keeps the Graphics object.
-int32_t PaintRedCorner(RuntimeObject*, RuntimeObject* graphics) {
+int32_t PaintRedCorner(RuntimeObject*, void* argument) {
+  auto* graphics = static_cast<RuntimeObject*>(argument);
   Log().push_back("Paint");
   graphicsForeColorSetter(graphics, 0, static_cast<int32_t>(Red));
   RuntimeGraphicsFillRect(graphics, 0, 0, 10, 10);
