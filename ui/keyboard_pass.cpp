@@ -85,6 +85,8 @@ bool KeyboardPass(MSG& message) {
     if (focused->KeyDown(key, 0, modifiers)) return true;
     if (gone()) return true;
   }
+  // The window hears the key translated too: KeyDown gets the same code for an arrow whether
+  // the window itself or one of its controls has the focus.
   if (focused != view) {
     if (view->WindowKeyDown(key)) return true;
     if (gone()) return true;
