@@ -187,16 +187,19 @@ class InputTest : public windowtest::WindowTest {
     int32_t classIndex;
     std::string name;
     int left, top, width, height;
+    windowtest::Pairs more = {};  // further properties
   };
   RuntimeObject* OpenWindow(const std::vector<Placed>& placed, int32_t classIndex = InputWindow) {
     std::vector<windowtest::ControlDescription> controls;
-    for (const Placed& control : placed)
+    for (const Placed& control : placed) {
       controls.push_back({control.classIndex,
                           {{"Name", control.name},
                            {"Left", std::to_string(control.left)},
                            {"Top", std::to_string(control.top)},
                            {"Width", std::to_string(control.width)},
                            {"Height", std::to_string(control.height)}}});
+      controls.back().properties.insert(controls.back().properties.end(), control.more.begin(), control.more.end());
+    }
     RuntimeObject* window = Create(windowtest::WindowBlock(
         classIndex,
         {{"Title", "Window"}, {"Frame", "0"}, {"Placement", "4"}, {"Left", "90"}, {"Top", "50"}, {"Width", "300"},
