@@ -6,14 +6,6 @@
 
 namespace {
 
-// The engine window a key message belongs to: its own window or the nearest ancestor that is a
-// view.
-WindowView* ViewOfKeyMessage(HWND window) {
-  for (HWND candidate = window; candidate; candidate = GetParent(candidate))
-    if (WindowView* view = WindowViewOfWindow(candidate)) return view;
-  return nullptr;
-}
-
 int32_t KeyModifiers() {
   return ((GetKeyState(VK_SHIFT) & 0x8000) ? ShiftModifier : 0) |
          ((GetKeyState(VK_CONTROL) & 0x8000) ? ControlModifier : 0);
@@ -68,7 +60,7 @@ int32_t TranslatedKey(int32_t virtualKey) {
 
 bool KeyboardPass(MSG& message) {
   if (message.message != WM_KEYDOWN) return false;
-  WindowView* view = ViewOfKeyMessage(message.hwnd);
+  WindowView* view = ViewContainingWindow(message.hwnd);
   if (view == nullptr) return false;
 
   // Event handlers may close the window or destroy the focused pane: the pass then stops and

@@ -17,15 +17,6 @@ void SetWindowUnderMouse(WindowView* view) {
   under.pane = view;
 }
 
-// The top-level window (or MDI document) at a screen point: the deepest window there, climbed
-// to the first engine view, or to the top-level window when no view holds it.
-HWND WindowAt(POINT point) {
-  HWND window = WindowFromPoint(point);
-  while (window && WindowViewOfWindow(window) == nullptr && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD))
-    window = GetParent(window);
-  return window;
-}
-
 bool InClientArea(HWND window, POINT client) {
   RECT area;
   GetClientRect(window, &area);
@@ -49,13 +40,13 @@ void TrackMouse(const MSG&) {
     if (watched.Alive() && CapturePane() == capture) capture->SetCursorAt(client.x, client.y);
     return;
   }
-  HWND window = WindowAt(screen);
-  WindowView* view = window ? WindowViewOfWindow(window) : nullptr;
+  // The window under the point, climbed from the child windows of controls to their view.
+  WindowView* view = ViewContainingWindow(WindowFromPoint(screen));
   POINT client = screen;
   bool inside = false;
   if (view) {
-    ScreenToClient(window, &client);
-    inside = InClientArea(window, client);
+    ScreenToClient(view->handle, &client);
+    inside = InClientArea(view->handle, client);
   }
   WatchedPane watched(view);
   // The cursor left the client area of the window it was in (for another window, the frame,

@@ -239,3 +239,12 @@ bool WindowView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
 WindowView* WindowViewOf(Pane* pane) { return pane ? dynamic_cast<WindowView*>(pane->TopLevel()) : nullptr; }
 
 WindowView* WindowViewOfWindow(HWND window) { return dynamic_cast<WindowView*>(PaneOfWindow(window)); }
+
+WindowView* ViewContainingWindow(HWND window) {
+  for (HWND candidate = window; candidate; candidate = GetParent(candidate)) {
+    if (WindowView* view = WindowViewOfWindow(candidate)) return view;
+    // GetParent of a top-level window is its owner: the climb ends there.
+    if (!(GetWindowLongA(candidate, GWL_STYLE) & WS_CHILD)) break;
+  }
+  return nullptr;
+}

@@ -90,6 +90,9 @@ class WindowView : public ContainerPane {
 WindowView* WindowViewOf(Pane* pane);
 // The view of a "KWWindow" window or an MDI child, or null.
 WindowView* WindowViewOfWindow(HWND window);
+// The view a window belongs to: its own, or that of the nearest ancestor it is a child window
+// of. Null for a window outside the engine's views (an owned popup is not part of its owner).
+WindowView* ViewContainingWindow(HWND window);
 // The newest view; NextView walks the rest.
 WindowView* FirstView();
 

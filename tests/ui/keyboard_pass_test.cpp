@@ -218,10 +218,12 @@ TEST_F(KeyboardPassTest, OnlyKeyPressesOfEngineWindowsArePassed) {
   EXPECT_FALSE(KeyboardPass(up));
   MSG character = {HandleOf(window), WM_CHAR, 27, 0, 0, {0, 0}};
   EXPECT_FALSE(KeyboardPass(character));
-  HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  MSG elsewhere = {other, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+  // A popup the window owns is not part of it, though GetParent names the owner.
+  HWND owned = CreateWindowExA(0, "KW_Pane", "", WS_POPUP, 0, 0, 10, 10, HandleOf(window), nullptr, nullptr, nullptr);
+  ASSERT_EQ(GetParent(owned), HandleOf(window));
+  MSG elsewhere = {owned, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
   EXPECT_FALSE(KeyboardPass(elsewhere));
-  DestroyWindow(other);
+  DestroyWindow(owned);
   // A key for a control's own window belongs to the control's top-level window.
   MSG fromPane = {PaneNamed(window, "First")->handle, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
   EXPECT_TRUE(KeyboardPass(fromPane));
