@@ -1,5 +1,7 @@
 #include "loader/application_class.h"
 
+#include <cstring>
+
 #include "core/class_registry.h"
 #include "core/field_accessors.h"
 #include "core/object_model.h"
@@ -38,6 +40,14 @@ void RegisterApplicationClass() {
   // The resource fork is an instance of a class without name or members.
   resourceForkClass = NewClassRecord(nullptr, sizeof(RuntimeObject));
   resourceForkClass->builtIn = 1;
+}
+
+RuntimeObject* ApplicationMouseCursor() {
+  RuntimeObject* application = ApplicationObject();
+  if (application == nullptr) return nullptr;
+  RuntimeObject* cursor;
+  memcpy(&cursor, reinterpret_cast<char*>(application) + MouseCursorField, sizeof cursor);
+  return cursor;
 }
 
 extern "C" {

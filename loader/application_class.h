@@ -7,6 +7,9 @@
 
 void RegisterApplicationClass();
 
+// The application object's MouseCursor (borrowed), or nil.
+RuntimeObject* ApplicationMouseCursor();
+
 extern "C" {
 void appMouseCursorSetter(RuntimeObject* application, int32_t parameter, RuntimeObject* cursor);
 RuntimeObject* appResourceForkGetter(RuntimeObject* application, int32_t parameter);

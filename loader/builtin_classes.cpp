@@ -21,6 +21,7 @@
 #include "media/sound.h"
 #include "system/clipboard.h"
 #include "system/mouse_cursor.h"
+#include "system/system_classes.h"
 #include "system/text_encoding.h"
 #include "threads/thread_classes.h"
 #include "ui/menu_item.h"
@@ -44,6 +45,7 @@ void RegisterCoreBuiltInClasses() {
   RegisterMenuItemClasses();
   RegisterTimerClass();
   RegisterMouseCursorClass();
+  RegisterSystemClasses();
   RegisterVariantClasses();
   RegisterDateClass();
   RegisterFolderItemClass();

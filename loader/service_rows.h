@@ -636,24 +636,24 @@
   X(clipboardPictureGetter, Clipboard, Implemented) \
   X(clipboardPictureSetter, Clipboard, Implemented) \
   /* Memory blocks */ \
-  X(memoryGetLong, MemoryBlocks, Missing) \
-  X(memorySetLong, MemoryBlocks, Missing) \
-  X(memoryGetShort, MemoryBlocks, Missing) \
-  X(memorySetShort, MemoryBlocks, Missing) \
-  X(memoryGetByte, MemoryBlocks, Missing) \
-  X(memorySetByte, MemoryBlocks, Missing) \
-  X(memoryGetPString, MemoryBlocks, Missing) \
-  X(memorySetPString, MemoryBlocks, Missing) \
-  X(memoryGetCString, MemoryBlocks, Missing) \
-  X(memorySetCString, MemoryBlocks, Missing) \
-  X(memoryBlockGetPtr, MemoryBlocks, Missing) \
-  X(newMemoryBlock, MemoryBlocks, Missing) \
-  X(PtrToMemoryBlock, MemoryBlocks, Missing) \
-  X(memoryGetPtr, MemoryBlocks, Missing) \
-  X(memorySetPtr, MemoryBlocks, Missing) \
-  X(memoryGetUShort, MemoryBlocks, Missing) \
-  X(memoryGetSingle, MemoryBlocks, Missing) \
-  X(memorySetSingle, MemoryBlocks, Missing) \
+  X(memoryGetLong, MemoryBlocks, Implemented) \
+  X(memorySetLong, MemoryBlocks, Implemented) \
+  X(memoryGetShort, MemoryBlocks, Implemented) \
+  X(memorySetShort, MemoryBlocks, Implemented) \
+  X(memoryGetByte, MemoryBlocks, Implemented) \
+  X(memorySetByte, MemoryBlocks, Implemented) \
+  X(memoryGetPString, MemoryBlocks, Implemented) \
+  X(memorySetPString, MemoryBlocks, Implemented) \
+  X(memoryGetCString, MemoryBlocks, Implemented) \
+  X(memorySetCString, MemoryBlocks, Implemented) \
+  X(memoryBlockGetPtr, MemoryBlocks, Implemented) \
+  X(newMemoryBlock, MemoryBlocks, Implemented) \
+  X(PtrToMemoryBlock, MemoryBlocks, Implemented) \
+  X(memoryGetPtr, MemoryBlocks, Implemented) \
+  X(memorySetPtr, MemoryBlocks, Implemented) \
+  X(memoryGetUShort, MemoryBlocks, Implemented) \
+  X(memoryGetSingle, MemoryBlocks, Implemented) \
+  X(memorySetSingle, MemoryBlocks, Implemented) \
   /* Text encodings */ \
   X(textConverterConvert, TextEncodings, Implemented) \
   X(getTextConverter, TextEncodings, Implemented) \
@@ -680,26 +680,26 @@
   X(appMouseCursorSetter, ApplicationProperties, Implemented) \
   X(appResourceForkGetter, ApplicationProperties, Implemented) \
   /* Screens, keyboard, mouse, cursors, web addresses */ \
-  X(RuntimeShowURL, ScreensAndInput, Missing) \
-  X(GlobalShowURL, ScreensAndInput, Missing) \
-  X(screenLeftGetter, ScreensAndInput, Missing) \
-  X(screenTopGetter, ScreensAndInput, Missing) \
-  X(screenWidthGetter, ScreensAndInput, Missing) \
-  X(screenHeightGetter, ScreensAndInput, Missing) \
-  X(screenDepthGetter, ScreensAndInput, Missing) \
-  X(getScreenCount, ScreensAndInput, Missing) \
-  X(getScreen, ScreensAndInput, Missing) \
-  X(getUserCancelled, ScreensAndInput, Missing) \
-  X(getArrowCursor, ScreensAndInput, Missing) \
-  X(getWatchCursor, ScreensAndInput, Missing) \
-  X(getIBeamCursor, ScreensAndInput, Missing) \
-  X(getKeyboardObject, ScreensAndInput, Missing) \
-  X(modifierKeyGetter, ScreensAndInput, Missing) \
-  X(asyncModifierKeyGetter, ScreensAndInput, Missing) \
-  X(keyboardAsyncKeyDown, ScreensAndInput, Missing) \
-  X(getMouseX, ScreensAndInput, Missing) \
-  X(getMouseY, ScreensAndInput, Missing) \
-  X(getMouseDown, ScreensAndInput, Missing) \
+  X(RuntimeShowURL, ScreensAndInput, Implemented) \
+  X(GlobalShowURL, ScreensAndInput, Implemented) \
+  X(screenLeftGetter, ScreensAndInput, Implemented) \
+  X(screenTopGetter, ScreensAndInput, Implemented) \
+  X(screenWidthGetter, ScreensAndInput, Implemented) \
+  X(screenHeightGetter, ScreensAndInput, Implemented) \
+  X(screenDepthGetter, ScreensAndInput, Implemented) \
+  X(getScreenCount, ScreensAndInput, Implemented) \
+  X(getScreen, ScreensAndInput, Implemented) \
+  X(getUserCancelled, ScreensAndInput, Implemented) \
+  X(getArrowCursor, ScreensAndInput, Implemented) \
+  X(getWatchCursor, ScreensAndInput, Implemented) \
+  X(getIBeamCursor, ScreensAndInput, Implemented) \
+  X(getKeyboardObject, ScreensAndInput, Implemented) \
+  X(modifierKeyGetter, ScreensAndInput, Implemented) \
+  X(asyncModifierKeyGetter, ScreensAndInput, Implemented) \
+  X(keyboardAsyncKeyDown, ScreensAndInput, Implemented) \
+  X(getMouseX, ScreensAndInput, Implemented) \
+  X(getMouseY, ScreensAndInput, Implemented) \
+  X(getMouseDown, ScreensAndInput, Implemented) \
   /* Controls, panes and their properties */ \
   X(ctlPosGetter, Controls, Implemented) \
   X(ctlPosSetter, Controls, Implemented) \

@@ -29,7 +29,7 @@ ImageMemory CurrentImageMemory() {
 
 using EventHandler0 = int32_t (*)(RuntimeObject*);
 using EventHandler1 = int32_t (*)(RuntimeObject*, void*);
-using EventHandlerPair = int32_t (*)(RuntimeObject*, int32_t, int32_t);
+using EventHandlerPoint = int32_t (*)(RuntimeObject*, int32_t, int32_t);
 
 void* EventCode(RuntimeObject* object, const char* name) {
   if (object == nullptr) return nullptr;
@@ -58,8 +58,10 @@ int32_t RaiseObjectEvent(RuntimeObject* object, const char* name, void* argument
 
 int32_t RaiseObjectEvent(RuntimeObject* object, const char* name, int32_t first, int32_t second) {
   void* code = EventCode(object, name);
-  return code ? reinterpret_cast<EventHandlerPair>(code)(object, first, second) : 0;
+  return code ? reinterpret_cast<EventHandlerPoint>(code)(object, first, second) : 0;
 }
+
+bool ObjectHandlesEvent(RuntimeObject* object, const char* name) { return EventCode(object, name) != nullptr; }
 
 int32_t RaiseApplicationEvent(const char* name) { return RaiseObjectEvent(applicationObject, name); }
 

@@ -56,6 +56,8 @@ int32_t RaiseObjectEvent(RuntimeObject* object, const char* name);
 int32_t RaiseObjectEvent(RuntimeObject* object, const char* name, void* argument);
 // The same for events of two integers, such as a point (X, Y).
 int32_t RaiseObjectEvent(RuntimeObject* object, const char* name, int32_t first, int32_t second);
+// Whether the object's class chain has a handler for the event.
+bool ObjectHandlesEvent(RuntimeObject* object, const char* name);
 
 // The project item data of a picture item, for the picture code that completes it.
 const uint8_t* ProjectPictureData(int32_t position);

@@ -245,7 +245,8 @@
      const VOID* pvXORPlane))                                                                   \
   X(BOOL, DestroyCursor, (HCURSOR hCursor))                                                     \
   X(HCURSOR, LoadCursorA, (HINSTANCE hInstance, LPCSTR lpCursorName))                           \
-  X(HCURSOR, SetCursor, (HCURSOR hCursor))
+  X(HCURSOR, SetCursor, (HCURSOR hCursor))                                                      \
+  X(BOOL, SwapMouseButton, (BOOL fSwap))
 
 // Painting helpers of the user library, implemented with GDI (platform/gdi).
 #define KW_USER32_PAINTING_FUNCTIONS(X)                                                         \

@@ -57,3 +57,13 @@ HCURSOR CreateCursorFromResource(HINSTANCE instance, const uint8_t resource[68])
   int horizontal = static_cast<int16_t>((resource[66] << 8) | resource[67]);
   return CreateCursor(instance, horizontal, vertical, 32, 32, andPlane, xorPlane);
 }
+
+extern "C" {
+
+RuntimeObject* getArrowCursor() { return NewMouseCursor(LoadCursorA(nullptr, IDC_ARROW)); }
+
+RuntimeObject* getWatchCursor() { return NewMouseCursor(LoadCursorA(nullptr, IDC_WAIT)); }
+
+RuntimeObject* getIBeamCursor() { return NewMouseCursor(LoadCursorA(nullptr, IDC_IBEAM)); }
+
+}  // extern "C"

@@ -3,6 +3,7 @@
 #include "core/runtime_string.h"
 #include "loader/application_image.h"
 #include "loader/main_loop.h"
+#include "ui/current_message.h"
 #include "ui/menu_commands.h"
 #include "ui/pane_window_link.h"
 #include "ui/window_registry.h"
@@ -61,8 +62,10 @@ LRESULT CALLBACK DocumentProcedure(HWND window, UINT message, WPARAM wParam, LPA
     }
   }
   LRESULT result = 0;
-  if (WindowView* view = WindowViewOfWindow(window); view && view->HandleMessage(message, wParam, lParam, &result))
-    return result;
+  if (WindowView* view = WindowViewOfWindow(window)) {
+    CurrentMessageScope current(window, message, wParam, lParam);
+    if (view->HandleMessage(message, wParam, lParam, &result)) return result;
+  }
   return DefMDIChildProcA(window, message, wParam, lParam);
 }
 

@@ -76,10 +76,13 @@ void PaintPane(Pane* pane) {
   SetTextAlign(dc, BaselineAlignment);
   SetViewportOrgEx(dc, -pane->bounds.left, -pane->bounds.top, nullptr);
   DrawingPort* port = NewPanePort(pane);
+  HWND window = pane->handle;
+  // Paint may raise an event whose handler closes the window: the pane is not touched after.
+  WatchedPane watched(pane);
   pane->Paint(port);
   DestroyDrawingPort(port);
-  EndPaint(pane->handle, &paint);
-  pane->paintDC = nullptr;
+  EndPaint(window, &paint);
+  if (watched.Alive()) pane->paintDC = nullptr;
   EndDrawingTarget();
 }
 

@@ -28,5 +28,20 @@ struct PaneWatch {
 void WatchPane(PaneWatch* watch, Pane* pane);
 void UnwatchPane(PaneWatch* watch);
 
+// A weak reference for the length of a scope: code that calls event handlers, which may close
+// windows or destroy panes, checks it before touching the pane again.
+class WatchedPane {
+ public:
+  explicit WatchedPane(Pane* pane) { WatchPane(&watch_, pane); }
+  ~WatchedPane() { UnwatchPane(&watch_); }
+  WatchedPane(const WatchedPane&) = delete;
+  WatchedPane& operator=(const WatchedPane&) = delete;
+  Pane* get() const { return watch_.pane; }
+  bool Alive() const { return watch_.pane != nullptr; }
+
+ private:
+  PaneWatch watch_;
+};
+
 // Called by a pane's destruction: clears every global reference to it.
 void ForgetPane(Pane* pane);

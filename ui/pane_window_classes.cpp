@@ -1,6 +1,7 @@
 // The engine's window classes: "KWWindow" for top-level windows and "KW_Pane" for panes.
 #include "loader/application_image.h"
 #include "ui/control_messages.h"
+#include "ui/current_message.h"
 #include "ui/mouse_message.h"
 #include "ui/pane_painting.h"
 #include "ui/pane_state.h"
@@ -14,8 +15,10 @@ constexpr UINT RedrawOnResize = 3;  // CS_VREDRAW | CS_HREDRAW
 LRESULT CALLBACK WindowViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // Creation messages arrive before the view is linked and take the default handling.
   LRESULT result = 0;
-  if (WindowView* view = WindowViewOfWindow(window); view && view->HandleMessage(message, wParam, lParam, &result))
-    return result;
+  if (WindowView* view = WindowViewOfWindow(window)) {
+    CurrentMessageScope current(window, message, wParam, lParam);
+    if (view->HandleMessage(message, wParam, lParam, &result)) return result;
+  }
   return DefWindowProcA(window, message, wParam, lParam);
 }
 

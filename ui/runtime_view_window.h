@@ -15,6 +15,18 @@ class RuntimeViewWindow : public WindowView {
   void Deactivate() override;
   PortRect SizeLimits(PortRect given) override;
 
+  // Keys and the mouse become the window's and its controls' events.
+  bool KeyDown(int32_t key, int32_t unused, int32_t modifiers) override;
+  bool WindowKeyDown(int32_t key) override;
+  bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
+  void MouseDrag(int32_t x, int32_t y) override;
+  void MouseUp(int32_t x, int32_t y) override;
+  void MouseMove(int32_t x, int32_t y) override;
+  void MouseEnter() override;
+  void MouseExit() override;
+  // The backdrop picture, then the Paint event with a new Graphics object.
+  void Paint(DrawingPort* port) override;
+
   // The close protocol: CancelClose decides; true when the window closed.
   bool RequestClose();
   // Closes without asking: the controls' and the window's Close events, the controls released,

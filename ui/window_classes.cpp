@@ -200,3 +200,8 @@ void AddCreatePaneHook(ClassRecord* classRecord, int32_t (*hook)(RuntimeObject* 
 bool IsWindowObject(const RuntimeObject* object) {
   return object && windowClass && ObjectIsKindOf(object, windowClass);
 }
+
+bool IsCanvasObject(const RuntimeObject* object) {
+  ClassRecord* canvas = object ? FindClassByName("Canvas") : nullptr;
+  return canvas && ObjectIsKindOf(object, canvas);
+}

@@ -15,3 +15,7 @@ bool IsWindowObject(const RuntimeObject* object);
 // Gives a built-in control class its "CreatePane" hook: the handler, on the class itself, that
 // makes a control's pane when its window is created.
 void AddCreatePaneHook(ClassRecord* classRecord, int32_t (*hook)(RuntimeObject* control));
+
+// A control of the built-in "Canvas" class or a class derived from it (false while no such
+// class is registered).
+bool IsCanvasObject(const RuntimeObject* object);

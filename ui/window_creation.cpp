@@ -21,11 +21,9 @@ WindowCreationHooks hooks;
 
 // The canvas that holds a new control: the last canvas of the table whose bounds enclose it.
 RuntimeObject* ContainerOf(const ControlTable* table, const PortRect& bounds) {
-  ClassRecord* canvas = FindClassByName("Canvas");
-  if (canvas == nullptr) return nullptr;
   RuntimeObject* container = nullptr;
   for (int32_t index = 0; RuntimeObject* other = ControlTableAt(table, index); index++)
-    if (ObjectIsKindOf(other, canvas) && PortRectEncloses(AsControl(other)->bounds, bounds)) container = other;
+    if (IsCanvasObject(other) && PortRectEncloses(AsControl(other)->bounds, bounds)) container = other;
   return container;
 }
 

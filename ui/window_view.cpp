@@ -1,8 +1,10 @@
 #include "ui/window_view.h"
 
 #include "core/runtime_string.h"
+#include "loader/application_class.h"
 #include "loader/application_image.h"
 #include "loader/startup.h"
+#include "system/mouse_cursor.h"
 #include "ui/control_messages.h"
 #include "ui/mouse_message.h"
 #include "ui/pane_painting.h"
@@ -18,6 +20,13 @@ constexpr UINT ClientHitCode = 1;  // HTCLIENT
 constexpr DWORD MdiChildStyles = WS_VISIBLE | WS_MAXIMIZE;
 
 WindowView* newestView;
+
+// The cursor of the application's MouseCursor property, or null when it has none (a MouseCursor
+// without a cursor counts as none).
+HCURSOR ApplicationCursor() {
+  CursorRecord* record = MouseCursorRecord(ApplicationMouseCursor());
+  return record ? record->cursor : nullptr;
+}
 
 PortRect ClientArea(const PortRect& bounds) {
   return {0, 0, static_cast<int16_t>(bounds.bottom - bounds.top), static_cast<int16_t>(bounds.right - bounds.left)};
@@ -121,6 +130,20 @@ void WindowView::CloseView() {
 
 bool WindowView::MouseDown(int32_t x, int32_t y, int32_t modifiers) { return MouseDownFromParent(x, y, modifiers); }
 
+void WindowView::SelectCursor() {
+  POINT point;
+  GetCursorPos(&point);
+  ScreenToClient(handle, &point);
+  if (CapturePane() && CapturePane()->SetCursorAt(point.x, point.y)) return;
+  // A capture pane without a cursor of its own leaves the choice to the rest of the chain.
+  if (HCURSOR cursor = ApplicationCursor()) {
+    ::SetCursor(cursor);
+    return;
+  }
+  if (SetCursorAt(point.x, point.y)) return;
+  ::SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
+
 void WindowView::Activate() {
   active = true;
   MakeDrawingTarget(this);
@@ -198,16 +221,11 @@ bool WindowView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         return true;
       }
       return false;
-    case WM_SETCURSOR: {
+    case WM_SETCURSOR:
       if (LOWORD(lParam) != ClientHitCode) return false;
-      POINT point;
-      GetCursorPos(&point);
-      ScreenToClient(handle, &point);
-      Pane* chooser = CapturePane() ? CapturePane() : this;
-      if (!chooser->SetCursorAt(point.x, point.y)) ::SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+      SelectCursor();
       *result = TRUE;
       return true;
-    }
     case WM_LBUTTONDOWN:
       MouseDown(MessagePointX(lParam), MessagePointY(lParam), MessageModifiers(wParam));
       return true;
@@ -225,3 +243,12 @@ bool WindowView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
 WindowView* WindowViewOf(Pane* pane) { return pane ? dynamic_cast<WindowView*>(pane->TopLevel()) : nullptr; }
 
 WindowView* WindowViewOfWindow(HWND window) { return dynamic_cast<WindowView*>(PaneOfWindow(window)); }
+
+WindowView* ViewContainingWindow(HWND window) {
+  for (HWND candidate = window; candidate; candidate = GetParent(candidate)) {
+    if (WindowView* view = WindowViewOfWindow(candidate)) return view;
+    // GetParent of a top-level window is its owner: the climb ends there.
+    if (!(GetWindowLongA(candidate, GWL_STYLE) & WS_CHILD)) break;
+  }
+  return nullptr;
+}

@@ -41,6 +41,13 @@ class WindowView : public ContainerPane {
 
   bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
 
+  // The window's share of the input conventions (language windows raise their events): a key
+  // the focused pane did not take, true when handled; the cursor entering and leaving the
+  // client area.
+  virtual bool WindowKeyDown(int32_t) { return false; }
+  virtual void MouseEnter() {}
+  virtual void MouseExit() {}
+
   // The back colour the view keeps; changing it or its set flag invalidates the window.
   void SetBackColor(int32_t colour, bool set);
 
@@ -72,6 +79,9 @@ class WindowView : public ContainerPane {
 
  private:
   void LinkView();
+  // WM_SETCURSOR over the client area: the capture pane, the application's cursor, the panes
+  // under the point, else the arrow.
+  void SelectCursor();
   WindowView* nextView = nullptr;  // the list of all views, newest first
   bool mdiChild = false;
 };
@@ -80,6 +90,9 @@ class WindowView : public ContainerPane {
 WindowView* WindowViewOf(Pane* pane);
 // The view of a "KWWindow" window or an MDI child, or null.
 WindowView* WindowViewOfWindow(HWND window);
+// The view a window belongs to: its own, or that of the nearest ancestor it is a child window
+// of. Null for a window outside the engine's views (an owned popup is not part of its owner).
+WindowView* ViewContainingWindow(HWND window);
 // The newest view; NextView walks the rest.
 WindowView* FirstView();
 

@@ -99,7 +99,9 @@ bool DescribeWindow(HWND window, WindowDescription* description);
 // Input through the layer's input path, queued like a device's in the calling thread's message
 // queue: each event takes effect (cursor position, key state, hit testing, capture,
 // WM_MOUSEACTIVATE and activation, WM_SETCURSOR) when the message loop reaches it, and becomes
-// the message posted to the window it went to. Positions are screen coordinates.
+// the message posted to the window it went to. Positions are screen coordinates. Buttons are
+// named by their physical place: after SwapMouseButton(TRUE) the right button makes the left
+// button's messages.
 enum Modifier : unsigned { NoModifier = 0, ShiftKey = 1, ControlKey = 2, AltKey = 4 };
 enum class MouseButton { Left, Right, Middle };
 void MoveMouse(int x, int y);

@@ -8,6 +8,7 @@
 #include "platform/user/hit_testing.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/mouse_buttons.h"
 #include "platform/user/window.h"
 #include "platform/user/window_geometry.h"
 
@@ -99,8 +100,14 @@ bool CookMouse(const InputEvent& event, MSG* message) {
   SetCursorPos(event.point.x, event.point.y);
   POINT point = CursorPosition();
   bool press = event.kind == InputEvent::Kind::ButtonDown;
-  if (event.kind != InputEvent::Kind::MouseMove) SetKeyDown(buttonKeys[event.button], press);
-  UINT clientMessage = MessageOf(event, clientMessages);
+  // The event names the physical button; messages and the key state name the logical one.
+  InputEvent logical = event;
+  logical.button = LogicalButton(event.button);
+  if (event.kind != InputEvent::Kind::MouseMove) {
+    SetPhysicalButtonDown(event.button, press);
+    SetKeyDown(buttonKeys[logical.button], press);
+  }
+  UINT clientMessage = MessageOf(logical, clientMessages);
   *message = MSG{nullptr, clientMessage, MouseKeyState(), 0, GetTickCount(), point};
 
   // The capturing window takes every mouse message, in its client coordinates.
@@ -116,7 +123,7 @@ bool CookMouse(const InputEvent& event, MSG* message) {
   message->hwnd = target->handle;
   if (hit != HTCLIENT) {
     // Over the frame: the non-client message, with the hit code and the screen position.
-    message->message = MessageOf(event, nonClientMessages);
+    message->message = MessageOf(logical, nonClientMessages);
     message->wParam = static_cast<WPARAM>(hit);
     message->lParam = MAKELPARAM(point.x, point.y);
   } else {

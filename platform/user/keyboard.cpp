@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/user/message_queue.h"
+#include "platform/user/mouse_buttons.h"
 #include "platform/user/window.h"
 #include "platform/win32.h"
 
@@ -171,8 +172,16 @@ SHORT WINAPI GetKeyState(int virtualKey) {
   return static_cast<SHORT>(state);
 }
 
+// The physical state: the mouse buttons by their place, whatever SwapMouseButton says.
 SHORT WINAPI GetAsyncKeyState(int virtualKey) {
-  return static_cast<SHORT>(kwplatform::IsKeyDown(virtualKey) ? 0x8000u : 0u);
+  bool down;
+  switch (virtualKey) {
+    case VK_LBUTTON: down = kwplatform::PhysicalButtonDown(0); break;
+    case VK_RBUTTON: down = kwplatform::PhysicalButtonDown(1); break;
+    case VK_MBUTTON: down = kwplatform::PhysicalButtonDown(2); break;
+    default: down = kwplatform::IsKeyDown(virtualKey); break;
+  }
+  return static_cast<SHORT>(down ? 0x8000u : 0u);
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 // System metrics: the headless screen's size and the fixed sizes of the window system.
 #include "platform/display/screen.h"
+#include "platform/user/mouse_buttons.h"
 #include "platform/user/window_geometry.h"
 
 extern "C" {
@@ -53,8 +54,8 @@ int WINAPI GetSystemMetrics(int index) {
       return 112;
     case SM_CYMIN:
       return 27;
-    case SM_SWAPBUTTON:  // the buttons are never swapped
-      return 0;
+    case SM_SWAPBUTTON:
+      return kwplatform::MouseButtonsSwapped() ? 1 : 0;
     case SM_MOUSEPRESENT:
       return 1;
     default:

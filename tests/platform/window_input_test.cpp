@@ -261,6 +261,41 @@ TEST_F(InputTest, KeysGoToTheFocusElseTheActiveWindowAndTranslateIntoCharacters)
   EXPECT_EQ(FirstReceived(top, WM_KEYDOWN)->wParam, static_cast<WPARAM>(VK_ESCAPE));
 }
 
+// GetKeyState is the logical state as of the message being handled; GetAsyncKeyState the
+// physical state now. Swapped buttons make the physical right button the logical left one.
+TEST_F(InputTest, SwappedButtonsSendTheLeftButtonsMessagesForTheRightButton) {
+  HWND stage = CreateStage();
+  kwtesting::PumpMessages();
+  EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), 0);
+  for (bool swap : {false, true}) {
+    SCOPED_TRACE(swap ? "swapped" : "normal");
+    EXPECT_EQ(SwapMouseButton(swap), FALSE);
+    EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), swap ? 1 : 0);
+    Received().clear();
+    kwtesting::PressMouseButton(150, 150, kwtesting::MouseButton::Right);
+    kwtesting::PumpMessages();
+    EXPECT_EQ(ReceivedAmong({WM_LBUTTONDOWN, WM_RBUTTONDOWN}),
+              Sequence({{stage, static_cast<UINT>(swap ? WM_LBUTTONDOWN : WM_RBUTTONDOWN)}}));
+    EXPECT_NE(GetAsyncKeyState(VK_RBUTTON) & 0x8000, 0) << "the physical right button is down";
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0);
+    EXPECT_EQ((GetKeyState(VK_LBUTTON) & 0x8000) != 0, swap) << "the logical state";
+    kwtesting::ReleaseMouseButton(150, 150, kwtesting::MouseButton::Right);
+    kwtesting::PumpMessages();
+    EXPECT_EQ(GetAsyncKeyState(VK_RBUTTON), 0);
+    EXPECT_EQ(GetKeyState(VK_LBUTTON) & 0x8000, 0);
+    EXPECT_EQ(SwapMouseButton(FALSE), swap ? TRUE : FALSE);
+  }
+  // Keys: the high bit while held, whatever the key.
+  kwtesting::PressKeyDown('Q');
+  kwtesting::PumpMessages();
+  EXPECT_EQ(static_cast<unsigned short>(GetAsyncKeyState('Q')), 0x8000u);
+  kwtesting::ReleaseKey('Q');
+  kwtesting::PumpMessages();
+  EXPECT_EQ(GetAsyncKeyState('Q'), 0);
+  EXPECT_EQ(GetAsyncKeyState(-1), 0);
+  EXPECT_EQ(GetAsyncKeyState(0x1000), 0);
+}
+
 TEST_F(InputTest, ADisabledWindowTakesNoClickAndBeeps) {
   HWND owner = CreateStage();
   HWND child = CreateAt(WS_CHILD | WS_VISIBLE, owner, 0, 0, 300, 200);
