@@ -3,7 +3,8 @@
 
 namespace kwplatform {
 
-// "EDIT": always there, registered before the first window class lookup.
+// "EDIT", "BUTTON", "COMBOBOX" and the combo box's list, "ComboLBox": always there, registered
+// before the first window class lookup.
 void RegisterSystemControlClasses();
 
 // "RichEdit": registered when its library, "RICHED32.DLL", is loaded.

@@ -1,5 +1,6 @@
 #include "platform/user/frame_painting.h"
 
+#include "platform/user/classic_look.h"
 #include "platform/user/menu.h"
 #include "platform/user/window_geometry.h"
 
@@ -7,19 +8,7 @@ namespace kwplatform {
 
 namespace {
 
-void Fill(HDC dc, const RECT& area, int colour) { FillRect(dc, &area, GetSysColorBrush(colour)); }
-
-// A raised (or sunken) bevel one pixel wide along the inside of area.
-void Bevel(HDC dc, const RECT& area, int topLeftColour, int bottomRightColour) {
-  Fill(dc, RECT{area.left, area.top, area.right, area.top + 1}, topLeftColour);
-  Fill(dc, RECT{area.left, area.top, area.left + 1, area.bottom}, topLeftColour);
-  Fill(dc, RECT{area.left, area.bottom - 1, area.right, area.bottom}, bottomRightColour);
-  Fill(dc, RECT{area.right - 1, area.top, area.right, area.bottom}, bottomRightColour);
-}
-
-RECT Shrink(const RECT& area, int by) {
-  return RECT{area.left + by, area.top + by, area.right - by, area.bottom - by};
-}
+void Fill(HDC dc, const RECT& area, int colour) { FillWithSystemColor(dc, area, colour); }
 
 void PaintOuterFrame(HDC dc, const RECT& whole, int width) {
   if (width == 0) return;
@@ -29,8 +18,7 @@ void PaintOuterFrame(HDC dc, const RECT& whole, int width) {
   }
   // A dialog or sizing frame: button-face band between a raised outer bevel and a shadow line.
   for (int ring = 0; ring < width; ring++) Bevel(dc, Shrink(whole, ring), COLOR_BTNFACE, COLOR_BTNFACE);
-  Bevel(dc, whole, COLOR_3DLIGHT, COLOR_3DDKSHADOW);
-  Bevel(dc, Shrink(whole, 1), COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
+  RaisedEdge(dc, whole);
 }
 
 void PaintCloseBox(HDC dc, const RECT& box) {
@@ -75,10 +63,6 @@ void PaintCaption(HDC dc, const Window& window, const FrameLayout& layout) {
   if (!RectangleIsEmpty(layout.closeBox)) PaintCloseBox(dc, layout.closeBox);
 }
 
-void PaintClientEdge(HDC dc, const RECT& outside) {
-  Bevel(dc, outside, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
-  Bevel(dc, Shrink(outside, 1), COLOR_3DDKSHADOW, COLOR_3DLIGHT);
-}
 
 }  // namespace
 
@@ -92,7 +76,7 @@ void PaintFrame(const std::shared_ptr<Window>& window) {
   if (!RectangleIsEmpty(layout.menuBar)) PaintMenuBar(dc, window->menu, layout.menuBar);
   if (layout.edge >= ClientEdgeWidth) {
     RECT insets = layout.insets;
-    PaintClientEdge(dc, RECT{insets.left - layout.edge, insets.top - layout.edge, whole.right - insets.right + layout.edge,
+    SunkenEdge(dc, RECT{insets.left - layout.edge, insets.top - layout.edge, whole.right - insets.right + layout.edge,
                              whole.bottom - insets.bottom + layout.edge});
   } else if (layout.edge == StaticEdgeWidth) {
     RECT insets = layout.insets;
