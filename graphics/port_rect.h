@@ -26,3 +26,9 @@ inline PortRect NormalisedPortRect(PortRect rect) {
 inline bool operator==(const PortRect& a, const PortRect& b) {
   return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
+
+// Whether inner lies within outer (its edges on or inside outer's).
+inline bool PortRectEncloses(const PortRect& outer, const PortRect& inner) {
+  return inner.top >= outer.top && inner.left >= outer.left && inner.bottom <= outer.bottom &&
+         inner.right <= outer.right;
+}

@@ -1,5 +1,13 @@
 #include "loader/builtin_classes.h"
 
+#include "controls/check_box.h"
+#include "controls/group_box.h"
+#include "controls/line.h"
+#include "controls/popup_menu.h"
+#include "controls/push_button.h"
+#include "controls/radio_button.h"
+#include "controls/shapes.h"
+#include "controls/static_text.h"
 #include "controls/timer.h"
 #include "core/class_registry.h"
 #include "core/exceptions.h"
@@ -32,8 +40,6 @@ void RegisterCoreBuiltInClasses() {
   ObjectClass();
   RegisterExceptionClasses();
   RegisterApplicationClass();
-  RegisterTimerClass();
-  RegisterMouseCursorClass();
   RegisterVariantClasses();
   RegisterDateClass();
   RegisterFolderItemClass();
@@ -42,11 +48,26 @@ void RegisterCoreBuiltInClasses() {
   RegisterPrinterSetupClass();
   RegisterMovieClass();
   RegisterSoundClass();
+  // Ahead of its place at the end of the interface classes: Window and Control declare
+  // properties of its type.
+  RegisterMouseCursorClass();
   itemClasses[static_cast<int>(ProjectItemClass::Picture)] = Define("Picture", 36);
   itemClasses[static_cast<int>(ProjectItemClass::Movie)] = FindClassByName("Movie");
   itemClasses[static_cast<int>(ProjectItemClass::Sound)] = FindClassByName("Sound");
   itemClasses[static_cast<int>(ProjectItemClass::Database)] = Define("Database", 52);
-  RegisterWindowClasses();
+  // The user-interface classes, in the order of their table.
+  RegisterWindowClasses();  // Window, Applet, Dialog, Control, RectControl
+  RegisterPushButtonClass();
+  RegisterCheckBoxClass();
+  RegisterRadioButtonClass();
+  RegisterLineClass();
+  RegisterStaticTextClass();
+  RegisterGroupBoxClass();
+  RegisterRectangleClass();
+  RegisterOvalClass();
+  RegisterRoundRectangleClass();
+  RegisterPopupMenuClass();
+  RegisterTimerClass();
   RegisterNotePlayerClass();
   RegisterMoviePlayerClass();
   // The classes of item kinds 7 and 8 have no name and no members, only room for the word.

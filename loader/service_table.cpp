@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+#include "controls/check_box.h"
+#include "controls/group_box.h"
+#include "controls/line.h"
+#include "controls/popup_menu.h"
+#include "controls/push_button.h"
+#include "controls/radio_button.h"
+#include "controls/static_text.h"
 #include "controls/timer.h"
 #include "core/arrays.h"
 #include "core/exceptions.h"
@@ -35,6 +42,7 @@
 #include "media/note_player.h"
 #include "media/sound.h"
 #include "platform/win32.h"
+#include "ui/control_lookup.h"
 #include "ui/control_services.h"
 #include "ui/mirrored_properties.h"
 #include "ui/window_creation.h"

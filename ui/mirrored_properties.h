@@ -11,6 +11,11 @@
 // The pane field offset that a parameter word selects under the current settings.
 int32_t MirroredPaneOffset(uint32_t parameter);
 
+// The parameter word of a mirrored property: the same pane field under both layouts.
+constexpr uint32_t MirroredParameter(uint32_t objectOffset, uint32_t paneOffset) {
+  return objectOffset | paneOffset << 10 | paneOffset << 20;
+}
+
 extern "C" {
 RuntimeString* paneStringGetter(RuntimeObject* control, uint32_t parameter);
 void paneStringSetter(RuntimeObject* control, uint32_t parameter, RuntimeString* value);
