@@ -5,25 +5,21 @@
 #include "graphics/font_cache.h"
 #include "ui/native_control_pane.h"
 
-namespace {
-
-void ApplyFont(RuntimeObject* control) {
-  const ControlFont& font = AsCaptioned(control)->font;
-  if (NativeControlPane* pane = NativeControlOf(control))
-    pane->SetFont(font.textFont, font.textSize, FontStyleBits(font));
-}
-
-}  // namespace
-
 NativeControlPane* NativeControlOf(RuntimeObject* control) {
   Pane* pane = control ? AsControl(control)->pane : nullptr;
   if (auto* host = dynamic_cast<ButtonHostPane*>(pane)) return host->button;
   return dynamic_cast<NativeControlPane*>(pane);
 }
 
+void ApplyControlFont(RuntimeObject* control) {
+  const ControlFont& font = AsCaptioned(control)->font;
+  if (NativeControlPane* pane = NativeControlOf(control))
+    pane->SetFont(font.textFont, font.textSize, FontStyleBits(font));
+}
+
 void ShowCaptionAndFont(RuntimeObject* control) {
   if (NativeControlPane* pane = NativeControlOf(control)) pane->SetText(AsCaptioned(control)->caption);
-  ApplyFont(control);
+  ApplyControlFont(control);
 }
 
 void FinaliseCaptionedControl(RuntimeObject* control, ClassRecord*) {
@@ -50,7 +46,7 @@ RuntimeString* ControlTextFont(RuntimeObject* control) {
 void SetControlTextFont(RuntimeObject* control, RuntimeString* name) {
   if (control == nullptr) return;
   StringAssign(&AsCaptioned(control)->font.textFont, &name);
-  ApplyFont(control);
+  ApplyControlFont(control);
 }
 
 int32_t ControlTextSize(RuntimeObject* control) { return control ? AsCaptioned(control)->font.textSize : 0; }
@@ -58,7 +54,7 @@ int32_t ControlTextSize(RuntimeObject* control) { return control ? AsCaptioned(c
 void SetControlTextSize(RuntimeObject* control, int32_t size) {
   if (control == nullptr) return;
   AsCaptioned(control)->font.textSize = static_cast<int16_t>(size);
-  ApplyFont(control);
+  ApplyControlFont(control);
 }
 
 bool ControlFontStyle(RuntimeObject* control, int32_t styleBit) {
@@ -70,5 +66,5 @@ void SetControlFontStyle(RuntimeObject* control, int32_t styleBit, bool on) {
   ControlFont& font = AsCaptioned(control)->font;
   uint8_t* flag = styleBit == BoldStyle ? &font.bold : styleBit == ItalicStyle ? &font.italic : &font.underline;
   *flag = on;
-  ApplyFont(control);
+  ApplyControlFont(control);
 }

@@ -28,7 +28,8 @@ inline CaptionedControl* AsCaptioned(RuntimeObject* object) { return reinterpret
 // The native control window's pane of a control (inside the outer pane of a button), or null.
 NativeControlPane* NativeControlOf(RuntimeObject* control);
 
-// Gives the native control the caption and the font of the object (at pane creation).
+// Gives the native control the font of the record, and the caption as well (at pane creation).
+void ApplyControlFont(RuntimeObject* control);
 void ShowCaptionAndFont(RuntimeObject* control);
 
 // The finaliser of these classes: lets the caption and the font name go.

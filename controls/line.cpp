@@ -56,7 +56,7 @@ class LinePane : public ShapePane {
 };
 
 // A new width changes the bounds as well, so that a wider line is not cut off.
-void LineBorderWidthSetter(RuntimeObject* line, uint32_t parameter, int32_t width);
+void LineBorderWidthSetter(RuntimeObject* line, int32_t parameter, int32_t width);
 
 const MirroredShapeField* LineFields(size_t* count) {
   static const MirroredShapeField fields[] = {
@@ -68,7 +68,7 @@ const MirroredShapeField* LineFields(size_t* count) {
   return fields;
 }
 
-void LineBorderWidthSetter(RuntimeObject* line, uint32_t parameter, int32_t width) {
+void LineBorderWidthSetter(RuntimeObject* line, int32_t parameter, int32_t width) {
   paneShortSetter(line, parameter, width);
   if (auto* pane = line ? dynamic_cast<LinePane*>(AsControl(line)->pane) : nullptr) pane->Refit();
 }

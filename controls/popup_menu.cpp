@@ -71,7 +71,7 @@ void AddInitialRows(RuntimeObject* popup) {
 
 int32_t CreatePopupMenuPane(RuntimeObject* control) {
   AsControl(control)->pane = new PopupMenuPane(control);
-  ShowCaptionAndFont(control);
+  ApplyControlFont(control);
   AddInitialRows(control);
   return 0;
 }

@@ -75,41 +75,41 @@ int32_t MirroredPaneOffset(uint32_t parameter) {
 
 extern "C" {
 
-RuntimeString* paneStringGetter(RuntimeObject* control, uint32_t parameter) {
+RuntimeString* paneStringGetter(RuntimeObject* control, int32_t parameter) {
   return StringRetain(ReadMirrored<RuntimeString*>(control, parameter));
 }
 
-void paneStringSetter(RuntimeObject* control, uint32_t parameter, RuntimeString* value) {
+void paneStringSetter(RuntimeObject* control, int32_t parameter, RuntimeString* value) {
   WriteMirroredReference(control, parameter, value, RetainString, StringRelease, stringSetter);
 }
 
-bool paneBoolGetter(RuntimeObject* control, uint32_t parameter) { return ReadMirrored<uint8_t>(control, parameter); }
+bool paneBoolGetter(RuntimeObject* control, int32_t parameter) { return ReadMirrored<uint8_t>(control, parameter); }
 
-void paneBoolSetter(RuntimeObject* control, uint32_t parameter, bool value) {
+void paneBoolSetter(RuntimeObject* control, int32_t parameter, bool value) {
   WriteMirrored<uint8_t>(control, parameter, value);
 }
 
-int32_t paneIntGetter(RuntimeObject* control, uint32_t parameter) { return ReadMirrored<int32_t>(control, parameter); }
+int32_t paneIntGetter(RuntimeObject* control, int32_t parameter) { return ReadMirrored<int32_t>(control, parameter); }
 
-void paneIntSetter(RuntimeObject* control, uint32_t parameter, int32_t value) {
+void paneIntSetter(RuntimeObject* control, int32_t parameter, int32_t value) {
   WriteMirrored<int32_t>(control, parameter, value);
 }
 
-int32_t paneShortGetter(RuntimeObject* control, uint32_t parameter) {
+int32_t paneShortGetter(RuntimeObject* control, int32_t parameter) {
   return ReadMirrored<int16_t>(control, parameter);
 }
 
-void paneShortSetter(RuntimeObject* control, uint32_t parameter, int32_t value) {
+void paneShortSetter(RuntimeObject* control, int32_t parameter, int32_t value) {
   WriteMirrored<int16_t>(control, parameter, static_cast<int16_t>(value));
 }
 
-RuntimeObject* paneObjGetter(RuntimeObject* control, uint32_t parameter) {
+RuntimeObject* paneObjGetter(RuntimeObject* control, int32_t parameter) {
   RuntimeObject* value = ReadMirrored<RuntimeObject*>(control, parameter);
   RuntimeLockObject(value);
   return value;
 }
 
-void paneObjSetter(RuntimeObject* control, uint32_t parameter, RuntimeObject* value) {
+void paneObjSetter(RuntimeObject* control, int32_t parameter, RuntimeObject* value) {
   WriteMirroredReference(control, parameter, value, RuntimeLockObject, RuntimeUnlockObject, objSetter);
 }
 

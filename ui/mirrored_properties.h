@@ -17,14 +17,14 @@ constexpr uint32_t MirroredParameter(uint32_t objectOffset, uint32_t paneOffset)
 }
 
 extern "C" {
-RuntimeString* paneStringGetter(RuntimeObject* control, uint32_t parameter);
-void paneStringSetter(RuntimeObject* control, uint32_t parameter, RuntimeString* value);
-bool paneBoolGetter(RuntimeObject* control, uint32_t parameter);
-void paneBoolSetter(RuntimeObject* control, uint32_t parameter, bool value);
-int32_t paneIntGetter(RuntimeObject* control, uint32_t parameter);
-void paneIntSetter(RuntimeObject* control, uint32_t parameter, int32_t value);
-int32_t paneShortGetter(RuntimeObject* control, uint32_t parameter);
-void paneShortSetter(RuntimeObject* control, uint32_t parameter, int32_t value);
-RuntimeObject* paneObjGetter(RuntimeObject* control, uint32_t parameter);
-void paneObjSetter(RuntimeObject* control, uint32_t parameter, RuntimeObject* value);
+RuntimeString* paneStringGetter(RuntimeObject* control, int32_t parameter);
+void paneStringSetter(RuntimeObject* control, int32_t parameter, RuntimeString* value);
+bool paneBoolGetter(RuntimeObject* control, int32_t parameter);
+void paneBoolSetter(RuntimeObject* control, int32_t parameter, bool value);
+int32_t paneIntGetter(RuntimeObject* control, int32_t parameter);
+void paneIntSetter(RuntimeObject* control, int32_t parameter, int32_t value);
+int32_t paneShortGetter(RuntimeObject* control, int32_t parameter);
+void paneShortSetter(RuntimeObject* control, int32_t parameter, int32_t value);
+RuntimeObject* paneObjGetter(RuntimeObject* control, int32_t parameter);
+void paneObjSetter(RuntimeObject* control, int32_t parameter, RuntimeObject* value);
 }

@@ -143,7 +143,8 @@ LRESULT CALLBACK ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case BM_SETCHECK:
       // Push buttons and group boxes have no check.
       if (kind == ButtonKind::CheckBox || kind == ButtonKind::Radio)
-        SetState(window, (ButtonStateOf(window) & ~ButtonCheckMask) | (static_cast<uint32_t>(wParam) & ButtonCheckMask));
+        SetState(window,
+                 (ButtonStateOf(window) & ~ButtonCheckMask) | (static_cast<uint32_t>(wParam) & ButtonCheckMask));
       return 0;
     case BM_GETSTATE:
       return static_cast<LRESULT>(ButtonStateOf(window) & (ButtonCheckMask | ButtonPushed | ButtonFocused));

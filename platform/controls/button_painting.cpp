@@ -6,15 +6,16 @@
 #include <string>
 
 #include "platform/controls/button_control.h"
+#include "platform/controls/control_painting.h"
 #include "platform/user/classic_look.h"
 
 namespace kwplatform {
 
 namespace {
 
-constexpr int MarkSize = 13;        // the check box square and the radio button circle's cell
+constexpr int MarkSize = 13;  // the check box square and the radio button circle's cell
 constexpr int RadioSize = 12;
-constexpr int CaptionGap = 4;       // between a mark and its caption
+constexpr int CaptionGap = 4;  // between a mark and its caption
 constexpr int GroupCaptionLeft = 8;
 
 std::string CaptionOf(HWND window) {
@@ -85,16 +86,23 @@ void PaintRadioMark(HDC dc, int left, int top, bool checked, bool light) {
       bool upperLeft = x + y < RadioSize - 1;
       int colour;
       switch (rows[y][x]) {
-        case 'O': colour = upperLeft ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT; break;
-        case 'I': colour = upperLeft ? COLOR_3DDKSHADOW : COLOR_3DLIGHT; break;
+        case 'O':
+          colour = upperLeft ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT;
+          break;
+        case 'I':
+          colour = upperLeft ? COLOR_3DDKSHADOW : COLOR_3DLIGHT;
+          break;
         case 'D':
           if (checked) {
             colour = light ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
             break;
           }
           [[fallthrough]];
-        case 'W': colour = light ? COLOR_WINDOW : COLOR_BTNFACE; break;
-        default: continue;
+        case 'W':
+          colour = light ? COLOR_WINDOW : COLOR_BTNFACE;
+          break;
+        default:
+          continue;
       }
       SetPixelV(dc, left + x, top + y, GetSysColor(colour));
     }
@@ -112,7 +120,8 @@ void PaintMarkedButton(HWND window, HDC dc, const RECT& client, uint32_t state, 
     RECT box = {client.left, top, client.left + MarkSize, top + MarkSize};
     SunkenEdge(dc, box);
     FillWithSystemColor(dc, Shrink(box, 2), light ? COLOR_WINDOW : COLOR_BTNFACE);
-    if (checked) PaintCheckMark(dc, box.left + 3, box.top + 3, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    if (checked)
+      PaintCheckMark(dc, box.left + 3, box.top + 3, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
   }
   std::string caption = CaptionOf(window);
   RECT text = {client.left + MarkSize + CaptionGap, client.top, client.right, client.bottom};
@@ -146,24 +155,27 @@ void PaintGroupBox(HWND window, HDC dc, const RECT& client, bool enabled) {
 }  // namespace
 
 void PaintButton(HWND window) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window, &paint);
+  ControlPainting painting(window, ButtonFont(window));
+  HDC dc = painting.dc();
   if (dc == nullptr) return;
   RECT client;
   GetClientRect(window, &client);
-  HFONT font = ButtonFont(window);
-  HGDIOBJ previous = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
-  SetBkMode(dc, TRANSPARENT);
   uint32_t state = ButtonStateOf(window);
   bool enabled = IsWindowEnabled(window) != FALSE;
   switch (KindOfButton(window)) {
-    case ButtonKind::Push: PaintPushButton(window, dc, client, state, enabled); break;
-    case ButtonKind::CheckBox: PaintMarkedButton(window, dc, client, state, enabled, false); break;
-    case ButtonKind::Radio: PaintMarkedButton(window, dc, client, state, enabled, true); break;
-    case ButtonKind::GroupBox: PaintGroupBox(window, dc, client, enabled); break;
+    case ButtonKind::Push:
+      PaintPushButton(window, dc, client, state, enabled);
+      break;
+    case ButtonKind::CheckBox:
+      PaintMarkedButton(window, dc, client, state, enabled, false);
+      break;
+    case ButtonKind::Radio:
+      PaintMarkedButton(window, dc, client, state, enabled, true);
+      break;
+    case ButtonKind::GroupBox:
+      PaintGroupBox(window, dc, client, enabled);
+      break;
   }
-  SelectObject(dc, previous);
-  EndPaint(window, &paint);
 }
 
 }  // namespace kwplatform

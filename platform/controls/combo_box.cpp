@@ -61,7 +61,9 @@ LRESULT CopyRowText(const ComboBox& combo, WPARAM row, LPARAM buffer) {
   return static_cast<LRESULT>(text.size());
 }
 
-char FoldedLetter(char character) { return character >= 'a' && character <= 'z' ? static_cast<char>(character - 32) : character; }
+char FoldedLetter(char character) {
+  return character >= 'a' && character <= 'z' ? static_cast<char>(character - 32) : character;
+}
 
 // The next row after the selection whose text starts with the character (letters of either
 // case), wrapping around.
@@ -90,19 +92,34 @@ void HandleKey(ComboBox& combo, WPARAM key) {
   int target = current;
   switch (key) {
     case VK_UP:
-    case VK_LEFT: target = current < 0 ? 0 : current - 1; break;
+    case VK_LEFT:
+      target = current < 0 ? 0 : current - 1;
+      break;
     case VK_DOWN:
-    case VK_RIGHT: target = current + 1; break;
-    case VK_PRIOR: target = current - page; break;
-    case VK_NEXT: target = current + page; break;
-    case VK_HOME: target = 0; break;
-    case VK_END: target = count - 1; break;
-    case VK_F4: ToggleList(combo); return;
+    case VK_RIGHT:
+      target = current + 1;
+      break;
+    case VK_PRIOR:
+      target = current - page;
+      break;
+    case VK_NEXT:
+      target = current + page;
+      break;
+    case VK_HOME:
+      target = 0;
+      break;
+    case VK_END:
+      target = count - 1;
+      break;
+    case VK_F4:
+      ToggleList(combo);
+      return;
     case VK_RETURN:
     case VK_ESCAPE:
       if (combo.dropped) CloseList(combo);
       return;
-    default: return;
+    default:
+      return;
   }
   if (count == 0) return;
   target = std::clamp(target, 0, count - 1);
@@ -169,7 +186,8 @@ LRESULT HandleMessage(ComboBox& combo, UINT message, WPARAM wParam, LPARAM lPara
       return static_cast<LRESULT>(count);
     }
     case WM_GETTEXTLENGTH:
-      return combo.selection < 0 ? 0 : static_cast<LRESULT>(combo.rows[static_cast<size_t>(combo.selection)].text.size());
+      return combo.selection < 0 ? 0
+                                 : static_cast<LRESULT>(combo.rows[static_cast<size_t>(combo.selection)].text.size());
     case CB_ADDSTRING:
       combo.rows.push_back({lParam ? reinterpret_cast<const char*>(lParam) : "", 0});
       if (combo.dropped) InvalidateRect(combo.list, nullptr, TRUE);

@@ -30,8 +30,8 @@ struct ComboBox {
   int listRoom = 0;    // the height asked for, the field included
   bool focused = false;
   bool dropped = false;
-  int topRow = 0;       // the first row the dropped list shows
-  int hotRow = -1;      // the row under the mouse or the keys in the dropped list
+  int topRow = 0;         // the first row the dropped list shows
+  int hotRow = -1;        // the row under the mouse or the keys in the dropped list
   bool resizing = false;  // the control is setting its own height
 };
 

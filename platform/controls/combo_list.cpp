@@ -103,8 +103,8 @@ void DropList(ComboBox& combo) {
   if (combo.dropped || !IsWindowEnabled(combo.window)) return;
   NotifyParent(combo, CBN_DROPDOWN);
   if (combo.list == nullptr)
-    combo.list = CreateWindowExA(0, "ComboLBox", "", WS_POPUP | WS_BORDER, 0, 0, 1, 1, combo.window, nullptr, nullptr,
-                                 nullptr);
+    combo.list =
+        CreateWindowExA(0, "ComboLBox", "", WS_POPUP | WS_BORDER, 0, 0, 1, 1, combo.window, nullptr, nullptr, nullptr);
   if (combo.list == nullptr) return;
   combo.dropped = true;
   combo.hotRow = combo.selection;

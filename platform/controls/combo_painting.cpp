@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/controls/combo_box.h"
+#include "platform/controls/control_painting.h"
 #include "platform/user/classic_look.h"
 
 namespace kwplatform {
@@ -12,24 +13,11 @@ namespace {
 
 constexpr int TextMargin = 2;
 
-// Selects the control's font into a DC for the life of the object.
-class FontSelection {
- public:
-  FontSelection(HDC dc, HFONT font)
-      : dc_(dc), previous_(SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT))) {}
-  ~FontSelection() { SelectObject(dc_, previous_); }
-  FontSelection(const FontSelection&) = delete;
-  FontSelection& operator=(const FontSelection&) = delete;
-
- private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
-
 void DrawRowText(HDC dc, const std::string& text, const RECT& area, int colour) {
   RECT inside = {area.left + TextMargin, area.top, area.right - TextMargin, area.bottom};
   SetTextColor(dc, GetSysColor(colour));
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &inside, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &inside,
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 void PaintScrollBar(HDC dc, const ListScrollBar& bar) {
@@ -45,11 +33,9 @@ void PaintScrollBar(HDC dc, const ListScrollBar& bar) {
 }  // namespace
 
 void PaintComboField(ComboBox& combo) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(combo.window, &paint);
+  ControlPainting painting(combo.window, combo.font);
+  HDC dc = painting.dc();
   if (dc == nullptr) return;
-  FontSelection font(dc, combo.font);
-  SetBkMode(dc, TRANSPARENT);
   bool enabled = IsWindowEnabled(combo.window) != FALSE;
   RECT client;
   GetClientRect(combo.window, &client);
@@ -78,15 +64,12 @@ void PaintComboField(ComboBox& combo) {
     colour = COLOR_HIGHLIGHTTEXT;
   }
   DrawRowText(dc, selected, text, colour);
-  EndPaint(combo.window, &paint);
 }
 
 void PaintComboList(ComboBox& combo) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(combo.list, &paint);
+  ControlPainting painting(combo.list, combo.font);
+  HDC dc = painting.dc();
   if (dc == nullptr) return;
-  FontSelection font(dc, combo.font);
-  SetBkMode(dc, TRANSPARENT);
   RECT client;
   GetClientRect(combo.list, &client);
   ListScrollBar bar = ScrollBarOfList(combo);
@@ -101,7 +84,6 @@ void PaintComboList(ComboBox& combo) {
     DrawRowText(dc, combo.rows[static_cast<size_t>(row)].text, area, hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
   }
   if (bar.present) PaintScrollBar(dc, bar);
-  EndPaint(combo.list, &paint);
 }
 
 }  // namespace kwplatform

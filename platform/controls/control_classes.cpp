@@ -10,24 +10,19 @@ namespace kwplatform {
 
 namespace {
 
-// Double clicks select words; the I-beam shows over the text.
-void RegisterEditClass(const char* name, WNDPROC procedure) {
+void RegisterControlClass(const char* name, WNDPROC procedure, UINT style, LPCSTR cursor, int extraBytes) {
   WNDCLASSA description = {};
-  description.style = CS_DBLCLKS;
+  description.style = style;
   description.lpfnWndProc = procedure;
-  description.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
+  description.cbWndExtra = extraBytes;
+  description.hCursor = LoadCursorA(nullptr, cursor);
   description.lpszClassName = name;
   RegisterClassA(&description);
 }
 
-// Buttons and combo boxes show the arrow; a button keeps its state in extra bytes.
-void RegisterArrowClass(const char* name, WNDPROC procedure, int extraBytes = 0) {
-  WNDCLASSA description = {};
-  description.lpfnWndProc = procedure;
-  description.cbWndExtra = extraBytes;
-  description.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  description.lpszClassName = name;
-  RegisterClassA(&description);
+// Double clicks select words; the I-beam shows over the text.
+void RegisterEditClass(const char* name, WNDPROC procedure) {
+  RegisterControlClass(name, procedure, CS_DBLCLKS, IDC_IBEAM, 0);
 }
 
 }  // namespace
@@ -36,9 +31,10 @@ void RegisterSystemControlClasses() {
   static std::once_flag registered;
   std::call_once(registered, [] {
     RegisterEditClass("EDIT", EditProcedure);
-    RegisterArrowClass("BUTTON", ButtonProcedure, ButtonExtraBytes);
-    RegisterArrowClass("COMBOBOX", ComboBoxProcedure);
-    RegisterArrowClass("ComboLBox", ComboListProcedure);
+    // Buttons and combo boxes show the arrow; a button keeps its state in extra bytes.
+    RegisterControlClass("BUTTON", ButtonProcedure, 0, IDC_ARROW, ButtonExtraBytes);
+    RegisterControlClass("COMBOBOX", ComboBoxProcedure, 0, IDC_ARROW, 0);
+    RegisterControlClass("ComboLBox", ComboListProcedure, 0, IDC_ARROW, 0);
   });
 }
 

@@ -72,6 +72,27 @@ TEST_F(ButtonsTest, TheDefaultLookFollowsTheFocusAndTheDefaultFlag) {
   EXPECT_TRUE(ShowsDefaultLook(other));
 }
 
+// A control whose inner pane has the focus loses it before its Close event.
+TEST_F(ButtonsTest, AFocusedButtonLosesTheFocusBeforeItCloses) {
+  Open({{PushButton, Placed("OK", 10, 10, 80, 24)}});
+  RuntimeObject* ok = Control("OK");
+  ClassRecord* logging = ok->classRecord;
+  ClassRecord* watching = NewClassRecord(nullptr, sizeof(PushButtonObject));
+  watching->superclass = FindClassByName("PushButton");
+  windowtest::AddHandler(watching, "Close", [](RuntimeObject*) -> int32_t {
+    Log().push_back(FocusedPane() ? "closing with the focus" : "closing without the focus");
+    return 0;
+  });
+  ok->classRecord = watching;
+  Click(ok, 10, 10);
+  EXPECT_EQ(FocusedPane(), AsControl(ok)->pane->firstChild);
+  RuntimeLockObject(ok);
+  RuntimeCloseWindow(window_);
+  EXPECT_EQ(Log(), std::vector<std::string>{"closing without the focus"});
+  ok->classRecord = logging;
+  RuntimeUnlockObject(ok);
+}
+
 // Space on a focused push button pushes it; the Win32 focus and the pane focus agree.
 TEST_F(ButtonsTest, SpacePushesTheFocusedButton) {
   Open({{PushButton, Placed("OK", 10, 10, 80, 24)}});

@@ -33,22 +33,13 @@ using windowtest::WindowBlock;
 // The control's name, for the log.
 inline std::string NameOf(RuntimeObject* control) { return StringCText(AsControl(control)->name); }
 
-inline int32_t LogAction(RuntimeObject* control) {
-  Log().push_back(NameOf(control) + " Action");
+// A handler that writes the control's name and the event's.
+template <const char* Event>
+int32_t LogEvent(RuntimeObject* control) {
+  Log().push_back(NameOf(control) + " " + Event);
   return 0;
 }
-inline int32_t LogChange(RuntimeObject* control) {
-  Log().push_back(NameOf(control) + " Change");
-  return 0;
-}
-inline int32_t LogOpen(RuntimeObject* control) {
-  Log().push_back(NameOf(control) + " Open");
-  return 0;
-}
-inline int32_t LogClose(RuntimeObject* control) {
-  Log().push_back(NameOf(control) + " Close");
-  return 0;
-}
+inline constexpr char Action[] = "Action", Change[] = "Change", Opened[] = "Open", Closed[] = "Close";
 
 class ControlsTest : public ::testing::Test {
  protected:
@@ -91,10 +82,10 @@ class ControlsTest : public ::testing::Test {
         ClassRecord* base = FindClassByName(builtIn[index - 1]);
         ClassRecord* logging = NewClassRecord(nullptr, base->instanceSize);
         logging->superclass = base;
-        windowtest::AddHandler(logging, "Action", LogAction);
-        windowtest::AddHandler(logging, "Change", LogChange);
-        windowtest::AddHandler(logging, "Open", LogOpen);
-        windowtest::AddHandler(logging, "Close", LogClose);
+        windowtest::AddHandler(logging, Action, LogEvent<Action>);
+        windowtest::AddHandler(logging, Change, LogEvent<Change>);
+        windowtest::AddHandler(logging, Opened, LogEvent<Opened>);
+        windowtest::AddHandler(logging, Closed, LogEvent<Closed>);
         classes[index] = logging;
       }
     }

@@ -8,7 +8,7 @@ namespace {
 
 using namespace controlstest;
 
-constexpr uint32_t Red = 0xFF0000, Green = 0x00C000, Blue = 0x0000FF, Black = 0, White = 0xFFFFFF;
+constexpr uint32_t Red = 0xFF0000, Green = 0x00C000, Blue = 0x0000FF, White = 0xFFFFFF;
 constexpr uint32_t Face = 0xC0C0C0;  // the window's button-face background
 
 class DrawnControlsTest : public ControlsTest {
@@ -136,7 +136,7 @@ TEST_F(DrawnControlsTest, LineBoundsFollowTheEndPoints) {
   EXPECT_EQ(IntFieldGetter(line, offsetof(LineObject, y2)), 30);
   // A wider line widens its bounds.
   const PropertyNode* width = Property(line, "BorderWidth");
-  reinterpret_cast<void (*)(RuntimeObject*, uint32_t, int32_t)>(width->setter)(line, width->parameter, 6);
+  reinterpret_cast<void (*)(RuntimeObject*, int32_t, int32_t)>(width->setter)(line, width->parameter, 6);
   EXPECT_EQ(pane->bounds, (PortRect{7, 7, 33, 53}));
   EXPECT_EQ(paneShortGetter(line, width->parameter), 6);
   // Moving the pane moves both end points.

@@ -128,9 +128,8 @@ TEST_F(ComboBoxTest, KeysMoveTheSelection) {
     LRESULT selection;
     bool picked;
   } steps[] = {
-      {VK_DOWN, 0, true},  {VK_UP, 0, false},   {VK_END, 3, true}, {VK_DOWN, 3, false},
-      {VK_HOME, 0, true},  {VK_RIGHT, 1, true}, {'B', 2, true},    {'C', 3, true},
-      {VK_LEFT, 2, true},
+      {VK_DOWN, 0, true},  {VK_UP, 0, false}, {VK_END, 3, true}, {VK_DOWN, 3, false}, {VK_HOME, 0, true},
+      {VK_RIGHT, 1, true}, {'B', 2, true},    {'C', 3, true},    {VK_LEFT, 2, true},
   };
   for (const auto& step : steps) {
     Notifications().clear();

@@ -52,8 +52,10 @@ TEST_F(StandardControlsScreenshotTest, ButtonsChecksRadiosAndComboBoxes) {
     HWND button;
     int x, y;
     int colour;
-  } marks[] = {{checked, 3, 8, COLOR_WINDOWTEXT}, {focused, 3, 8, COLOR_WINDOW},
-               {first, 5, 8, COLOR_WINDOWTEXT},   {second, 5, 8, COLOR_WINDOW}};
+  } marks[] = {{checked, 3, 8, COLOR_WINDOWTEXT},
+               {focused, 3, 8, COLOR_WINDOW},
+               {first, 5, 8, COLOR_WINDOWTEXT},
+               {second, 5, 8, COLOR_WINDOW}};
   for (const auto& mark : marks) {
     ASSERT_TRUE(kwtesting::ReadWindowPixel(mark.button, mark.x, mark.y, &pixel));
     EXPECT_EQ(pixel, PixelOf(GetSysColor(mark.colour)));
