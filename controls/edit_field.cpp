@@ -154,9 +154,7 @@ void RegisterEditFieldClass() {
       {"SelChange", "", ""},                   {"TextChange", "", ""}, {"EnableMenuItems", "", ""},
   };
   AddEventDeclarations(editFieldClass, events);
-  RuntimeString* createPane = StringFromCString("CreatePane");
-  AddEventHandler(editFieldClass, createPane, CodeAddress(CreateEditFieldPane), 0);
-  StringRelease(createPane);
+  AddCreatePaneHook(editFieldClass, CreateEditFieldPane);
 }
 
 ClassRecord* EditFieldClass() { return editFieldClass; }

@@ -34,11 +34,15 @@ NameDictionaryEntry* FindEntry(const NameDictionary* dictionary, uint32_t hash, 
 }  // namespace
 
 void NameDictionaryInsert(NameDictionary* dictionary, RuntimeString* name, void* value) {
-  uint32_t hash = NameHash(name);
-  if (NameDictionaryEntry* existing = FindEntry(dictionary, hash, name)) {
+  if (NameDictionaryEntry* existing = FindEntry(dictionary, NameHash(name), name)) {
     existing->value = value;
     return;
   }
+  NameDictionaryAdd(dictionary, name, value);
+}
+
+void NameDictionaryAdd(NameDictionary* dictionary, RuntimeString* name, void* value) {
+  uint32_t hash = NameHash(name);
   auto* entry = static_cast<NameDictionaryEntry*>(SmallAlloc(sizeof(NameDictionaryEntry)));
   entry->hash = hash;
   entry->name = StringRetain(name);

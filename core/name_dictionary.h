@@ -39,6 +39,8 @@ uint32_t NameHashBytes(const char* bytes, int32_t length);
 NameDictionary* NameDictionaryCreate();
 // Replaces the value of an entry with an equal name, or adds one that holds its own reference.
 void NameDictionaryInsert(NameDictionary* dictionary, RuntimeString* name, void* value);
+// Adds an entry even when the name is present: lookups find the newest, iteration visits both.
+void NameDictionaryAdd(NameDictionary* dictionary, RuntimeString* name, void* value);
 void* NameDictionaryLookup(const NameDictionary* dictionary, const RuntimeString* name);
 void* NameDictionaryLookup(const NameDictionary* dictionary, const char* name);
 // Releases every name and frees every entry, then the dictionary; null is ignored.

@@ -1,9 +1,17 @@
 #include "loader/builtin_classes.h"
 
 #include "controls/canvas.h"
+#include "controls/check_box.h"
 #include "controls/edit_field.h"
+#include "controls/group_box.h"
+#include "controls/line.h"
+#include "controls/popup_menu.h"
 #include "controls/progress_bar.h"
+#include "controls/push_button.h"
+#include "controls/radio_button.h"
 #include "controls/scroller.h"
+#include "controls/shapes.h"
+#include "controls/static_text.h"
 #include "controls/tab_panel.h"
 #include "controls/timer.h"
 #include "core/class_registry.h"
@@ -43,8 +51,6 @@ void RegisterCoreBuiltInClasses() {
   RegisterExceptionClasses();
   RegisterApplicationClass();
   RegisterMenuItemClasses();
-  RegisterTimerClass();
-  RegisterMouseCursorClass();
   RegisterSystemClasses();
   RegisterVariantClasses();
   RegisterDateClass();
@@ -59,16 +65,31 @@ void RegisterCoreBuiltInClasses() {
   RegisterTextEncodingClasses();
   RegisterMovieClass();
   RegisterSoundClass();
+  // Ahead of its place at the end of the interface classes: Window and Control declare
+  // properties of its type.
+  RegisterMouseCursorClass();
   itemClasses[static_cast<int>(ProjectItemClass::Picture)] = Define("Picture", 36);
   itemClasses[static_cast<int>(ProjectItemClass::Movie)] = FindClassByName("Movie");
   itemClasses[static_cast<int>(ProjectItemClass::Sound)] = FindClassByName("Sound");
   itemClasses[static_cast<int>(ProjectItemClass::Database)] = Define("Database", 52);
-  RegisterWindowClasses();
+  // The user-interface classes, in the order of their table.
+  RegisterWindowClasses();  // Window, Applet, Dialog, Control, RectControl
+  RegisterPushButtonClass();
+  RegisterCheckBoxClass();
+  RegisterRadioButtonClass();
   RegisterEditFieldClass();
-  RegisterScrollerClasses();
+  RegisterLineClass();
+  RegisterScrollerClasses();  // ScrollBar, Slider
+  RegisterStaticTextClass();
+  RegisterGroupBoxClass();
+  RegisterRectangleClass();
+  RegisterOvalClass();
+  RegisterRoundRectangleClass();
   RegisterCanvasClass();
+  RegisterPopupMenuClass();
   RegisterProgressBarClass();
   RegisterTabPanelClass();
+  RegisterTimerClass();
   RegisterNotePlayerClass();
   RegisterMoviePlayerClass();
   // The classes of item kinds 7 and 8 have no name and no members, only room for the word.

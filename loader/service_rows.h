@@ -238,8 +238,8 @@
   /* Data binding */ \
   X(listAddLSNR, DataBinding, Missing) \
   X(listRemoveLSNR, DataBinding, Missing) \
-  X(checkBoxGetBoolean, DataBinding, Missing) \
-  X(checkBoxSetBoolean, DataBinding, Missing) \
+  X(checkBoxGetBoolean, DataBinding, Implemented) \
+  X(checkBoxSetBoolean, DataBinding, Implemented) \
   X(checkBoxAddDataNotificationReceiver, DataBinding, Missing) \
   X(checkBoxRemoveDataNotificationReceiver, DataBinding, Missing) \
   X(editSetString, DataBinding, Implemented) \
@@ -703,8 +703,8 @@
   /* Controls, panes and their properties */ \
   X(ctlPosGetter, Controls, Implemented) \
   X(ctlPosSetter, Controls, Implemented) \
-  X(RuntimeControlReference, Controls, Missing) \
-  X(RuntimeCloneControlReference, Controls, Missing) \
+  X(RuntimeControlReference, Controls, Implemented) \
+  X(RuntimeCloneControlReference, Controls, Implemented) \
   X(RuntimeListEmpty, Controls, Missing) \
   X(RuntimeListAddRow, Controls, Missing) \
   X(RuntimeRemoveRow, Controls, Missing) \
@@ -713,16 +713,16 @@
   X(listCountGetter, Controls, Missing) \
   X(listSelectionGetter, Controls, Missing) \
   X(listSelectionSetter, Controls, Missing) \
-  X(RuntimePopupEmpty, Controls, Missing) \
-  X(RuntimePopupAddRow, Controls, Missing) \
-  X(RuntimePopupRemoveRow, Controls, Missing) \
-  X(RuntimePopupGetRow, Controls, Missing) \
-  X(RuntimePopupSetRow, Controls, Missing) \
-  X(RuntimePopupSetRowTag, Controls, Missing) \
-  X(RuntimePopupGetRowTag, Controls, Missing) \
-  X(RuntimePopupCountGetter, Controls, Missing) \
-  X(RuntimePopupSelectionGetter, Controls, Missing) \
-  X(RuntimePopupSelectionSetter, Controls, Missing) \
+  X(RuntimePopupEmpty, Controls, Implemented) \
+  X(RuntimePopupAddRow, Controls, Implemented) \
+  X(RuntimePopupRemoveRow, Controls, Implemented) \
+  X(RuntimePopupGetRow, Controls, Implemented) \
+  X(RuntimePopupSetRow, Controls, Implemented) \
+  X(RuntimePopupSetRowTag, Controls, Implemented) \
+  X(RuntimePopupGetRowTag, Controls, Implemented) \
+  X(RuntimePopupCountGetter, Controls, Implemented) \
+  X(RuntimePopupSelectionGetter, Controls, Implemented) \
+  X(RuntimePopupSelectionSetter, Controls, Implemented) \
   X(paneStringGetter, Controls, Implemented) \
   X(paneStringSetter, Controls, Implemented) \
   X(paneBoolGetter, Controls, Implemented) \
@@ -733,11 +733,11 @@
   X(paneObjSetter, Controls, Implemented) \
   X(paneShortGetter, Controls, Implemented) \
   X(paneShortSetter, Controls, Implemented) \
-  X(checkBoxValueGetter, Controls, Missing) \
-  X(checkBoxValueSetter, Controls, Missing) \
-  X(radioValueGetter, Controls, Missing) \
-  X(radioValueSetter, Controls, Missing) \
-  X(linePosSetter, Controls, Missing) \
+  X(checkBoxValueGetter, Controls, Implemented) \
+  X(checkBoxValueSetter, Controls, Implemented) \
+  X(radioValueGetter, Controls, Implemented) \
+  X(radioValueSetter, Controls, Implemented) \
+  X(linePosSetter, Controls, Implemented) \
   X(scrollerPropGetter, Controls, Implemented) \
   X(scrollerPropSetter, Controls, Implemented) \
   X(RuntimeControlRefresh, Controls, Implemented) \
@@ -754,40 +754,40 @@
   X(controlLockTopSetter, Controls, Implemented) \
   X(controlLockRightSetter, Controls, Implemented) \
   X(controlLockBottomSetter, Controls, Implemented) \
-  X(pushButtonDefaultGetter, Controls, Missing) \
-  X(pushButtonDefaultSetter, Controls, Missing) \
-  X(pushButtonCancelGetter, Controls, Missing) \
-  X(pushButtonCancelSetter, Controls, Missing) \
-  X(pushButtonTextFontGetter, Controls, Missing) \
-  X(pushButtonTextFontSetter, Controls, Missing) \
-  X(pushButtonTextSizeGetter, Controls, Missing) \
-  X(pushButtonTextSizeSetter, Controls, Missing) \
-  X(pushButtonBoldGetter, Controls, Missing) \
-  X(pushButtonBoldSetter, Controls, Missing) \
-  X(pushButtonItalicGetter, Controls, Missing) \
-  X(pushButtonItalicSetter, Controls, Missing) \
-  X(pushButtonUnderlineGetter, Controls, Missing) \
-  X(pushButtonUnderlineSetter, Controls, Missing) \
-  X(checkBoxTextFontGetter, Controls, Missing) \
-  X(checkBoxTextFontSetter, Controls, Missing) \
-  X(checkBoxTextSizeGetter, Controls, Missing) \
-  X(checkBoxTextSizeSetter, Controls, Missing) \
-  X(checkBoxBoldGetter, Controls, Missing) \
-  X(checkBoxBoldSetter, Controls, Missing) \
-  X(checkBoxItalicGetter, Controls, Missing) \
-  X(checkBoxItalicSetter, Controls, Missing) \
-  X(checkBoxUnderlineGetter, Controls, Missing) \
-  X(checkBoxUnderlineSetter, Controls, Missing) \
-  X(radioTextFontGetter, Controls, Missing) \
-  X(radioTextFontSetter, Controls, Missing) \
-  X(radioTextSizeGetter, Controls, Missing) \
-  X(radioTextSizeSetter, Controls, Missing) \
-  X(radioBoldGetter, Controls, Missing) \
-  X(radioBoldSetter, Controls, Missing) \
-  X(radioItalicGetter, Controls, Missing) \
-  X(radioItalicSetter, Controls, Missing) \
-  X(radioUnderlineGetter, Controls, Missing) \
-  X(radioUnderlineSetter, Controls, Missing) \
+  X(pushButtonDefaultGetter, Controls, Implemented) \
+  X(pushButtonDefaultSetter, Controls, Implemented) \
+  X(pushButtonCancelGetter, Controls, Implemented) \
+  X(pushButtonCancelSetter, Controls, Implemented) \
+  X(pushButtonTextFontGetter, Controls, Implemented) \
+  X(pushButtonTextFontSetter, Controls, Implemented) \
+  X(pushButtonTextSizeGetter, Controls, Implemented) \
+  X(pushButtonTextSizeSetter, Controls, Implemented) \
+  X(pushButtonBoldGetter, Controls, Implemented) \
+  X(pushButtonBoldSetter, Controls, Implemented) \
+  X(pushButtonItalicGetter, Controls, Implemented) \
+  X(pushButtonItalicSetter, Controls, Implemented) \
+  X(pushButtonUnderlineGetter, Controls, Implemented) \
+  X(pushButtonUnderlineSetter, Controls, Implemented) \
+  X(checkBoxTextFontGetter, Controls, Implemented) \
+  X(checkBoxTextFontSetter, Controls, Implemented) \
+  X(checkBoxTextSizeGetter, Controls, Implemented) \
+  X(checkBoxTextSizeSetter, Controls, Implemented) \
+  X(checkBoxBoldGetter, Controls, Implemented) \
+  X(checkBoxBoldSetter, Controls, Implemented) \
+  X(checkBoxItalicGetter, Controls, Implemented) \
+  X(checkBoxItalicSetter, Controls, Implemented) \
+  X(checkBoxUnderlineGetter, Controls, Implemented) \
+  X(checkBoxUnderlineSetter, Controls, Implemented) \
+  X(radioTextFontGetter, Controls, Implemented) \
+  X(radioTextFontSetter, Controls, Implemented) \
+  X(radioTextSizeGetter, Controls, Implemented) \
+  X(radioTextSizeSetter, Controls, Implemented) \
+  X(radioBoldGetter, Controls, Implemented) \
+  X(radioBoldSetter, Controls, Implemented) \
+  X(radioItalicGetter, Controls, Implemented) \
+  X(radioItalicSetter, Controls, Implemented) \
+  X(radioUnderlineGetter, Controls, Implemented) \
+  X(radioUnderlineSetter, Controls, Implemented) \
   X(listTextFontGetter, Controls, Missing) \
   X(listTextFontSetter, Controls, Missing) \
   X(listTextSizeGetter, Controls, Missing) \
@@ -798,20 +798,20 @@
   X(listItalicSetter, Controls, Missing) \
   X(listUnderlineGetter, Controls, Missing) \
   X(listUnderlineSetter, Controls, Missing) \
-  X(popupTextFontGetter, Controls, Missing) \
-  X(popupTextFontSetter, Controls, Missing) \
-  X(popupTextSizeGetter, Controls, Missing) \
-  X(popupTextSizeSetter, Controls, Missing) \
-  X(popupBoldGetter, Controls, Missing) \
-  X(popupBoldSetter, Controls, Missing) \
-  X(popupItalicGetter, Controls, Missing) \
-  X(popupItalicSetter, Controls, Missing) \
-  X(popupUnderlineGetter, Controls, Missing) \
-  X(popupUnderlineSetter, Controls, Missing) \
+  X(popupTextFontGetter, Controls, Implemented) \
+  X(popupTextFontSetter, Controls, Implemented) \
+  X(popupTextSizeGetter, Controls, Implemented) \
+  X(popupTextSizeSetter, Controls, Implemented) \
+  X(popupBoldGetter, Controls, Implemented) \
+  X(popupBoldSetter, Controls, Implemented) \
+  X(popupItalicGetter, Controls, Implemented) \
+  X(popupItalicSetter, Controls, Implemented) \
+  X(popupUnderlineGetter, Controls, Implemented) \
+  X(popupUnderlineSetter, Controls, Implemented) \
   X(listTextGetter, Controls, Missing) \
-  X(popupTextGetter, Controls, Missing) \
-  X(RuntimeControlArrayItemReference, Controls, Missing) \
-  X(RuntimeControlFetch, Controls, Missing) \
+  X(popupTextGetter, Controls, Implemented) \
+  X(RuntimeControlArrayItemReference, Controls, Implemented) \
+  X(RuntimeControlFetch, Controls, Implemented) \
   X(timerModeGetter, Controls, Implemented) \
   X(timerModeSetter, Controls, Implemented) \
   X(timerPeriodGetter, Controls, Implemented) \
@@ -821,35 +821,35 @@
   X(progressMaximumGetter, Controls, Implemented) \
   X(progressMaximumSetter, Controls, Implemented) \
   X(RuntimeListInsertRow, Controls, Missing) \
-  X(RuntimePopupInsertRow, Controls, Missing) \
+  X(RuntimePopupInsertRow, Controls, Implemented) \
   X(RuntimeSetFocus, Controls, Implemented) \
   X(listTextSetter, Controls, Missing) \
   X(controlBalloonHelpSetter, Controls, Implemented) \
-  X(pushButtonTitleGetter, Controls, Missing) \
-  X(pushButtonTitleSetter, Controls, Missing) \
-  X(checkBoxTitleGetter, Controls, Missing) \
-  X(checkBoxTitleSetter, Controls, Missing) \
-  X(radioTitleGetter, Controls, Missing) \
-  X(radioTitleSetter, Controls, Missing) \
+  X(pushButtonTitleGetter, Controls, Implemented) \
+  X(pushButtonTitleSetter, Controls, Implemented) \
+  X(checkBoxTitleGetter, Controls, Implemented) \
+  X(checkBoxTitleSetter, Controls, Implemented) \
+  X(radioTitleGetter, Controls, Implemented) \
+  X(radioTitleSetter, Controls, Implemented) \
   X(listColumnCountGetter, Controls, Missing) \
   X(listColumnCountSetter, Controls, Missing) \
   X(listColumnWidthsGetter, Controls, Missing) \
   X(listColumnWidthsSetter, Controls, Missing) \
   X(listGetCell, Controls, Missing) \
   X(listSetCell, Controls, Missing) \
-  X(groupCaptionGetter, Controls, Missing) \
-  X(groupCaptionSetter, Controls, Missing) \
-  X(groupTextFontGetter, Controls, Missing) \
-  X(groupTextFontSetter, Controls, Missing) \
-  X(groupTextSizeGetter, Controls, Missing) \
-  X(groupTextSizeSetter, Controls, Missing) \
-  X(groupBoldGetter, Controls, Missing) \
-  X(groupBoldSetter, Controls, Missing) \
-  X(groupItalicGetter, Controls, Missing) \
-  X(groupItalicSetter, Controls, Missing) \
-  X(groupUnderlineGetter, Controls, Missing) \
-  X(groupUnderlineSetter, Controls, Missing) \
-  X(RuntimePopupAddSeparator, Controls, Missing) \
+  X(groupCaptionGetter, Controls, Implemented) \
+  X(groupCaptionSetter, Controls, Implemented) \
+  X(groupTextFontGetter, Controls, Implemented) \
+  X(groupTextFontSetter, Controls, Implemented) \
+  X(groupTextSizeGetter, Controls, Implemented) \
+  X(groupTextSizeSetter, Controls, Implemented) \
+  X(groupBoldGetter, Controls, Implemented) \
+  X(groupBoldSetter, Controls, Implemented) \
+  X(groupItalicGetter, Controls, Implemented) \
+  X(groupItalicSetter, Controls, Implemented) \
+  X(groupUnderlineGetter, Controls, Implemented) \
+  X(groupUnderlineSetter, Controls, Implemented) \
+  X(RuntimePopupAddSeparator, Controls, Implemented) \
   X(listGetCellBold, Controls, Missing) \
   X(listSetCellBold, Controls, Missing) \
   X(RuntimeListAddParent, Controls, Missing) \
@@ -872,12 +872,12 @@
   X(canvasScroll, Controls, Implemented) \
   X(listGetExpanded, Controls, Missing) \
   X(listSetExpanded, Controls, Missing) \
-  X(staticCaptionSetter, Controls, Missing) \
-  X(staticTextAlignSetter, Controls, Missing) \
-  X(staticTextFontSetter, Controls, Missing) \
-  X(staticTextColorSetter, Controls, Missing) \
-  X(staticTextSizeSetter, Controls, Missing) \
-  X(staticAttributeSetter, Controls, Missing) \
+  X(staticCaptionSetter, Controls, Implemented) \
+  X(staticTextAlignSetter, Controls, Implemented) \
+  X(staticTextFontSetter, Controls, Implemented) \
+  X(staticTextColorSetter, Controls, Implemented) \
+  X(staticTextSizeSetter, Controls, Implemented) \
+  X(staticAttributeSetter, Controls, Implemented) \
   X(clearFocus, Controls, Implemented) \
   X(listGetHeading, Controls, Missing) \
   X(listSetHeading, Controls, Missing) \
@@ -889,9 +889,9 @@
   X(listCellTypeSetter, Controls, Missing) \
   X(listColumnTypeGetter, Controls, Missing) \
   X(listColumnTypeSetter, Controls, Missing) \
-  X(RuntimePopupGetString, Controls, Missing) \
-  X(getPopupRowTag, Controls, Missing) \
-  X(setPopupRowTag, Controls, Missing) \
+  X(RuntimePopupGetString, Controls, Implemented) \
+  X(getPopupRowTag, Controls, Implemented) \
+  X(setPopupRowTag, Controls, Implemented) \
   X(controlWindowGetter, Controls, Implemented) \
   X(listHeadingIndexGetter, Controls, Missing) \
   X(listHeadingIndexSetter, Controls, Missing)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/win32_scroll_and_tab_control_constants.h"
+#include "platform/win32_button_constants.h"
 #include "platform/win32_text_control_constants.h"
 
 // Constants as (type, name, value). The Windows header check compares every value with the
@@ -395,6 +396,7 @@
   KW_WIN32_GDI_CONSTANTS(X) \
   KW_WIN32_TEXT_CONTROL_CONSTANTS(X) \
   KW_WIN32_SCROLL_AND_TAB_CONTROL_CONSTANTS(X)
+  KW_WIN32_STANDARD_CONTROL_CONSTANTS(X)
 
 // Window states and the multiple-document interface.
 #define KW_WIN32_MDI_CONSTANTS(X) \

@@ -25,7 +25,9 @@ RuntimeString* ControlKey(const RuntimeString* name, int32_t index) {
 }
 
 void ControlTableInsert(ControlTable* table, RuntimeString* key, RuntimeObject* control) {
-  NameDictionaryInsert(table->entries, key, control);
+  // A control registered under a key already in use takes over the key, while the one it hides
+  // stays among the window's controls, to be closed and released with them.
+  NameDictionaryAdd(table->entries, key, control);
 }
 
 RuntimeObject* ControlTableLookup(const ControlTable* table, const RuntimeString* key) {

@@ -20,7 +20,8 @@ ControlTable* ControlTableCreate();
 void ControlTableDestroy(ControlTable* table);
 // The key of a control: its name, or name + "$" + index for a member of a control array.
 RuntimeString* ControlKey(const RuntimeString* name, int32_t index);
-// Registers control under key, taking over the caller's reference.
+// Registers control under key, taking over the caller's reference. Lookups of a key used twice
+// find the newest control; both stay in table order.
 void ControlTableInsert(ControlTable* table, RuntimeString* key, RuntimeObject* control);
 RuntimeObject* ControlTableLookup(const ControlTable* table, const RuntimeString* key);
 // The controls in table order; index past the end gives null.

@@ -13,8 +13,6 @@ namespace {
 
 // Child and visible: every pane window starts shown.
 constexpr DWORD PaneWindowStyle = 0x50000000;
-// Room for a drop-down list below a combo box's bounds.
-constexpr int ComboBoxListHeight = 200;
 
 // The shown children containing the point, in list order (topmost last).
 std::vector<Pane*> ShownChildrenAt(Pane* parent, int32_t x, int32_t y) {

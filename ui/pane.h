@@ -63,6 +63,9 @@ struct PaneCreation {
   DWORD extendedStyle;
 };
 
+// A "COMBOBOX" pane's window is this much taller than its bounds: the room of its drop-down list.
+constexpr int ComboBoxListHeight = 200;
+
 // Bounds packed as two points, each with the vertical value in the low 16 bits and the
 // horizontal in the high 16 bits.
 PortRect BoundsFromPackedPoints(uint32_t topLeft, uint32_t bottomRight);

@@ -35,6 +35,12 @@ void ChangeFocus(Pane* pane) {
   }
 }
 
+bool PaneHoldsFocus(const Pane* pane) {
+  for (const Pane* focused = focusedPane; pane && focused; focused = focused->parent)
+    if (focused == pane) return true;
+  return false;
+}
+
 Pane* CapturePane() { return capturePane; }
 
 void TakeCapture(Pane* pane) {

@@ -8,6 +8,8 @@
 Pane* FocusedPane();
 void RequestFocus(Pane* pane);
 void ChangeFocus(Pane* pane);  // null clears the focus
+// Whether the focused pane is this pane or lies inside it.
+bool PaneHoldsFocus(const Pane* pane);
 
 // Mouse capture.
 Pane* CapturePane();

@@ -157,7 +157,7 @@ void RuntimeViewWindow::CloseWithoutAsking() {
   for (int32_t index = 0; RuntimeObject* control = ControlTableAt(table, index); index++) {
     if (!IsControlObject(control)) continue;
     Pane* pane = AsControl(control)->pane;
-    if (pane && FocusedPane() == pane) ChangeFocus(nullptr);
+    if (PaneHoldsFocus(pane)) ChangeFocus(nullptr);
     RaiseObjectEvent(control, "Close");
   }
   RaiseObjectEvent(object, "Close");

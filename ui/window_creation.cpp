@@ -59,16 +59,7 @@ bool ReadControls(PackedReader& reader, RuntimeObject* window) {
     if (!reader.Integer(&classIndex)) return false;
     ClassRecord* classRecord = ProjectClass(classIndex);
     RuntimeObject* control = classRecord ? NewInstance(classRecord) : nullptr;
-    if (control) {
-      control->ownerWindow = window;
-      if (IsControlObject(control)) {
-        ControlObject* object = AsControl(control);
-        object->underMouse = 0;
-        object->pane = nullptr;
-        object->view = fields->view;
-        object->window = window;
-      }
-    }
+    if (control) PlaceControlInWindow(control, window);
     ControlSetRecord* record = ControlSetCreate(classRecord);
     if (!ReadControlProperties(reader, control, record)) {
       // A record cut short makes no control.
@@ -95,20 +86,10 @@ bool ReadControls(PackedReader& reader, RuntimeObject* window) {
   return true;
 }
 
-// Every control gets its pane from its class's CreatePane; the pane starts hidden or disabled
-// as the control says.
+// Every control gets its pane from its class's CreatePane.
 void CreatePanes(RuntimeObject* window) {
-  for (int32_t index = 0; RuntimeObject* control = ControlTableAt(AsWindow(window)->controlTable, index); index++) {
-    if (!IsControlObject(control)) continue;
-    RaiseObjectEvent(control, "CreatePane");
-    ControlObject* object = AsControl(control);
-    if (Pane* pane = object->pane) {
-      pane->tabPanelIndex = object->tabPanelIndex;
-      if (!object->visible) pane->Notify(HideNotification);
-      if (!object->enabled) pane->Notify(DisableNotification);
-      pane->control = control;
-    }
-  }
+  for (int32_t index = 0; RuntimeObject* control = ControlTableAt(AsWindow(window)->controlTable, index); index++)
+    if (IsControlObject(control)) CreateControlPane(control);
   WindowObject* fields = AsWindow(window);
   if (fields->hasBackColor && fields->view) fields->view->SetBackColor(fields->backColor, true);
 }
@@ -160,6 +141,27 @@ void OpenWindow(RuntimeObject* window) {
 }  // namespace
 
 WindowCreationHooks& TheWindowCreationHooks() { return hooks; }
+
+void PlaceControlInWindow(RuntimeObject* control, RuntimeObject* window) {
+  control->ownerWindow = window;
+  if (!IsControlObject(control)) return;
+  ControlObject* object = AsControl(control);
+  object->underMouse = 0;
+  object->pane = nullptr;
+  object->view = AsWindow(window)->view;
+  object->window = window;
+}
+
+void CreateControlPane(RuntimeObject* control) {
+  RaiseObjectEvent(control, "CreatePane");
+  ControlObject* object = AsControl(control);
+  if (Pane* pane = object->pane) {
+    pane->tabPanelIndex = object->tabPanelIndex;
+    if (!object->visible) pane->Notify(HideNotification);
+    if (!object->enabled) pane->Notify(DisableNotification);
+    pane->control = control;
+  }
+}
 
 extern "C" {
 

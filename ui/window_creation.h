@@ -23,6 +23,13 @@ struct WindowCreationHooks {
 };
 WindowCreationHooks& TheWindowCreationHooks();
 
+// A new control object joins its window: the window owns it, and a Control gets the window and
+// its view, no pane yet and no under-the-mouse mark.
+void PlaceControlInWindow(RuntimeObject* control, RuntimeObject* window);
+// Raises a Control's CreatePane; the pane made gets the control's tab-panel index, starts hidden
+// or disabled as the control says, and knows its control.
+void CreateControlPane(RuntimeObject* control);
+
 extern "C" {
 // The window, or nil when the block names no window class or the window closed while opening.
 RuntimeObject* RuntimeCreateWindow(const uint8_t* block, RuntimeObject** instanceVariable);

@@ -2,15 +2,18 @@
 
 #include <mutex>
 
+#include "platform/controls/button_control.h"
+#include "platform/controls/combo_box.h"
 #include "platform/controls/edit_control.h"
 #include "platform/controls/scroll_bar.h"
 
 namespace kwplatform {
 
-void RegisterControlClass(const char* name, WNDPROC procedure, LPCSTR cursor, UINT style) {
+void RegisterControlClass(const char* name, WNDPROC procedure, LPCSTR cursor, UINT style, int extraBytes) {
   WNDCLASSA description = {};
   description.style = style;
   description.lpfnWndProc = procedure;
+  description.cbWndExtra = extraBytes;
   description.hCursor = LoadCursorA(nullptr, cursor);
   description.lpszClassName = name;
   RegisterClassA(&description);
@@ -22,6 +25,10 @@ void RegisterSystemControlClasses() {
     // Double clicks select words; the I-beam shows over the text.
     RegisterControlClass("EDIT", EditProcedure, IDC_IBEAM, CS_DBLCLKS);
     RegisterControlClass("SCROLLBAR", ScrollBarProcedure, IDC_ARROW);
+    // Buttons and combo boxes show the arrow; a button keeps its state in extra bytes.
+    RegisterControlClass("BUTTON", ButtonProcedure, IDC_ARROW, 0, ButtonExtraBytes);
+    RegisterControlClass("COMBOBOX", ComboBoxProcedure, IDC_ARROW);
+    RegisterControlClass("ComboLBox", ComboListProcedure, IDC_ARROW);
   });
 }
 

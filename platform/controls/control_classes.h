@@ -5,13 +5,15 @@
 
 namespace kwplatform {
 
-// "EDIT" and "SCROLLBAR": always there, registered before the first window class lookup.
+// "EDIT", "SCROLLBAR", "BUTTON", "COMBOBOX" and the combo box's list, "ComboLBox": always there,
+// registered before the first window class lookup.
 void RegisterSystemControlClasses();
 
 // "RichEdit": registered when its library, "RICHED32.DLL", is loaded.
 void RegisterRichEditClass();
 
-// Registers a control class of the layer with a standard cursor (an IDC_ value).
-void RegisterControlClass(const char* name, WNDPROC procedure, LPCSTR cursor, UINT style = 0);
+// Registers a control class of the layer with a standard cursor (an IDC_ value), its class
+// style and the extra bytes of its windows.
+void RegisterControlClass(const char* name, WNDPROC procedure, LPCSTR cursor, UINT style = 0, int extraBytes = 0);
 
 }  // namespace kwplatform

@@ -5,7 +5,7 @@
 
 #include "platform/controls/common_controls.h"
 #include "platform/controls/control_state.h"
-#include "platform/user/bevel_drawing.h"
+#include "platform/user/classic_look.h"
 
 namespace kwplatform {
 
@@ -39,9 +39,9 @@ void Paint(ProgressBar& bar) {
   if (dc == nullptr) return;
   RECT client = {};
   GetClientRect(bar.window, &client);
-  FillWithSystemColour(dc, client, COLOR_BTNFACE);
-  DrawBevel(dc, client, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
-  RECT inner = ShrinkRectangle(client, 2);
+  FillWithSystemColor(dc, client, COLOR_BTNFACE);
+  Bevel(dc, client, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+  RECT inner = Shrink(client, 2);
   int width = inner.right - inner.left;
   int span = bar.maximum - bar.minimum;
   if (width > 0 && inner.bottom > inner.top && span > 0) {

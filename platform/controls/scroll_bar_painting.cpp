@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/controls/scroll_bar.h"
-#include "platform/user/bevel_drawing.h"
+#include "platform/user/classic_look.h"
 
 namespace kwplatform {
 
@@ -13,7 +13,7 @@ enum class Direction { Up, Down, Left, Right };
 
 // A checkerboard of two system colours, as the classic track is drawn.
 void Dither(HDC dc, const RECT& area, int firstColour, int secondColour) {
-  FillWithSystemColour(dc, area, firstColour);
+  FillWithSystemColor(dc, area, firstColour);
   COLORREF second = GetSysColor(secondColour);
   for (int y = area.top; y < area.bottom; y++)
     for (int x = area.left + ((area.left + y + 1) & 1); x < area.right; x += 2) SetPixelV(dc, x, y, second);
@@ -47,11 +47,11 @@ void DrawGlyph(HDC dc, POINT centre, int size, Direction direction, COLORREF col
 
 void DrawArrow(HDC dc, const RECT& box, Direction direction, bool held, bool enabled) {
   if (box.right <= box.left || box.bottom <= box.top) return;
-  FillWithSystemColour(dc, box, COLOR_BTNFACE);
+  FillWithSystemColor(dc, box, COLOR_BTNFACE);
   if (held)
-    DrawBevel(dc, box, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
+    Bevel(dc, box, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
   else
-    DrawRaisedEdge(dc, box);
+    RaisedEdge(dc, box);
   int side = std::min(box.right - box.left, box.bottom - box.top);
   int size = std::max(1, (side - 4) / 3);
   POINT centre = {(box.left + box.right - 1) / 2 + held, (box.top + box.bottom - 1) / 2 + held};
@@ -85,8 +85,8 @@ void PaintScrollBar(ScrollBar& bar) {
       if (held && bar.pressed == ScrollBarPart::PageUp) Dither(dc, layout.pageUp, COLOR_3DDKSHADOW, COLOR_BTNSHADOW);
       if (held && bar.pressed == ScrollBarPart::PageDown)
         Dither(dc, layout.pageDown, COLOR_3DDKSHADOW, COLOR_BTNSHADOW);
-      FillWithSystemColour(dc, layout.thumb, COLOR_BTNFACE);
-      DrawRaisedEdge(dc, layout.thumb);
+      FillWithSystemColor(dc, layout.thumb, COLOR_BTNFACE);
+      RaisedEdge(dc, layout.thumb);
     }
   }
   EndPaint(bar.window, &paint);

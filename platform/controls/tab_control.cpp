@@ -12,7 +12,7 @@
 #include "platform/controls/common_controls.h"
 #include "platform/controls/control_state.h"
 #include "platform/testing/testing.h"
-#include "platform/user/bevel_drawing.h"
+#include "platform/user/classic_look.h"
 
 namespace kwplatform {
 
@@ -92,12 +92,12 @@ void Choose(TabControl& control, int index) {
 
 // A tab's outline: light on the left and top with a cut corner, dark on the right.
 void DrawTabEdge(HDC dc, const RECT& tab) {
-  FillWithSystemColour(dc, RECT{tab.left, tab.top + 2, tab.left + 1, tab.bottom}, COLOR_BTNHIGHLIGHT);
-  FillWithSystemColour(dc, RECT{tab.left + 1, tab.top + 1, tab.left + 2, tab.top + 2}, COLOR_BTNHIGHLIGHT);
-  FillWithSystemColour(dc, RECT{tab.left + 2, tab.top, tab.right - 2, tab.top + 1}, COLOR_BTNHIGHLIGHT);
-  FillWithSystemColour(dc, RECT{tab.right - 2, tab.top + 1, tab.right - 1, tab.top + 2}, COLOR_3DDKSHADOW);
-  FillWithSystemColour(dc, RECT{tab.right - 2, tab.top + 2, tab.right - 1, tab.bottom}, COLOR_BTNSHADOW);
-  FillWithSystemColour(dc, RECT{tab.right - 1, tab.top + 2, tab.right, tab.bottom}, COLOR_3DDKSHADOW);
+  FillWithSystemColor(dc, RECT{tab.left, tab.top + 2, tab.left + 1, tab.bottom}, COLOR_BTNHIGHLIGHT);
+  FillWithSystemColor(dc, RECT{tab.left + 1, tab.top + 1, tab.left + 2, tab.top + 2}, COLOR_BTNHIGHLIGHT);
+  FillWithSystemColor(dc, RECT{tab.left + 2, tab.top, tab.right - 2, tab.top + 1}, COLOR_BTNHIGHLIGHT);
+  FillWithSystemColor(dc, RECT{tab.right - 2, tab.top + 1, tab.right - 1, tab.top + 2}, COLOR_3DDKSHADOW);
+  FillWithSystemColor(dc, RECT{tab.right - 2, tab.top + 2, tab.right - 1, tab.bottom}, COLOR_BTNSHADOW);
+  FillWithSystemColor(dc, RECT{tab.right - 1, tab.top + 2, tab.right, tab.bottom}, COLOR_3DDKSHADOW);
 }
 
 void DrawTab(HDC dc, const TabControl& control, const TabRow& row, size_t index, bool selected) {
@@ -106,7 +106,7 @@ void DrawTab(HDC dc, const TabControl& control, const TabRow& row, size_t index,
   if (selected) {
     // The selected tab stands out of the row and joins the page: no line beneath it.
     tab = RECT{tab.left - SelectedOverhang, 0, tab.right + SelectedOverhang, row.pageTop + 1};
-    FillWithSystemColour(dc, tab, COLOR_BTNFACE);
+    FillWithSystemColor(dc, tab, COLOR_BTNFACE);
     label.top--;
     label.bottom--;
   }
@@ -123,11 +123,11 @@ void Paint(TabControl& control) {
   RECT client = {};
   GetClientRect(control.window, &client);
   TabRow row = LayOutTabs(control);
-  FillWithSystemColour(dc, client, COLOR_BTNFACE);
+  FillWithSystemColor(dc, client, COLOR_BTNFACE);
   // The page: a raised frame below the row.
   RECT page = {client.left, row.pageTop, client.right, client.bottom};
-  DrawBevel(dc, page, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW);
-  DrawBevel(dc, ShrinkRectangle(page, 1), COLOR_BTNFACE, COLOR_BTNSHADOW);
+  Bevel(dc, page, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW);
+  Bevel(dc, Shrink(page, 1), COLOR_BTNFACE, COLOR_BTNSHADOW);
   HGDIOBJ previous = SelectObject(dc, FontOf(control));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(IsWindowEnabled(control.window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));

@@ -124,6 +124,10 @@ bool ClickCloseBox(HWND window);
 // A screen point from a point of a window's client area.
 POINT ScreenPoint(HWND window, int clientX, int clientY);
 
+// Combo boxes: a click on the field (or F4) drops the list. The middle of a row of the dropped
+// list on the screen, to click; false when the list is closed or the row is scrolled out of it.
+bool ComboBoxRowPoint(HWND comboBox, int row, POINT* screen);
+
 // Pixels: 0x00RRGGBB. A window's pixel at a point of its client area, as drawn in its top-level
 // window's surface; a pixel of the screen composed from the visible top-level windows.
 bool ReadWindowPixel(HWND window, int clientX, int clientY, uint32_t* pixel);

@@ -1,12 +1,14 @@
 #include "platform/user/frame_painting.h"
 
-#include "platform/user/bevel_drawing.h"
+#include "platform/user/classic_look.h"
 #include "platform/user/menu.h"
 #include "platform/user/window_geometry.h"
 
 namespace kwplatform {
 
 namespace {
+
+void Fill(HDC dc, const RECT& area, int colour) { FillWithSystemColor(dc, area, colour); }
 
 void PaintOuterFrame(HDC dc, const RECT& whole, int width) {
   if (width == 0) return;
@@ -15,8 +17,8 @@ void PaintOuterFrame(HDC dc, const RECT& whole, int width) {
     return;
   }
   // A dialog or sizing frame: button-face band between a raised outer bevel and a shadow line.
-  for (int ring = 0; ring < width; ring++) DrawBevel(dc, ShrinkRectangle(whole, ring), COLOR_BTNFACE, COLOR_BTNFACE);
-  DrawRaisedEdge(dc, whole);
+  for (int ring = 0; ring < width; ring++) Bevel(dc, Shrink(whole, ring), COLOR_BTNFACE, COLOR_BTNFACE);
+  RaisedEdge(dc, whole);
 }
 
 void PaintCloseBox(HDC dc, const RECT& box) {
@@ -61,6 +63,7 @@ void PaintCaption(HDC dc, const Window& window, const FrameLayout& layout) {
   if (!RectangleIsEmpty(layout.closeBox)) PaintCloseBox(dc, layout.closeBox);
 }
 
+
 }  // namespace
 
 void PaintFrame(const std::shared_ptr<Window>& window) {
@@ -73,7 +76,7 @@ void PaintFrame(const std::shared_ptr<Window>& window) {
   if (!RectangleIsEmpty(layout.menuBar)) PaintMenuBar(dc, window->menu, layout.menuBar);
   if (layout.edge >= ClientEdgeWidth) {
     RECT insets = layout.insets;
-    DrawSunkenEdge(dc, RECT{insets.left - layout.edge, insets.top - layout.edge, whole.right - insets.right + layout.edge,
+    SunkenEdge(dc, RECT{insets.left - layout.edge, insets.top - layout.edge, whole.right - insets.right + layout.edge,
                              whole.bottom - insets.bottom + layout.edge});
   } else if (layout.edge == StaticEdgeWidth) {
     RECT insets = layout.insets;
