@@ -8,12 +8,10 @@ namespace kwplatform {
 
 namespace {
 
-void Fill(HDC dc, const RECT& area, int colour) { FillWithSystemColor(dc, area, colour); }
-
 void PaintOuterFrame(HDC dc, const RECT& whole, int width) {
   if (width == 0) return;
   if (width == BorderWidth) {
-    DrawBevel(dc, whole, COLOR_WINDOWFRAME, COLOR_WINDOWFRAME);
+    Bevel(dc, whole, COLOR_WINDOWFRAME, COLOR_WINDOWFRAME);
     return;
   }
   // A dialog or sizing frame: button-face band between a raised outer bevel and a shadow line.
@@ -22,8 +20,8 @@ void PaintOuterFrame(HDC dc, const RECT& whole, int width) {
 }
 
 void PaintCloseBox(HDC dc, const RECT& box) {
-  FillWithSystemColour(dc, box, COLOR_BTNFACE);
-  DrawBevel(dc, box, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW);
+  FillWithSystemColor(dc, box, COLOR_BTNFACE);
+  Bevel(dc, box, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW);
   // The cross: two diagonals, two pixels thick, in the middle of the box.
   int size = 7;
   int left = (box.left + box.right - size) / 2;
@@ -56,9 +54,9 @@ void PaintTitle(HDC dc, const Window& window, const FrameLayout& layout) {
 
 void PaintCaption(HDC dc, const Window& window, const FrameLayout& layout) {
   RECT caption = layout.caption;
-  FillWithSystemColour(dc, caption, window.captionActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+  FillWithSystemColor(dc, caption, window.captionActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
   // The line between the caption and what lies beneath.
-  FillWithSystemColour(dc, RECT{caption.left, caption.bottom, caption.right, caption.bottom + 1}, COLOR_BTNFACE);
+  FillWithSystemColor(dc, RECT{caption.left, caption.bottom, caption.right, caption.bottom + 1}, COLOR_BTNFACE);
   PaintTitle(dc, window, layout);
   if (!RectangleIsEmpty(layout.closeBox)) PaintCloseBox(dc, layout.closeBox);
 }
@@ -80,7 +78,7 @@ void PaintFrame(const std::shared_ptr<Window>& window) {
                              whole.bottom - insets.bottom + layout.edge});
   } else if (layout.edge == StaticEdgeWidth) {
     RECT insets = layout.insets;
-    DrawBevel(dc, RECT{insets.left - 1, insets.top - 1, whole.right - insets.right + 1, whole.bottom - insets.bottom + 1},
+    Bevel(dc, RECT{insets.left - 1, insets.top - 1, whole.right - insets.right + 1, whole.bottom - insets.bottom + 1},
           COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
   }
   ReleaseDC(window->handle, dc);
