@@ -1,6 +1,7 @@
 // Lists of the constants and structure sizes of the Win32 subset; macro definitions only.
 #pragma once
 
+#include "platform/win32_comm_constants.h"
 #include "platform/win32_text_control_constants.h"
 
 // Constants as (type, name, value). The Windows header check compares every value with the
@@ -370,7 +371,8 @@
   X(int, VK_F10, 0x79) \
   KW_WIN32_MDI_CONSTANTS(X) \
   KW_WIN32_GDI_CONSTANTS(X) \
-  KW_WIN32_TEXT_CONTROL_CONSTANTS(X)
+  KW_WIN32_TEXT_CONTROL_CONSTANTS(X) \
+  KW_WIN32_COMM_CONSTANTS(X)
 
 // Window states and the multiple-document interface.
 #define KW_WIN32_MDI_CONSTANTS(X) \
@@ -619,6 +621,7 @@
   X(PRINTDLGA, 66)                  \
   X(DEVNAMES, 8)                    \
   X(DOCINFOA, 20)                   \
-  KW_WIN32_TEXT_CONTROL_SIZES(X)
+  KW_WIN32_TEXT_CONTROL_SIZES(X) \
+  KW_WIN32_COMM_SIZES(X)
 
 
