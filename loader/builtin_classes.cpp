@@ -1,5 +1,7 @@
 #include "loader/builtin_classes.h"
 
+#include "comm/serial_class.h"
+#include "comm/socket_class.h"
 #include "controls/timer.h"
 #include "core/class_registry.h"
 #include "core/exceptions.h"
@@ -40,6 +42,8 @@ void RegisterCoreBuiltInClasses() {
   RegisterPictureClasses();
   RegisterGraphicsClass();
   RegisterPrinterSetupClass();
+  RegisterSocketClass();
+  RegisterSerialClasses();
   RegisterMovieClass();
   RegisterSoundClass();
   itemClasses[static_cast<int>(ProjectItemClass::Picture)] = Define("Picture", 36);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "comm/serial_class.h"
+#include "comm/socket_class.h"
 #include "controls/timer.h"
 #include "core/arrays.h"
 #include "core/exceptions.h"

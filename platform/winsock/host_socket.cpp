@@ -18,7 +18,7 @@ namespace kwplatform::hostsocket {
 
 namespace {
 
-#define KW_DEFINE_ERROR(type, name, value) constexpr type name = value;
+#define KW_DEFINE_ERROR(type, name, value) [[maybe_unused]] constexpr type name = value;
 KW_WINSOCK_ERROR_CONSTANTS(KW_DEFINE_ERROR)
 #undef KW_DEFINE_ERROR
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <string>
 
 #include "platform/comm/comm_port_names.h"
@@ -73,13 +72,7 @@ class CommPortTest : public ::testing::Test {
     return bytes;
   }
 
-  // Waits until the bytes the far end wrote have reached the port's side of the line.
-  bool Arrived(int count) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (line.BytesWaitingForPort() < count)
-      if (std::chrono::steady_clock::now() > deadline) return false;
-    return true;
-  }
+  bool Arrived(int count) { return line.WaitUntilWaitingForPort(count); }
 
   pty::PseudoTerminal line;
   HANDLE port = INVALID_HANDLE_VALUE;

@@ -81,6 +81,16 @@ bool Connection::Send(const std::string& bytes) {
   return true;
 }
 
+size_t Connection::SendSome(const std::string& bytes, size_t offset) {
+  while (offset < bytes.size()) {
+    ssize_t moved = send(descriptor_, bytes.data() + offset, bytes.size() - offset, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved <= 0) break;
+    offset += static_cast<size_t>(moved);
+  }
+  return offset;
+}
+
 bool Connection::ReadAvailable() {
   char buffer[65536];
   for (;;) {

@@ -22,6 +22,8 @@ class Connection {
 
   bool Valid() const { return descriptor_ >= 0; }
   bool Send(const std::string& bytes);
+  // Sends what the connection takes now of the bytes from offset on; the offset after them.
+  size_t SendSome(const std::string& bytes, size_t offset);
   // Reads what has arrived without waiting and keeps it; Received() is everything kept so far.
   // False once the other end has closed (after the last of its bytes).
   bool ReadAvailable();

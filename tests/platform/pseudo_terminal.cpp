@@ -73,6 +73,14 @@ int PseudoTerminal::BytesWaitingForPort() const {
   return ioctl(device_, FIONREAD, &waiting) == 0 ? waiting : -1;
 }
 
+bool PseudoTerminal::WaitUntilWaitingForPort(int count) const {
+  // The line moves the bytes from the master to the device side by itself, soon after the write.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (BytesWaitingForPort() < count)
+    if (std::chrono::steady_clock::now() > deadline) return false;
+  return true;
+}
+
 LineSettings PseudoTerminal::Settings() const {
   termios terminal = {};
   tcgetattr(device_, &terminal);

@@ -31,6 +31,8 @@ class PseudoTerminal {
   std::string Read(size_t count, int timeoutMilliseconds = 5000);
   // The bytes waiting on the device side, not yet read by the port.
   int BytesWaitingForPort() const;
+  // Waits up to five seconds until count bytes written by the far end wait for the port.
+  bool WaitUntilWaitingForPort(int count) const;
   LineSettings Settings() const;
 
  private:
