@@ -56,6 +56,22 @@ void WaitFor(int descriptor, short events, int64_t deadline) {
 
 bool Expired(int64_t deadline) { return deadline != Forever && NowMilliseconds() >= deadline; }
 
+// The port of a read or write with its timeouts, or null (with the error set) when the handle
+// is no port or the request is malformed. Overlapped transfers are not offered.
+std::shared_ptr<CommDevice> StartTransfer(HANDLE handle, const void* buffer, DWORD count, LPDWORD done,
+                                          LPOVERLAPPED overlapped, COMMTIMEOUTS* timeouts) {
+  if (done) *done = 0;
+  std::shared_ptr<CommDevice> device = FindCommDevice(handle);
+  if (device == nullptr) return nullptr;
+  if (overlapped != nullptr || (buffer == nullptr && count != 0)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> guard(device->lock);
+  *timeouts = device->timeouts;
+  return device;
+}
+
 }  // namespace
 
 CommDevice::~CommDevice() {
@@ -130,18 +146,9 @@ HANDLE OpenCommDevice(LPCSTR name, DWORD access, DWORD disposition) {
 // when the total timeout passes, or when the interval timeout passes between two bytes; with no
 // timeouts at all it waits for every byte.
 BOOL ReadCommDevice(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD done, LPOVERLAPPED overlapped) {
-  if (done) *done = 0;
-  std::shared_ptr<CommDevice> device = FindCommDevice(handle);
-  if (device == nullptr) return FALSE;
-  if (overlapped != nullptr || (buffer == nullptr && count != 0)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
   COMMTIMEOUTS timeouts;
-  {
-    std::lock_guard<std::mutex> guard(device->lock);
-    timeouts = device->timeouts;
-  }
+  std::shared_ptr<CommDevice> device = StartTransfer(handle, buffer, count, done, overlapped, &timeouts);
+  if (device == nullptr) return FALSE;
   const DWORD interval = timeouts.ReadIntervalTimeout;
   const bool immediate =
       interval == MAXDWORD && timeouts.ReadTotalTimeoutMultiplier == 0 && timeouts.ReadTotalTimeoutConstant == 0;
@@ -187,18 +194,9 @@ BOOL ReadCommDevice(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD done, LPO
 // A write sends every byte, waiting while the line is busy, until the total write timeout
 // (none when both of its parts are 0); a timeout ends it with the bytes written so far.
 BOOL WriteCommDevice(HANDLE handle, LPCVOID buffer, DWORD count, LPDWORD done, LPOVERLAPPED overlapped) {
-  if (done) *done = 0;
-  std::shared_ptr<CommDevice> device = FindCommDevice(handle);
-  if (device == nullptr) return FALSE;
-  if (overlapped != nullptr || (buffer == nullptr && count != 0)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
   COMMTIMEOUTS timeouts;
-  {
-    std::lock_guard<std::mutex> guard(device->lock);
-    timeouts = device->timeouts;
-  }
+  std::shared_ptr<CommDevice> device = StartTransfer(handle, buffer, count, done, overlapped, &timeouts);
+  if (device == nullptr) return FALSE;
   int64_t total = TotalTimeout(timeouts.WriteTotalTimeoutMultiplier, timeouts.WriteTotalTimeoutConstant, count);
   int64_t deadline = total == Forever ? Forever : NowMilliseconds() + total;
   DWORD written = 0;

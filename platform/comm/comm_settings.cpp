@@ -130,19 +130,27 @@ bool ReadTerminalSettings(int descriptor, DCB* settings) {
 using kwplatform::CommDevice;
 using kwplatform::FindCommDevice;
 
-extern "C" {
+namespace {
 
-BOOL WINAPI GetCommState(HANDLE hFile, LPDCB lpDCB) {
-  std::shared_ptr<CommDevice> device = FindCommDevice(hFile);
+// Copies one part of a port's state out to the caller.
+template <typename State>
+BOOL CopyState(HANDLE handle, State CommDevice::*part, State* copy) {
+  std::shared_ptr<CommDevice> device = FindCommDevice(handle);
   if (device == nullptr) return FALSE;
-  if (lpDCB == nullptr) {
+  if (copy == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   std::lock_guard<std::mutex> guard(device->lock);
-  *lpDCB = device->settings;
+  *copy = (*device).*part;
   return TRUE;
 }
+
+}  // namespace
+
+extern "C" {
+
+BOOL WINAPI GetCommState(HANDLE hFile, LPDCB lpDCB) { return CopyState(hFile, &CommDevice::settings, lpDCB); }
 
 // Applies every setting or none. The DCB is kept as the port's state, so the fields the host
 // terminal has no place for (limits, DTR and RTS modes, error characters) read back as set.
@@ -175,15 +183,7 @@ BOOL WINAPI SetCommState(HANDLE hFile, LPDCB lpDCB) {
 }
 
 BOOL WINAPI GetCommTimeouts(HANDLE hFile, LPCOMMTIMEOUTS lpCommTimeouts) {
-  std::shared_ptr<CommDevice> device = FindCommDevice(hFile);
-  if (device == nullptr) return FALSE;
-  if (lpCommTimeouts == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  std::lock_guard<std::mutex> guard(device->lock);
-  *lpCommTimeouts = device->timeouts;
-  return TRUE;
+  return CopyState(hFile, &CommDevice::timeouts, lpCommTimeouts);
 }
 
 BOOL WINAPI SetCommTimeouts(HANDLE hFile, LPCOMMTIMEOUTS lpCommTimeouts) {

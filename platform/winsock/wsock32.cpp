@@ -58,6 +58,27 @@ int WriteAddress(hostsocket::Endpoint endpoint, SOCKADDR* name, int* length) {
   return 0;
 }
 
+// The connected socket that a send or recv of len bytes at buffer uses, or null: with the error
+// in error, or with it already set when s is no socket.
+std::shared_ptr<SocketRecord> ConnectionFor(SOCKET s, const void* buffer, int len, bool sending, int* error) {
+  std::shared_ptr<SocketRecord> record = FindSocket(s);
+  if (record == nullptr) return nullptr;
+  if (len < 0 || (buffer == nullptr && len > 0)) {
+    *error = WSAEFAULT;
+    return nullptr;
+  }
+  PendingNotifications pending;
+  {
+    std::lock_guard<std::mutex> guard(record->lock);
+    RefreshConnectState(s, *record, &pending);
+    *error = sending && record->sendingShut                 ? WSAESHUTDOWN
+             : record->state != SocketState::Connected ? WSAENOTCONN
+                                                         : 0;
+  }
+  PostPendingNotifications(pending);
+  return *error ? nullptr : record;
+}
+
 // The per-thread host entry that gethostbyname returns, valid until the thread's next call.
 struct HostEntryStorage {
   HOSTENT entry = {};
@@ -236,18 +257,9 @@ int WINAPI connect(SOCKET s, const SOCKADDR* name, int namelen) {
 }
 
 int WINAPI send(SOCKET s, const char* buf, int len, int flags) {
-  std::shared_ptr<SocketRecord> record = FindSocket(s);
-  if (record == nullptr) return SOCKET_ERROR;
-  if (len < 0 || (buf == nullptr && len > 0)) return Fail(WSAEFAULT);
-  PendingNotifications pending;
-  {
-    std::lock_guard<std::mutex> guard(record->lock);
-    RefreshConnectState(s, *record, &pending);
-    if (record->sendingShut) return Fail(WSAESHUTDOWN);
-    if (record->state != SocketState::Connected) return Fail(WSAENOTCONN);
-  }
-  PostPendingNotifications(pending);
   int error = 0;
+  std::shared_ptr<SocketRecord> record = ConnectionFor(s, buf, len, true, &error);
+  if (record == nullptr) return error ? Fail(error) : SOCKET_ERROR;
   long sent = hostsocket::Send(record->descriptor, buf, static_cast<size_t>(len), flags, &error);
   if (sent >= 0) return static_cast<int>(sent);
   if (error == WSAEWOULDBLOCK) {
@@ -260,17 +272,9 @@ int WINAPI send(SOCKET s, const char* buf, int len, int flags) {
 }
 
 int WINAPI recv(SOCKET s, char* buf, int len, int flags) {
-  std::shared_ptr<SocketRecord> record = FindSocket(s);
-  if (record == nullptr) return SOCKET_ERROR;
-  if (len < 0 || (buf == nullptr && len > 0)) return Fail(WSAEFAULT);
-  PendingNotifications pending;
-  {
-    std::lock_guard<std::mutex> guard(record->lock);
-    RefreshConnectState(s, *record, &pending);
-    if (record->state != SocketState::Connected) return Fail(WSAENOTCONN);
-  }
-  PostPendingNotifications(pending);
   int error = 0;
+  std::shared_ptr<SocketRecord> record = ConnectionFor(s, buf, len, false, &error);
+  if (record == nullptr) return error ? Fail(error) : SOCKET_ERROR;
   long received = hostsocket::Receive(record->descriptor, buf, static_cast<size_t>(len), flags, &error);
   {
     // The recv answers FD_READ: data still waiting is notified again.
