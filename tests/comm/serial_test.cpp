@@ -148,7 +148,9 @@ TEST_F(SerialTest, ThePortNumberNamesTheDeviceUnlessASerialPortIsChosen) {
   serial->port = 1;  // COM2, which is missing
   EXPECT_FALSE(serialOpen(object));
   EXPECT_FALSE(serial->open);
-  serialWrite(object, StringFromCString("lost"));  // nothing to write to: nothing happens
+  RuntimeString* lost = StringFromCString("lost");
+  serialWrite(object, lost);  // nothing to write to: nothing happens
+  StringRelease(lost);
 
   RuntimeObject* third = getSerialPort(2);
   objSetter(object, offsetof(SerialObject, serialPort), third);
@@ -162,7 +164,8 @@ TEST_F(SerialTest, ThePortNumberNamesTheDeviceUnlessASerialPortIsChosen) {
 }
 
 TEST_F(SerialTest, WritingOpensThePortAndSendsEveryByte) {
-  const std::string bytes("line one\r\nbinary \0\x01\xff end", 27);
+  using namespace std::string_literals;
+  const std::string bytes = "line one\r\nbinary \0\x01\xff end"s;
   RuntimeString* text = StringFromBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
   serialWrite(object, text);
   StringRelease(text);

@@ -29,12 +29,6 @@ std::string Text(RuntimeString* text) {
   return bytes;
 }
 
-RuntimeString* Temporary(const std::string& bytes) {
-  static std::vector<RuntimeString*> kept;
-  kept.push_back(StringFromBytes(bytes.data(), static_cast<int32_t>(bytes.size())));
-  return kept.back();
-}
-
 // A handler that closes its socket while events are still pending.
 int32_t CloseOnConnected(RuntimeObject* socket) {
   commtest::Raised().emplace_back(socket, "Connected, closing");
@@ -63,7 +57,14 @@ class SocketTest : public ::testing::Test {
 
   void TearDown() override {
     for (RuntimeObject* socket : sockets_) RuntimeUnlockObject(socket);
+    for (RuntimeString* text : strings_) StringRelease(text);
     kwtesting::PumpMessages();
+  }
+
+  // A string that the test lends to the services.
+  RuntimeString* Temporary(const std::string& bytes) {
+    strings_.push_back(StringFromBytes(bytes.data(), static_cast<int32_t>(bytes.size())));
+    return strings_.back();
   }
 
   RuntimeObject* NewSocket(ClassRecord* classRecord = nullptr) {
@@ -84,6 +85,7 @@ class SocketTest : public ::testing::Test {
   static ClassRecord* tracedClass;
   static ClassRecord* closingClass;
   std::vector<RuntimeObject*> sockets_;
+  std::vector<RuntimeString*> strings_;
 };
 
 ClassRecord* SocketTest::tracedClass;
