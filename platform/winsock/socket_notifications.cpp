@@ -122,9 +122,10 @@ void SelectNotifications(SOCKET socket, const std::shared_ptr<SocketRecord>& rec
     record->watch = record->queue->Watch(record->descriptor, 0,
                                          [socket, weak](int, short ready) { OnReady(socket, weak, ready); });
   }
+  // A connected socket can send at once; one whose connect has just finished is told so with it.
+  bool connected = record->state == SocketState::Connected;
   RefreshConnectState(socket, *record, pending);
-  // A connected socket can send at once.
-  if (record->state == SocketState::Connected) Queue(*record, socket, FD_WRITE, 0, pending);
+  if (connected) Queue(*record, socket, FD_WRITE, 0, pending);
   UpdateWatch(*record);
 }
 
