@@ -18,12 +18,6 @@ constexpr LONG ListenerNotifications = ConnectionNotifications | FD_ACCEPT;     
 constexpr UINT_PTR ConnectTimer = 1;
 constexpr UINT ConnectTimeoutMilliseconds = 30000;
 
-// Received data comes in pieces of at most this size, and stops being taken from the system
-// while this much waits unread (the peer is then held back by the connection's flow control):
-// a peer cannot make the engine allocate without bound.
-constexpr size_t ReceiveChunk = 64 * 1024;
-constexpr size_t MaximumUnread = 16 * 1024 * 1024;
-
 SocketEngine* newestEngine;
 
 WORD NetworkOrder(int32_t port) {

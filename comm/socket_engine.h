@@ -33,6 +33,12 @@ std::string DottedAddressText(ULONG address);
 
 class SocketEngine {
  public:
+  // Received data comes in pieces of at most ReceiveChunk bytes, and stops being taken from the
+  // system while MaximumUnread bytes wait unread (the peer is then held back by the
+  // connection's flow control): a peer cannot make the engine allocate without bound.
+  static constexpr size_t ReceiveChunk = 64 * 1024;
+  static constexpr size_t MaximumUnread = 16 * 1024 * 1024;
+
   // Linked into the list of engine objects as its newest.
   explicit SocketEngine(RuntimeObject* owner);
   // Closes everything and leaves the list.
@@ -48,6 +54,7 @@ class SocketEngine {
   RuntimeString* Read(int32_t count);
   RuntimeString* ReadAll();
   RuntimeString* Lookahead() const;
+  size_t UnreadSize() const { return received_.Size(); }
   // Sends and receives what is waiting; the events it makes pending are raised by the caller.
   void Exchange();
   // Clears the pending flag of an event and says whether it was set.

@@ -50,9 +50,10 @@ inline void AddHandler(ClassRecord* classRecord, const char* name, int32_t (*han
 }
 
 // Runs the message loop as the main loop does, each dispatched message followed by its serial
-// and socket polls, until the condition holds; false after five seconds.
+// and socket polls, until the condition holds; false when it still does not after the timeout
+// (a guard against a hang, generous for a busy machine).
 inline bool PumpUntil(const std::function<bool()>& condition) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   // A timer wakes the wait now and then, so that the deadline is seen.
   UINT_PTR wake = SetTimer(nullptr, 0, 5, nullptr);
   bool met = false;

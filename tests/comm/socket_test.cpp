@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "comm/socket_engine.h"
@@ -168,30 +170,64 @@ TEST_F(SocketTest, APeerThatClosesRaisesErrorAndLeavesItsLastDataReadable) {
   EXPECT_EQ(Text(SocketReadAll(socket)), "goodbye");
 }
 
+// The peer's side of the large transfers runs on a thread of its own, as a real peer would, while
+// the test's thread runs the loop. Closing the socket ends a transfer that the test gave up on.
 TEST_F(SocketTest, LargeTransfersArriveWholeInBothDirections) {
   loopback::Listener listener;
   loopback::Connection peer;
   RuntimeObject* socket = ConnectedSocket(listener, &peer);
   std::string outgoing(3 * 1024 * 1024 + 17, '\0');
   for (size_t index = 0; index < outgoing.size(); index++) outgoing[index] = static_cast<char>(index * 7 % 251);
+  std::thread reader([&] { peer.WaitForBytes(outgoing.size(), 10000); });
   SocketWrite(socket, Temporary(outgoing));
-  ASSERT_TRUE(PumpUntil([&] {
-    peer.ReadAvailable();
-    return WasRaised(socket, SendComplete) && peer.Received().size() == outgoing.size();
-  }));
+  bool sent = PumpUntil([&] { return WasRaised(socket, SendComplete); });
+  reader.join();
+  ASSERT_TRUE(sent);
   EXPECT_TRUE(peer.Received() == outgoing);
 
   std::string incoming(700 * 1024, '\0');
   for (size_t index = 0; index < incoming.size(); index++) incoming[index] = static_cast<char>(index * 13 % 253);
+  std::thread sender([&] { peer.Send(incoming); });
   // Partial reads take from the front while the rest is still arriving.
   std::string taken;
-  size_t sent = 0;
-  ASSERT_TRUE(PumpUntil([&] {
-    sent = peer.SendSome(incoming, sent);
+  bool received = PumpUntil([&] {
     while (RuntimeString* piece = socketRead(socket, 4096)) taken += Text(piece);
     return taken.size() == incoming.size();
-  }));
+  });
+  if (!received) socketClose(socket);
+  sender.join();
+  ASSERT_TRUE(received);
   EXPECT_TRUE(taken == incoming);
+}
+
+TEST_F(SocketTest, UnreadDataStopsAtItsLimitAndTheRestFollowsOnceRead) {
+  loopback::Listener listener;
+  loopback::Connection peer;
+  RuntimeObject* socket = ConnectedSocket(listener, &peer);
+  SocketEngine* engine = reinterpret_cast<SocketObject*>(socket)->engine;
+  std::string flood(SocketEngine::MaximumUnread + 4 * 1024 * 1024, '\0');
+  for (size_t index = 0; index < flood.size(); index++) flood[index] = static_cast<char>(index % 241);
+  std::thread sender([&] { peer.Send(flood); });
+  size_t largest = 0;
+  bool full = PumpUntil([&] {
+    largest = std::max(largest, engine->UnreadSize());
+    return engine->UnreadSize() == SocketEngine::MaximumUnread;
+  });
+  commtest::Settle();
+  EXPECT_EQ(engine->UnreadSize(), SocketEngine::MaximumUnread) << "the rest waits in the system";
+
+  std::string taken;
+  bool received = full && PumpUntil([&] {
+    largest = std::max(largest, engine->UnreadSize());
+    taken += Text(socketRead(socket, 1024 * 1024));
+    return taken.size() == flood.size();
+  });
+  if (!received) socketClose(socket);
+  sender.join();
+  ASSERT_TRUE(full);
+  ASSERT_TRUE(received);
+  EXPECT_LE(largest, SocketEngine::MaximumUnread);
+  EXPECT_TRUE(taken == flood);
 }
 
 TEST_F(SocketTest, AListenerTakesOneClientAndKnowsItsAddress) {

@@ -87,9 +87,10 @@ class WinsockTest : public windowtest::WindowTest {
     return false;
   }
 
-  // Runs the message loop until the condition holds; false after five seconds.
+  // Runs the message loop until the condition holds; false when it still does not after twenty
+  // seconds (a guard against a hang, generous for a busy machine).
   bool PumpUntil(const std::function<bool()>& condition) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     // A timer wakes the wait now and then, so that the deadline is seen.
     UINT_PTR wake = SetTimer(nullptr, 0, 50, nullptr);
     bool met = false;
