@@ -1,5 +1,7 @@
 #include "loader/builtin_classes.h"
 
+#include "comm/serial_class.h"
+#include "comm/socket_class.h"
 #include "controls/canvas.h"
 #include "controls/check_box.h"
 #include "controls/edit_field.h"
@@ -63,6 +65,8 @@ void RegisterCoreBuiltInClasses() {
   RegisterClipboardClass();
   RegisterThreadClasses();
   RegisterTextEncodingClasses();
+  RegisterSocketClass();
+  RegisterSerialClasses();
   RegisterMovieClass();
   RegisterSoundClass();
   // Ahead of its place at the end of the interface classes: Window and Control declare

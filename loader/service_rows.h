@@ -281,9 +281,9 @@
   X(getControlWindow, PluginInterface, Missing) \
   X(TARNGraphicsDC, PluginInterface, Missing) \
   X(TARNPictureClearCache, PluginInterface, Missing) \
-  X(pluginSocketRead, PluginInterface, Missing) \
-  X(pluginSocketReadAll, PluginInterface, Missing) \
-  X(pluginSocketLookahead, PluginInterface, Missing) \
+  X(pluginSocketRead, PluginInterface, Implemented) \
+  X(pluginSocketReadAll, PluginInterface, Implemented) \
+  X(pluginSocketLookahead, PluginInterface, Implemented) \
   X(GetControlHWND, PluginInterface, Missing) \
   X(GetControlVisible, PluginInterface, Missing) \
   X(SetControlVisible, PluginInterface, Missing) \
@@ -301,35 +301,35 @@
   X(PluginDefaultControlCaption, PluginInterface, Missing) \
   X(PluginMarkSocketUsage, PluginInterface, Missing) \
   /* Sockets */ \
-  X(socketDirectConnect, Sockets, Missing) \
-  X(SocketConnect, Sockets, Missing) \
-  X(SocketReadAll, Sockets, Missing) \
-  X(SocketWrite, Sockets, Missing) \
-  X(socketRead, Sockets, Missing) \
-  X(socketLastErrorCode, Sockets, Missing) \
-  X(socketClose, Sockets, Missing) \
-  X(socketPPPStatus, Sockets, Missing) \
-  X(socketPPPConnect, Sockets, Missing) \
-  X(socketPPPDisconnect, Sockets, Missing) \
-  X(SocketListen, Sockets, Missing) \
-  X(socketLookahead, Sockets, Missing) \
-  X(socketLocalAddressGetter, Sockets, Missing) \
-  X(socketPoll, Sockets, Missing) \
-  X(socketGetEvents, Sockets, Missing) \
-  X(socketRemoteAddressGetter, Sockets, Missing) \
+  X(socketDirectConnect, Sockets, Implemented) \
+  X(SocketConnect, Sockets, Implemented) \
+  X(SocketReadAll, Sockets, Implemented) \
+  X(SocketWrite, Sockets, Implemented) \
+  X(socketRead, Sockets, Implemented) \
+  X(socketLastErrorCode, Sockets, Implemented) \
+  X(socketClose, Sockets, Implemented) \
+  X(socketPPPStatus, Sockets, Implemented) \
+  X(socketPPPConnect, Sockets, Implemented) \
+  X(socketPPPDisconnect, Sockets, Implemented) \
+  X(SocketListen, Sockets, Implemented) \
+  X(socketLookahead, Sockets, Implemented) \
+  X(socketLocalAddressGetter, Sockets, Implemented) \
+  X(socketPoll, Sockets, Implemented) \
+  X(socketGetEvents, Sockets, Implemented) \
+  X(socketRemoteAddressGetter, Sockets, Implemented) \
   /* Serial ports */ \
-  X(serialOpen, SerialPorts, Missing) \
-  X(serialClose, SerialPorts, Missing) \
-  X(serialWrite, SerialPorts, Missing) \
-  X(serialRead, SerialPorts, Missing) \
-  X(serialXmitWait, SerialPorts, Missing) \
-  X(serialFlush, SerialPorts, Missing) \
-  X(serialReadAll, SerialPorts, Missing) \
-  X(getSerialPortCount, SerialPorts, Missing) \
-  X(serialTick, SerialPorts, Missing) \
-  X(serialReset, SerialPorts, Missing) \
-  X(serialLeaveDTROnClose, SerialPorts, Missing) \
-  X(getSerialPort, SerialPorts, Missing) \
+  X(serialOpen, SerialPorts, Implemented) \
+  X(serialClose, SerialPorts, Implemented) \
+  X(serialWrite, SerialPorts, Implemented) \
+  X(serialRead, SerialPorts, Implemented) \
+  X(serialXmitWait, SerialPorts, Implemented) \
+  X(serialFlush, SerialPorts, Implemented) \
+  X(serialReadAll, SerialPorts, Implemented) \
+  X(getSerialPortCount, SerialPorts, Implemented) \
+  X(serialTick, SerialPorts, Implemented) \
+  X(serialReset, SerialPorts, Implemented) \
+  X(serialLeaveDTROnClose, SerialPorts, Implemented) \
+  X(getSerialPort, SerialPorts, Implemented) \
   /* Menus */ \
   X(RuntimeMenuReference, Menus, Implemented) \
   X(RuntimeEnableMenu, Menus, Implemented) \

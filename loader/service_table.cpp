@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "comm/serial_class.h"
+#include "comm/socket_class.h"
 #include "controls/canvas.h"
 #include "controls/check_box.h"
 #include "controls/edit_field.h"

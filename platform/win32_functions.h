@@ -136,12 +136,24 @@
     (LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpTime, LPCSTR lpFormat, LPSTR lpTimeStr,    \
      int cchTime))
 
+// Communication ports: settings, timeouts and line control of a handle of CreateFileA("COMn").
+#define KW_KERNEL32_COMM_FUNCTIONS(X)                                                           \
+  X(BOOL, GetCommState, (HANDLE hFile, LPDCB lpDCB))                                            \
+  X(BOOL, SetCommState, (HANDLE hFile, LPDCB lpDCB))                                            \
+  X(BOOL, GetCommTimeouts, (HANDLE hFile, LPCOMMTIMEOUTS lpCommTimeouts))                       \
+  X(BOOL, SetCommTimeouts, (HANDLE hFile, LPCOMMTIMEOUTS lpCommTimeouts))                       \
+  X(BOOL, SetupComm, (HANDLE hFile, DWORD dwInQueue, DWORD dwOutQueue))                         \
+  X(BOOL, PurgeComm, (HANDLE hFile, DWORD dwFlags))                                             \
+  X(BOOL, EscapeCommFunction, (HANDLE hFile, DWORD dwFunc))                                     \
+  X(BOOL, ClearCommError, (HANDLE hFile, LPDWORD lpErrors, LPCOMSTAT lpStat))
+
 #define KW_KERNEL32_FUNCTIONS(X)                                                                \
   KW_KERNEL32_MEMORY_FUNCTIONS(X)                                                               \
   KW_KERNEL32_SYNCHRONISATION_FUNCTIONS(X)                                                      \
   KW_KERNEL32_MODULE_FUNCTIONS(X)                                                               \
   KW_KERNEL32_RESOURCE_FUNCTIONS(X)                                                             \
   KW_KERNEL32_FILE_FUNCTIONS(X)                                                                 \
+  KW_KERNEL32_COMM_FUNCTIONS(X)                                                                 \
   KW_KERNEL32_STRING_FUNCTIONS(X)                                                               \
   KW_KERNEL32_TIME_FUNCTIONS(X)
 

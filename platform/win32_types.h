@@ -529,6 +529,7 @@ typedef struct _DOCINFOA {
 
 #include "platform/win32_scroll_and_tab_controls.h"
 #include "platform/win32_text_controls.h"
+#include "platform/win32_comm.h"
 #include "platform/win32_constants.h"
 
 #define KW_WIN32_DEFINE_CONSTANT(type, name, value) inline constexpr type name = value;

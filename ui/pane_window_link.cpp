@@ -2,28 +2,29 @@
 
 #include <cstdint>
 
-#if UINTPTR_MAX > 0xFFFFFFFFu
 namespace {
-// The four extra bytes cannot hold a 64-bit address: the host build keeps it in a property.
 constexpr const char* PaneAddressProperty = "KWPaneAddress";
 }  // namespace
-#endif
 
-void LinkWindowToPane(HWND window, Pane* pane) {
+void LinkWindowToRecord(HWND window, [[maybe_unused]] const char* hostProperty, void* record) {
 #if UINTPTR_MAX > 0xFFFFFFFFu
-  if (pane)
-    SetPropA(window, PaneAddressProperty, pane);
+  if (record)
+    SetPropA(window, hostProperty, record);
   else
-    RemovePropA(window, PaneAddressProperty);
+    RemovePropA(window, hostProperty);
 #else
-  SetWindowLongA(window, 0, static_cast<LONG>(reinterpret_cast<uintptr_t>(pane)));
+  SetWindowLongA(window, 0, static_cast<LONG>(reinterpret_cast<uintptr_t>(record)));
 #endif
 }
 
-Pane* PaneOfWindow(HWND window) {
+void* RecordOfWindow(HWND window, [[maybe_unused]] const char* hostProperty) {
 #if UINTPTR_MAX > 0xFFFFFFFFu
-  return static_cast<Pane*>(GetPropA(window, PaneAddressProperty));
+  return GetPropA(window, hostProperty);
 #else
-  return reinterpret_cast<Pane*>(static_cast<uintptr_t>(GetWindowLongA(window, 0)));
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(GetWindowLongA(window, 0)));
 #endif
 }
+
+void LinkWindowToPane(HWND window, Pane* pane) { LinkWindowToRecord(window, PaneAddressProperty, pane); }
+
+Pane* PaneOfWindow(HWND window) { return static_cast<Pane*>(RecordOfWindow(window, PaneAddressProperty)); }

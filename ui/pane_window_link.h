@@ -8,3 +8,8 @@ class Pane;
 // Null unlinks.
 void LinkWindowToPane(HWND window, Pane* pane);
 Pane* PaneOfWindow(HWND window);
+
+// Any engine record kept in a window's extra bytes 0 (the 64-bit host build, whose addresses do
+// not fit there, keeps it in the named window property instead). Null unlinks.
+void LinkWindowToRecord(HWND window, const char* hostProperty, void* record);
+void* RecordOfWindow(HWND window, const char* hostProperty);

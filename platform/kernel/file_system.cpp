@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/comm/comm_device.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel_object.h"
 #include "platform/kernel/paths.h"
@@ -340,6 +341,7 @@ BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
 
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition, DWORD,
                           HANDLE) {
+  if (kwplatform::IsCommDeviceName(lpFileName)) return kwplatform::OpenCommDevice(lpFileName, access, disposition);
   std::string host;
   if (!MapPath(lpFileName, &host)) return INVALID_HANDLE_VALUE;
   int flags = O_CLOEXEC;
@@ -395,16 +397,21 @@ BOOL WINAPI SetFileTime(HANDLE hFile, const FILETIME*, const FILETIME* lastAcces
 
 BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
                      LPOVERLAPPED lpOverlapped) {
+  if (kwplatform::IsCommDeviceHandle(hFile))
+    return kwplatform::ReadCommDevice(hFile, lpBuffer, nNumberOfBytesToRead, lpNumberOfBytesRead, lpOverlapped);
   return Transfer(hFile, lpBuffer, nNumberOfBytesToRead, lpNumberOfBytesRead, lpOverlapped, false);
 }
 
 BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
                       LPOVERLAPPED lpOverlapped) {
+  if (kwplatform::IsCommDeviceHandle(hFile))
+    return kwplatform::WriteCommDevice(hFile, lpBuffer, nNumberOfBytesToWrite, lpNumberOfBytesWritten, lpOverlapped);
   return Transfer(hFile, const_cast<void*>(lpBuffer), nNumberOfBytesToWrite, lpNumberOfBytesWritten, lpOverlapped,
                   true);
 }
 
 BOOL WINAPI FlushFileBuffers(HANDLE hFile) {
+  if (kwplatform::IsCommDeviceHandle(hFile)) return kwplatform::FlushCommDevice(hFile);
   std::shared_ptr<OpenFile> keep;
   int descriptor = DescriptorOf(hFile, &keep);
   if (descriptor < 0) return FALSE;
@@ -416,6 +423,7 @@ BOOL WINAPI FlushFileBuffers(HANDLE hFile) {
 }
 
 BOOL WINAPI CloseHandle(HANDLE hObject) {
+  if (kwplatform::IsCommDeviceHandle(hObject)) return kwplatform::CloseCommDevice(hObject);
   // A handle names a file or a waitable kernel object (a semaphore, a thread).
   if (Files().Remove(kwplatform::HandleValue(hObject)) == nullptr && !kwplatform::CloseKernelObject(hObject)) {
     SetLastError(ERROR_INVALID_HANDLE);

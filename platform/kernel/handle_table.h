@@ -29,6 +29,8 @@ enum class HandleKind : uint32_t {
   KernelObject = 7,
   FileSearch = 8,
   File = 9,
+  CommDevice = 10,
+  Socket = 11,
 };
 
 // The 32-bit value of a handle of any Win32 handle type; 0 when it cannot be one of ours.

@@ -4,6 +4,7 @@
 #include "platform/kernel/system_modules.h"
 
 #include "platform/controls/control_classes.h"
+#include "platform/winsock/wsock32.h"
 
 namespace kwplatform {
 
@@ -19,6 +20,7 @@ const SystemExport kernel32Exports[] = {
     KW_KERNEL32_MODULE_FUNCTIONS(KW_EXPORT_ENTRY)           //
     KW_KERNEL32_RESOURCE_FUNCTIONS(KW_EXPORT_ENTRY)         //
     KW_KERNEL32_FILE_FUNCTIONS(KW_EXPORT_ENTRY)             //
+    KW_KERNEL32_COMM_FUNCTIONS(KW_EXPORT_ENTRY)             //
     KW_KERNEL32_STRING_FUNCTIONS(KW_EXPORT_ENTRY)           //
     KW_KERNEL32_TIME_FUNCTIONS(KW_EXPORT_ENTRY)             //
     {"ExitProcess", KW_EXPORT_ADDRESS(ExitProcess)},
@@ -46,6 +48,7 @@ const SystemModule systemModules[] = {
     {"winmm.dll", winmmExports},
     {"advapi32.dll", {}},
     {"riched32.dll", {}, RegisterRichEditClass},
+    {"wsock32.dll", Wsock32Exports()},
 };
 
 }  // namespace
