@@ -36,6 +36,8 @@
 #include "media/note_player.h"
 #include "media/sound.h"
 #include "platform/win32.h"
+#include "plugins/default_accessors.h"
+#include "plugins/plugin_services.h"
 #include "ui/control_services.h"
 #include "ui/menu_services.h"
 #include "ui/mirrored_properties.h"
