@@ -33,6 +33,9 @@ PluginPane::PluginPane(PluginControlNode* control, RuntimeObject* instance)
       control_(control),
       instance_(instance) {
   AsControl(instance)->pane = this;
+  // The window lets its controls go before it closes their panes: the pane keeps its instance
+  // until it is destroyed, so that the plug-in hears of the closing before the finalising.
+  RuntimeLockObject(instance);
   if (Behaviour().idle) {
     IdleTask* idle = spareTasks_;
     if (idle)
@@ -83,8 +86,10 @@ void PluginPane::Destroy() {
     spareTasks_ = idle;
     idleTask_ = nullptr;
   }
-  if (AsControl(instance_)->pane == this) AsControl(instance_)->pane = nullptr;
+  RuntimeObject* instance = instance_;
+  if (AsControl(instance)->pane == this) AsControl(instance)->pane = nullptr;
   Pane::Destroy();
+  RuntimeUnlockObject(instance);
 }
 
 bool PluginPane::MouseDown(int32_t x, int32_t y, int32_t modifiers) {

@@ -49,7 +49,7 @@ class PluginPane : public Pane {
   void CallWithGraphics(void (*slot)(RuntimeObject*, RuntimeObject*), DrawingPort* port);
 
   PluginControlNode* control_;
-  RuntimeObject* instance_;  // not counted: the control outlives its pane
+  RuntimeObject* instance_;  // counted while the pane exists
   IdleTask* idleTask_ = nullptr;
   bool otherPaneAcceptsFocus_ = false;
 };
