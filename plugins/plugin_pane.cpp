@@ -95,9 +95,13 @@ void PluginPane::Destroy() {
 bool PluginPane::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
   if (Behaviour().mouseDown == nullptr) return false;
   MakeDrawingTarget(this);
-  if (!Behaviour().mouseDown(instance_, x, y, modifiers)) return false;
-  TakeCapture(this);
-  return true;
+  // The application's handlers may close the window from inside the call, pane and all.
+  PaneWatch watch;
+  WatchPane(&watch, this);
+  bool tracking = Behaviour().mouseDown(instance_, x, y, modifiers);
+  UnwatchPane(&watch);
+  if (tracking && watch.pane) TakeCapture(this);
+  return tracking;
 }
 
 void PluginPane::MouseDrag(int32_t x, int32_t y) {
