@@ -14,35 +14,22 @@ namespace {
 enum class TypeLookup { Found, UnknownClass, NotAType };
 
 TypeLookup TypeOfToken(int32_t token, const char* text, const TypeDescriptor** type) {
-  switch (token) {
-    case IntegerKeyword:
-      *type = IntegerType();
-      return TypeLookup::Found;
-    case BooleanKeyword:
-      *type = BooleanType();
-      return TypeLookup::Found;
-    case StringKeyword:
-      *type = StringType();
-      return TypeLookup::Found;
-    case ColorKeyword:
-      *type = ColorType();
-      return TypeLookup::Found;
-    case DoubleKeyword:
-      *type = DoubleType();
-      return TypeLookup::Found;
-    case SingleKeyword:
-      *type = SingleType();
-      return TypeLookup::Found;
-    case IdentifierToken: {
-      RuntimeString* name = StringFromCString(text);
-      const ClassRecord* found = FindAnyClass(name);
-      StringRelease(name);
-      *type = reinterpret_cast<const TypeDescriptor*>(found);
-      return found ? TypeLookup::Found : TypeLookup::UnknownClass;
-    }
-    default:
-      return TypeLookup::NotAType;
+  const struct {
+    int32_t keyword;
+    const TypeDescriptor* (*type)();
+  } intrinsic[] = {{IntegerKeyword, IntegerType}, {BooleanKeyword, BooleanType}, {StringKeyword, StringType},
+                   {ColorKeyword, ColorType},     {DoubleKeyword, DoubleType},   {SingleKeyword, SingleType}};
+  for (const auto& entry : intrinsic) {
+    if (token != entry.keyword) continue;
+    *type = entry.type();
+    return TypeLookup::Found;
   }
+  if (token != IdentifierToken) return TypeLookup::NotAType;
+  RuntimeString* name = StringFromCString(text);
+  const ClassRecord* found = FindAnyClass(name);
+  StringRelease(name);
+  *type = reinterpret_cast<const TypeDescriptor*>(found);
+  return found ? TypeLookup::Found : TypeLookup::UnknownClass;
 }
 
 class Parser {

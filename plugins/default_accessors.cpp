@@ -8,15 +8,15 @@
 
 namespace {
 
-void SingleInvalidateSetter(RuntimeObject* control, int32_t offset, float value) {
-  SingleFieldSetter(control, offset, value);
+// A setter that stores the value and redraws the control.
+template <typename Value, void (*Store)(RuntimeObject*, int32_t, Value)>
+void StoreAndInvalidate(RuntimeObject* control, int32_t offset, Value value) {
+  Store(control, offset, value);
   InvalidateControlPane(control);
 }
 
-void DoubleInvalidateSetter(RuntimeObject* control, int32_t offset, double value) {
-  DoubleFieldSetter(control, offset, value);
-  InvalidateControlPane(control);
-}
+constexpr auto SingleInvalidateSetter = StoreAndInvalidate<float, SingleFieldSetter>;
+constexpr auto DoubleInvalidateSetter = StoreAndInvalidate<double, DoubleFieldSetter>;
 
 template <typename Function>
 void* Entry(Function* function) {
@@ -64,23 +64,19 @@ void InvalidateControlPane(RuntimeObject* control) {
 extern "C" {
 
 void intInvalidateSetter(RuntimeObject* control, int32_t offset, int32_t value) {
-  IntFieldSetter(control, offset, value);
-  InvalidateControlPane(control);
+  StoreAndInvalidate<int32_t, IntFieldSetter>(control, offset, value);
 }
 
 void boolInvalidateSetter(RuntimeObject* control, int32_t offset, bool value) {
-  ByteFieldSetter(control, offset, value);
-  InvalidateControlPane(control);
+  StoreAndInvalidate<bool, ByteFieldSetter>(control, offset, value);
 }
 
 void stringInvalidateSetter(RuntimeObject* control, int32_t offset, RuntimeString* value) {
-  stringSetter(control, offset, value);
-  InvalidateControlPane(control);
+  StoreAndInvalidate<RuntimeString*, stringSetter>(control, offset, value);
 }
 
 void objInvalidateSetter(RuntimeObject* control, int32_t offset, RuntimeObject* value) {
-  objSetter(control, offset, value);
-  InvalidateControlPane(control);
+  StoreAndInvalidate<RuntimeObject*, objSetter>(control, offset, value);
 }
 
 }  // extern "C"

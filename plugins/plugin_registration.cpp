@@ -2,8 +2,6 @@
 // records. Each acts on the current plug-in and does nothing outside an entry point. Records
 // the engine can't read, of a version it does not accept, or naming a class it can't use are
 // ignored, as the plug-in would see nothing different from a record left out.
-#include <cstring>
-
 #include "core/class_registry.h"
 #include "core/memory_manager.h"
 #include "core/object_model.h"
@@ -27,19 +25,19 @@ void RegisterPluginExports(const PluginExportEntry* table) {
 void PluginRegisterMethod(const void* record) {
   PluginRecordNode* plugin = CurrentPlugin();
   if (!AcceptsMethodsAndControls(plugin)) return;
-  const PluginMethodRecord* method = nullptr;
-  if (plugin->version == 1) {
-    PluginMethodRecord converted;
-    const auto* old = PluginRecord<PluginMethodRecordV1>(record);
-    if (old == nullptr || !ConvertVersion1Method(*old, plugin, &converted)) return;
-    auto* kept = static_cast<PluginMethodRecord*>(SmallAlloc(sizeof(PluginMethodRecord)));
-    *kept = converted;
-    method = kept;
-  } else {
-    method = PluginRecord<PluginMethodRecord>(record);
-  }
   // The declaration is not parsed here: application calls bind to it by its text.
-  if (method && PluginText(method->declaration)) AddGlobalPluginMethod(method, plugin);
+  if (plugin->version != 1) {
+    const auto* method = PluginRecord<PluginMethodRecord>(record);
+    if (method && PluginText(method->declaration)) AddGlobalPluginMethod(method, plugin);
+    return;
+  }
+  PluginMethodRecord converted;
+  const auto* old = PluginRecord<PluginMethodRecordV1>(record);
+  if (old == nullptr || PluginText(old->declaration) == nullptr || !ConvertVersion1Method(*old, plugin, &converted))
+    return;
+  auto* kept = static_cast<PluginMethodRecord*>(SmallAlloc(sizeof(PluginMethodRecord)));
+  *kept = converted;
+  AddGlobalPluginMethod(kept, plugin);
 }
 
 void PluginRegisterClass(const PluginClassDefinition* record) {
