@@ -151,7 +151,8 @@ void PluginRegisterControl(const void* address) {
   if (version == nullptr) return;
   PluginControlRecord record;
   uint32_t* dataOffsetWord = nullptr;
-  if (*version == 1) {
+  bool converted = *version == 1;
+  if (converted) {
     const auto* old = PluginRecord<PluginControlRecordV1>(address);
     if (old == nullptr || !ConvertRecord(*old, plugin, &record)) return;
     dataOffsetWord = const_cast<uint32_t*>(&old->dataOffset);
@@ -169,6 +170,7 @@ void PluginRegisterControl(const void* address) {
   auto* control = static_cast<PluginControlNode*>(SmallAlloc(sizeof(PluginControlNode)));
   memset(control, 0, sizeof(PluginControlNode));
   control->record = record;
+  control->convertedRecord = converted;
   if (behaviour) control->behaviour = *behaviour;
   control->plugin = plugin;
 

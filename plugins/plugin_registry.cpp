@@ -131,6 +131,17 @@ RuntimeObject* OpenPluginDataSource(const RuntimeString* kind, const void* data,
 }
 
 void ForgetPluginsForTesting() {
+  // Control nodes are larger than small blocks: they and the arrays of converted records go back
+  // to the heap. The rest lives in the allocator's chunks.
+  for (PluginControlNode* control = newestControl; control;) {
+    PluginControlNode* next = control->next;
+    if (control->convertedRecord) {
+      PlatformFree(const_cast<PluginPropertyRecord*>(control->record.properties));
+      PlatformFree(const_cast<PluginMethodRecord*>(control->record.methods));
+    }
+    SmallFree(control, sizeof(PluginControlNode));
+    control = next;
+  }
   newestPlugin = currentPlugin = nullptr;
   newestMethod = nullptr;
   newestClass = nullptr;

@@ -7,6 +7,7 @@
 
 #include "core/class_registry.h"
 #include "core/intrinsic_types.h"
+#include "core/memory_manager.h"
 #include "core/runtime_string.h"
 #include "plugins/declaration_tokenizer.h"
 
@@ -181,6 +182,7 @@ TEST_F(DeclarationParserTest, KeptParametersOutliveTheParse) {
   EXPECT_EQ(kept[0].type, StringType());
   EXPECT_EQ(kept[1].type, BooleanType());
   EXPECT_EQ(kept[1].byReference, 1u);
+  PlatformFree(kept);
 
   ParsedDeclaration none;
   RuntimeString* error = nullptr;

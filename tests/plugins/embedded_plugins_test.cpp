@@ -124,9 +124,9 @@ std::string ReadBack(const std::string& path) {
   HFILE file = _lopen(path.c_str(), OF_READ);
   if (file == HFILE_ERROR) return "(missing)";
   char buffer[64] = {};
-  UINT read = _lread(file, buffer, sizeof buffer);
+  auto read = static_cast<int>(_lread(file, buffer, sizeof buffer));
   _lclose(file);
-  return std::string(buffer, read == HFILE_ERROR ? 0 : read);
+  return std::string(buffer, read < 0 ? 0 : static_cast<size_t>(read));
 }
 
 TEST_F(PluginTest, PluginsAreWrittenToTheSystemDirectoryElseTheWindowsDirectory) {
@@ -161,15 +161,14 @@ TEST_F(PluginTest, PluginsAreWrittenToTheSystemDirectoryElseTheWindowsDirectory)
   EXPECT_EQ(ReadBack(std::string(system) + "\\garbage.dll"), "MZ but nothing more");
 }
 
-std::string WindowsPath(std::string hostPath) {
-  for (char& c : hostPath)
-    if (c == '/') c = '\\';
-  return "Z:" + hostPath;
-}
-
 TEST_F(PluginTest, LoadingRunsTheEntryPointOfALibraryThatHasOne) {
   EXPECT_FALSE(LoadPlugin("C:\\no such plug-in.dll"));
 #if defined(__i386__)
+  auto WindowsPath = [](std::string hostPath) {
+    for (char& c : hostPath)
+      if (c == '/') c = '\\';
+    return "Z:" + hostPath;
+  };
   // A real DLL without the entry point, then the sample plug-in.
   EXPECT_FALSE(LoadPlugin(WindowsPath(KW_TEST_DLL_FOLDER "/test_helper.dll").c_str()));
   EXPECT_EQ(NewestPlugin(), nullptr);

@@ -256,7 +256,7 @@ TEST_F(PluginControlTest, RegistrationBuildsARectControlClassWithTheRecordsMembe
 
 TEST_F(PluginControlTest, AVersion1RecordIsConverted) {
   static const PluginPropertyRecordV1 oldProperties[] = {{0, "Size", "Integer", 0, 4}};
-  static const PluginMethodRecordV1 oldMethods[] = {{0, "Grow()"}, {9, "Shrink()"}};
+  static const PluginMethodRecordV1 oldMethods[] = {{0, "Grow()"}, {100000, "Shrink()"}};
   static PluginControlRecordV1 old = {1, "OldKnob", 8, 0, {7, 8}, oldProperties, 1, oldMethods, 2, nullptr, 0,
                                       &withoutIdle, 0};
   static const PluginExportEntry oldExports[] = {{0, reinterpret_cast<void*>(Turn), 0}};

@@ -145,7 +145,7 @@ TEST_F(PluginTest, ClassesTakeOnlyNamesNotTakenInAnyLetterCase) {
   ClassRecord* meter = NewestPluginClass()->classRecord;
   EXPECT_EQ(Text(meter->name), "Meter");
   EXPECT_EQ(meter->builtIn, 1);
-  EXPECT_EQ(meter->instanceSize, 24u);
+  EXPECT_EQ(meter->instanceSize, PluginClassDataBase);
   EXPECT_EQ(meter->superclass, nullptr);
   EXPECT_EQ(meter->constructorFlag, 0);
   EXPECT_EQ(FindClassByName("Meter"), nullptr) << "plug-in classes stay out of the registry";
@@ -207,8 +207,9 @@ PluginEventRecord ClassExtensionTest::events[2];
 TEST_F(ClassExtensionTest, PropertiesGetDefaultAccessorsOrThePluginsOwn) {
   EXPECT_EQ(PropertyNames(dial),
             (std::vector<std::string>{"Scaled", "Peer", "Shade", "On", "Ratio", "Caption", "Value"}));
-  // Each default field grows the instance; the last is the Peer reference at 24 + 32.
-  EXPECT_EQ(dial->instanceSize, 24u + 32u + sizeof(RuntimeObject*));
+  // Each default field grows the instance; the last is the Peer reference at 32 in the data.
+  constexpr uint32_t Base = PluginClassDataBase;
+  EXPECT_EQ(dial->instanceSize, Base + 32u + sizeof(RuntimeObject*));
   const struct {
     const char* name;
     void* getter;
@@ -216,12 +217,12 @@ TEST_F(ClassExtensionTest, PropertiesGetDefaultAccessorsOrThePluginsOwn) {
     uint32_t parameter;
     const TypeDescriptor* type;
   } cases[] = {
-      {"Value", CodeAddress(IntFieldGetter), CodeAddress(IntFieldSetter), 24, IntegerType()},
-      {"Caption", CodeAddress(stringGetter), CodeAddress(stringSetter), 32, StringType()},
-      {"Ratio", CodeAddress(DoubleFieldGetter), CodeAddress(DoubleFieldSetter), 40, DoubleType()},
-      {"On", CodeAddress(ByteFieldGetter), CodeAddress(ByteFieldSetter), 48, BooleanType()},
-      {"Shade", CodeAddress(IntFieldGetter), nullptr, 52, ColorType()},
-      {"Peer", CodeAddress(objGetter), CodeAddress(objSetter), 56, reinterpret_cast<const TypeDescriptor*>(dial)},
+      {"Value", CodeAddress(IntFieldGetter), CodeAddress(IntFieldSetter), Base, IntegerType()},
+      {"Caption", CodeAddress(stringGetter), CodeAddress(stringSetter), Base + 8, StringType()},
+      {"Ratio", CodeAddress(DoubleFieldGetter), CodeAddress(DoubleFieldSetter), Base + 16, DoubleType()},
+      {"On", CodeAddress(ByteFieldGetter), CodeAddress(ByteFieldSetter), Base + 24, BooleanType()},
+      {"Shade", CodeAddress(IntFieldGetter), nullptr, Base + 28, ColorType()},
+      {"Peer", CodeAddress(objGetter), CodeAddress(objSetter), Base + 32, reinterpret_cast<const TypeDescriptor*>(dial)},
       {"Scaled", CodeAddress(ScaledGetter), CodeAddress(ScaledSetter), 77, IntegerType()},
   };
   for (const auto& c : cases) {
@@ -237,12 +238,12 @@ TEST_F(ClassExtensionTest, PropertiesGetDefaultAccessorsOrThePluginsOwn) {
   RuntimeObject* instance = NewInstance(dial);
   RuntimeObject* peer = NewInstance(dial);
   RuntimeString* caption = StringFromCString("needle");
-  IntFieldSetter(instance, 24, 7);
-  stringSetter(instance, 32, caption);
-  DoubleFieldSetter(instance, 40, 2.5);
-  objSetter(instance, 56, peer);
-  EXPECT_EQ(IntFieldGetter(instance, 24), 7);
-  EXPECT_EQ(DoubleFieldGetter(instance, 40), 2.5);
+  IntFieldSetter(instance, Base, 7);
+  stringSetter(instance, Base + 8, caption);
+  DoubleFieldSetter(instance, Base + 16, 2.5);
+  objSetter(instance, Base + 32, peer);
+  EXPECT_EQ(IntFieldGetter(instance, Base), 7);
+  EXPECT_EQ(DoubleFieldGetter(instance, Base + 16), 2.5);
   EXPECT_EQ(caption->count, 2);
   EXPECT_EQ(peer->count, 2);
   RuntimeUnlockObject(instance);
@@ -410,12 +411,13 @@ class PluginBindingTest : public ClassExtensionTest {
     *binding = {TheApplicationImage().pendingBindings, StringFromCString(name), site};
     TheApplicationImage().pendingBindings = binding;
   }
-  void* Target(uint32_t site) const {
+  // Where the call at the site goes, as 32-bit code computes it.
+  uint32_t Target(uint32_t site) const {
     uint32_t displacement;
     memcpy(&displacement, &code[site], 4);
-    return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(code.data()) + site + 4 +
-                                   static_cast<int32_t>(displacement));
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(code.data())) + site + 4 + displacement;
   }
+  static uint32_t Low(const void* address) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address)); }
   std::vector<uint8_t> code;
   ApplicationImage saved = {};
 };
@@ -438,7 +440,7 @@ TEST_F(PluginBindingTest, LinkGlobalMethodsClassMethodsAndAccessors) {
   RuntimeString* message = nullptr;
   ASSERT_TRUE(ResolvePluginBindings(&message)) << Text(message);
   EXPECT_EQ(TheApplicationImage().pendingBindings, nullptr);
-  for (const auto& c : cases) EXPECT_EQ(Target(c.site), c.target) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(Target(c.site), Low(c.target)) << c.name;
 }
 
 TEST_F(PluginBindingTest, AMemberFoundNowhereStopsTheStartWithItsName) {
