@@ -17,9 +17,9 @@ struct ParsedDeclaration {
 
   RuntimeString* name = nullptr;
   const TypeDescriptor* resultType = nullptr;  // null without a result
-  std::vector<ParameterEntry> parameters;     // word 1 the type, word 2 the by-reference flag
-  RuntimeString* parameterText = nullptr;     // the text between the parentheses, as written
-  RuntimeString* resultText = nullptr;        // the result type as written; empty without one
+  std::vector<ParameterEntry> parameters;      // word 1 the type, word 2 the by-reference flag
+  RuntimeString* parameterText = nullptr;      // the text between the parentheses, as written
+  RuntimeString* resultText = nullptr;         // the result type as written; empty without one
 };
 
 // Parses one declaration (NUL-terminated). False with the error text (one reference, for the

@@ -9,12 +9,12 @@ namespace {
 
 // In code order from 257.
 constexpr const char* Keywords[] = {
-    "If",     "Sub",    "Function", "Until",  "As",     "Integer", "End",     "Mod",    "Dim",   "Then",
-    "Else",   "While",  "Wend",     "String", "Raise",  "For",     "Exception", "Array", "Of",   "Not",
-    "Single", "Double", "GoTo",     "And",    "Or",     "Nil",     "Rem",     "Next",   "ElseIf", "To",
-    "True",   "False",  "ByRef",    "Boolean", "New",   "Select",  "Case",    "Return", "Self",  "Do",
-    "Loop",   "Exit",   "Redim",    "downto", "step",   "color",   "isa",     "me",     "#pragma", "#bad",
-    "ByVal",  "Var",    "Const",    "#if",    "#else",  "#endif",  "Declare"};
+    "If",     "Sub",    "Function", "Until",   "As",    "Integer", "End",       "Mod",    "Dim",     "Then",
+    "Else",   "While",  "Wend",     "String",  "Raise", "For",     "Exception", "Array",  "Of",      "Not",
+    "Single", "Double", "GoTo",     "And",     "Or",    "Nil",     "Rem",       "Next",   "ElseIf",  "To",
+    "True",   "False",  "ByRef",    "Boolean", "New",   "Select",  "Case",      "Return", "Self",    "Do",
+    "Loop",   "Exit",   "Redim",    "downto",  "step",  "color",   "isa",       "me",     "#pragma", "#bad",
+    "ByVal",  "Var",    "Const",    "#if",     "#else", "#endif",  "Declare"};
 constexpr int32_t FirstKeywordCode = 257;
 static_assert(sizeof(Keywords) / sizeof(Keywords[0]) == 57);
 

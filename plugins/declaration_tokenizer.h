@@ -11,24 +11,24 @@ enum DeclarationToken : int32_t {
   IdentifierToken = 400,
   IntegerToken = 401,
   StringToken = 402,
-  AssignToken = 403,       // :=
-  AtLeastToken = 404,      // >=
-  AtMostToken = 405,       // <=
-  NotEqualToken = 406,     // <>
-  EllipsisToken = 407,     // ...
-  RangeToken = 408,        // ..
+  AssignToken = 403,    // :=
+  AtLeastToken = 404,   // >=
+  AtMostToken = 405,    // <=
+  NotEqualToken = 406,  // <>
+  EllipsisToken = 407,  // ...
+  RangeToken = 408,     // ..
   FloatToken = 409,
-  CommentToken = 283,      // also the keyword "Rem"
+  CommentToken = 283,  // also the keyword "Rem"
   AsKeyword = 261,
   IntegerKeyword = 262,
   StringKeyword = 270,
   SingleKeyword = 277,
   DoubleKeyword = 278,
-  ByRefKeyword = 289,      // "Var" too
+  ByRefKeyword = 289,  // "Var" too
   BooleanKeyword = 290,
   ColorKeyword = 302,
   PragmaDirective = 305,
-  ByValKeyword = 307,      // "Const" too
+  ByValKeyword = 307,  // "Const" too
   IfDirective = 310,
   ElseDirective = 311,
   EndIfDirective = 312,

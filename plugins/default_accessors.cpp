@@ -44,8 +44,7 @@ DefaultAccessors DefaultAccessorsFor(PluginFieldKind kind, bool redraws) {
     case PluginFieldKind::Boolean:
       return {kind, Entry(ByteFieldGetter), redraws ? Entry(boolInvalidateSetter) : Entry(ByteFieldSetter), 1};
     case PluginFieldKind::Object:
-      return {kind, Entry(objGetter), redraws ? Entry(objInvalidateSetter) : Entry(objSetter),
-              sizeof(RuntimeObject*)};
+      return {kind, Entry(objGetter), redraws ? Entry(objInvalidateSetter) : Entry(objSetter), sizeof(RuntimeObject*)};
     case PluginFieldKind::Single:
       return {kind, Entry(SingleFieldGetter), redraws ? Entry(SingleInvalidateSetter) : Entry(SingleFieldSetter), 4};
     case PluginFieldKind::Double:

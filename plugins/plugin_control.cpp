@@ -7,8 +7,8 @@
 #include "core/class_registry.h"
 #include "core/memory_manager.h"
 #include "core/runtime_string.h"
-#include "plugins/plugin_memory.h"
 #include "plugins/plugin_members.h"
+#include "plugins/plugin_memory.h"
 #include "plugins/plugin_pane.h"
 #include "plugins/plugin_services.h"
 
@@ -35,8 +35,7 @@ void FinalisePluginControl(RuntimeObject* object, ClassRecord* classRecord) {
 // The class's "CreatePane": nothing for a control without a pane or outside a window.
 int32_t CreatePluginPane(RuntimeObject* object) {
   PluginControlNode* control = PluginControlOf(object);
-  if (control == nullptr || (control->record.flags & ControlHasNoPane) || AsControl(object)->view == nullptr)
-    return 0;
+  if (control == nullptr || (control->record.flags & ControlHasNoPane) || AsControl(object)->view == nullptr) return 0;
   new PluginPane(control, object);
   return 0;
 }
@@ -67,11 +66,12 @@ bool ConvertRecord(const PluginControlRecordV1& old, const PluginRecordNode* plu
   converted->unread4[1] = old.words4and5[1];
   converted->unread4[2] = converted->unread4[3] = ConvertedRecordMarker;
   if (old.propertyCount) {
-    auto* properties = static_cast<PluginPropertyRecord*>(PlatformAlloc(sizeof(PluginPropertyRecord) * old.propertyCount));
+    auto* properties =
+        static_cast<PluginPropertyRecord*>(PlatformAlloc(sizeof(PluginPropertyRecord) * old.propertyCount));
     for (uint32_t index = 0; index < old.propertyCount; index++) {
       const PluginPropertyRecordV1& from = old.properties[index];
       void* defaultAccessor = reinterpret_cast<void*>(DefaultPluginAccessor);
-      properties[index] = {from.unused0, from.name,      from.typeName, from.flags,
+      properties[index] = {from.unused0,    from.name,       from.typeName,   from.flags,
                            defaultAccessor, defaultAccessor, from.dataOffset, {0, 0, 0}};
     }
     converted->properties = properties;

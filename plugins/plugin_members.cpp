@@ -120,8 +120,8 @@ void AddPluginEvents(ClassRecord* classRecord, PluginEventRecord* records, uint3
       StringRelease(error);
       continue;
     }
-    EventDeclarationNode* event = AddEventDeclaration(classRecord, StringCText(parsed.name),
-                                                      StringCText(parsed.parameterText), StringCText(parsed.resultText));
+    EventDeclarationNode* event = AddEventDeclaration(
+        classRecord, StringCText(parsed.name), StringCText(parsed.parameterText), StringCText(parsed.resultText));
     // The record is the plug-in's; a record in memory it can't have written is left alone.
     if (!IsBadWritePtr(&record.parsed, sizeof record.parsed)) record.parsed = event;
   }

@@ -128,9 +128,7 @@ void PluginPane::GainFocus() {
   Behaviour().gainedFocus(instance_);
 }
 
-bool PluginPane::AcceptsFocus() {
-  return visible && enabled && (control_->record.flags & ControlAcceptsFocus) != 0;
-}
+bool PluginPane::AcceptsFocus() { return visible && enabled && (control_->record.flags & ControlAcceptsFocus) != 0; }
 
 bool PluginPane::KeyDown(int32_t character, int32_t keyCode, int32_t modifiers) {
   if (Behaviour().keyDown == nullptr) return false;

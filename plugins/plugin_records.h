@@ -47,8 +47,8 @@ struct PluginPropertyRecord {
   const char* name;
   const char* typeName;  // an intrinsic type name (any letter case) or a class name
   uint32_t flags;
-  void* getter;  // DefaultPluginAccessor, null for none, or the plug-in's accessor
-  void* setter;  // likewise; null makes the property read-only
+  void* getter;        // DefaultPluginAccessor, null for none, or the plug-in's accessor
+  void* setter;        // likewise; null makes the property read-only
   uint32_t parameter;  // for default accessors the offset inside the plug-in's data
   uintptr_t unused7[3];
 };

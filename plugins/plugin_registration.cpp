@@ -7,8 +7,8 @@
 #include "core/object_model.h"
 #include "core/runtime_string.h"
 #include "plugins/plugin_class.h"
-#include "plugins/plugin_memory.h"
 #include "plugins/plugin_members.h"
+#include "plugins/plugin_memory.h"
 #include "plugins/plugin_registry.h"
 #include "plugins/plugin_services.h"
 

@@ -45,11 +45,11 @@ struct PluginNamedValue {
 struct PluginControlNode {
   PluginControlNode* next;
   ClassRecord* classRecord;
-  PluginControlRecord record;       // a copy of the plug-in's (a version-1 record converted)
-  bool convertedRecord;             // the engine made the record's property and method arrays
+  PluginControlRecord record;      // a copy of the plug-in's (a version-1 record converted)
+  bool convertedRecord;            // the engine made the record's property and method arrays
   PluginBehaviourTable behaviour;  // a copy of the plug-in's table
   PluginRecordNode* plugin;
-  PluginNamedValue* namedValues;      // newest first
+  PluginNamedValue* namedValues;  // newest first
   PluginReferenceField* referenceFields;
 };
 

@@ -34,13 +34,13 @@ TEST(DeclarationTokenizerTest, ReadsEachKindOfToken) {
   } cases[] = {
       {"Name( a ,b)", {{400, "Name"}, {'(', ""}, {400, "a"}, {',', ""}, {400, "b"}, {')', ""}}},
       {"12 3.25 .5 7.", {{401, "12"}, {409, "3.25"}, {409, ".5"}, {401, "7"}, {'.', ""}}},
-      {"&hFf &b102 &o78 &x", {{401, "&HFf"}, {401, "&B10"}, {401, "2"}, {401, "&O7"}, {401, "8"}, {'&', ""},
-                             {400, "x"}}},
+      {"&hFf &b102 &o78 &x",
+       {{401, "&HFf"}, {401, "&B10"}, {401, "2"}, {401, "&O7"}, {401, "8"}, {'&', ""}, {400, "x"}}},
       {"\"say \"\"hi\"\"\" \"open", {{402, "say \"hi\""}, {402, "open"}}},
-      {"#pragma #IF #else #EndIf #bad #", {{305, "#pragma"}, {310, "#IF"}, {311, "#else"}, {312, "#EndIf"},
-                                            {'#', "#bad"}, {'#', "#"}}},
-      {":= : <= <> < >= > ... .. .", {{403, ""}, {':', ""}, {405, ""}, {406, ""}, {'<', ""}, {404, ""}, {'>', ""},
-                                      {407, ""}, {408, ""}, {'.', ""}}},
+      {"#pragma #IF #else #EndIf #bad #",
+       {{305, "#pragma"}, {310, "#IF"}, {311, "#else"}, {312, "#EndIf"}, {'#', "#bad"}, {'#', "#"}}},
+      {":= : <= <> < >= > ... .. .",
+       {{403, ""}, {':', ""}, {405, ""}, {406, ""}, {'<', ""}, {404, ""}, {'>', ""}, {407, ""}, {408, ""}, {'.', ""}}},
       {"as INTEGER var Const Rem", {{261, "as"}, {262, "INTEGER"}, {289, "var"}, {307, "Const"}, {283, "Rem"}}},
       {"_x ~y z\xe9\xe9 9a", {{400, "_x"}, {400, "~y"}, {400, "z\xe9\xe9"}, {401, "9"}, {400, "a"}}},
       {"a / b // c", {{400, "a"}, {'/', ""}, {400, "b"}, {283, ""}, {400, "c"}}},
@@ -51,9 +51,9 @@ TEST(DeclarationTokenizerTest, ReadsEachKindOfToken) {
 
 TEST(DeclarationTokenizerTest, KeywordsHaveTheirCodesInAnyCase) {
   const std::pair<const char*, int32_t> cases[] = {
-      {"if", 257},    {"AS", 261},      {"integer", 262}, {"string", 270}, {"single", 277}, {"Double", 278},
-      {"byref", 289}, {"Boolean", 290}, {"COLOR", 302},   {"ByVal", 307},  {"Var", 289},    {"const", 307},
-      {"Declare", 313}, {"Name", 0}};
+      {"if", 257},     {"AS", 261},    {"integer", 262}, {"string", 270}, {"single", 277},
+      {"Double", 278}, {"byref", 289}, {"Boolean", 290}, {"COLOR", 302},  {"ByVal", 307},
+      {"Var", 289},    {"const", 307}, {"Declare", 313}, {"Name", 0}};
   for (auto [word, code] : cases) EXPECT_EQ(KeywordCode(word), code) << word;
 }
 
@@ -108,17 +108,28 @@ TEST_F(DeclarationParserTest, ParsesNamesParametersAndResults) {
   } cases[] = {
       {"Beep", "Beep", {}, "", nullptr, ""},
       {"Count() As Integer", "Count", {}, "", IntegerType(), "Integer"},
-      {"Add(a As Integer, b As integer) As INTEGER", "Add", {{IntegerType(), false}, {IntegerType(), false}},
-       "a As Integer, b As integer", IntegerType(), "INTEGER"},
-      {"Swap(Var x As Double, ByRef y As Single, Const z As Color, ByVal w As Boolean)", "Swap",
+      {"Add(a As Integer, b As integer) As INTEGER",
+       "Add",
+       {{IntegerType(), false}, {IntegerType(), false}},
+       "a As Integer, b As integer",
+       IntegerType(),
+       "INTEGER"},
+      {"Swap(Var x As Double, ByRef y As Single, Const z As Color, ByVal w As Boolean)",
+       "Swap",
        {{DoubleType(), true}, {SingleType(), true}, {ColorType(), false}, {BooleanType(), false}},
-       "Var x As Double, ByRef y As Single, Const z As Color, ByVal w As Boolean", nullptr, ""},
+       "Var x As Double, ByRef y As Single, Const z As Color, ByVal w As Boolean",
+       nullptr,
+       ""},
       {"Show( p As picture ) As String", "Show", {{picture, false}}, " p As picture", StringType(), "String"},
       {"Trailing(a As String,) As Picture", "Trailing", {{StringType(), false}}, "a As String", picture, "Picture"},
       {"Half As Double", "Half", {}, "", DoubleType(), "Double"},
       {"Noted(a As Integer) // As String", "Noted", {{IntegerType(), false}}, "a As Integer", nullptr, ""},
       {"Quoted(a As Integer) ' As String", "Quoted", {{IntegerType(), false}}, "a As Integer", nullptr, ""},
-      {"Extra(a As Integer) As Integer and more", "Extra", {{IntegerType(), false}}, "a As Integer", IntegerType(),
+      {"Extra(a As Integer) As Integer and more",
+       "Extra",
+       {{IntegerType(), false}},
+       "a As Integer",
+       IntegerType(),
        "Integer"},
       {"Untyped Then", "Untyped", {}, "", nullptr, ""},
   };

@@ -22,8 +22,8 @@ class DataBlock {
   static constexpr uint32_t Size = 4096;
   DataBlock() {
 #if defined(__x86_64__)
-    bytes_ = static_cast<uint8_t*>(mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT,
-                                        -1, 0));
+    bytes_ = static_cast<uint8_t*>(
+        mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT, -1, 0));
 #else
     bytes_ = static_cast<uint8_t*>(mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
 #endif
@@ -32,17 +32,19 @@ class DataBlock {
   DataBlock(const DataBlock&) = delete;
   DataBlock& operator=(const DataBlock&) = delete;
 
-  uint32_t Address(uint32_t offset) const { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes_)) + offset; }
+  uint32_t Address(uint32_t offset) const {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes_)) + offset;
+  }
   ImageMemory Image() const { return {bytes_, Size, bytes_, 0}; }
 
   // A node at the offset: next (a data offset, or none), byte count, 4 unused bytes, name
   // length, name, library bytes.
   void Node(uint32_t offset, int64_t next, const std::string& name, const std::string& library,
             int64_t byteCount = -1) {
-    uint32_t words[3] = {next < 0 ? 0 : Address(static_cast<uint32_t>(next)),
-                         byteCount < 0 ? static_cast<uint32_t>(5 + name.size() + library.size())
-                                       : static_cast<uint32_t>(byteCount),
-                         0xCCCCCCCC};
+    uint32_t words[3] = {
+        next < 0 ? 0 : Address(static_cast<uint32_t>(next)),
+        byteCount < 0 ? static_cast<uint32_t>(5 + name.size() + library.size()) : static_cast<uint32_t>(byteCount),
+        0xCCCCCCCC};
     memcpy(bytes_ + offset, words, sizeof words);
     bytes_[offset + 12] = static_cast<uint8_t>(name.size());
     memcpy(bytes_ + offset + 13, name.data(), name.size());
@@ -134,7 +136,8 @@ TEST_F(PluginTest, PluginsAreWrittenToTheSystemDirectoryElseTheWindowsDirectory)
   GetSystemDirectoryA(system, sizeof system);
   GetWindowsDirectoryA(windows, sizeof windows);
   const std::string bytes = "not a library";
-  EmbeddedPlugin plugin{"plain.dll", reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size())};
+  EmbeddedPlugin plugin{"plain.dll", reinterpret_cast<const uint8_t*>(bytes.data()),
+                        static_cast<uint32_t>(bytes.size())};
   std::string path = WriteEmbeddedPlugin(plugin);
   EXPECT_EQ(path, std::string(system) + "\\plain.dll");
   EXPECT_EQ(ReadBack(path), bytes);

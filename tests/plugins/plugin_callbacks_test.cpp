@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../graphics/memory_device.h"
 #include "core/class_registry.h"
 #include "core/object_model.h"
 #include "graphics/drawing_port.h"
@@ -7,9 +8,8 @@
 #include "graphics/picture.h"
 #include "graphics/picture_services.h"
 #include "loader/startup.h"
-#include "plugins/plugin_services.h"
 #include "plugin_test_support.h"
-#include "../graphics/memory_device.h"
+#include "plugins/plugin_services.h"
 
 namespace {
 

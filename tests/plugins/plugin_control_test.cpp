@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "../ui/window_test_support.h"
 #include "core/class_registry.h"
 #include "core/field_accessors.h"
 #include "core/intrinsic_types.h"
@@ -14,11 +15,11 @@
 #include "graphics/graphics_services.h"
 #include "loader/main_loop.h"
 #include "platform/testing/testing.h"
+#include "plugin_test_support.h"
 #include "plugins/default_accessors.h"
 #include "plugins/plugin_control.h"
 #include "plugins/plugin_pane.h"
 #include "plugins/plugin_services.h"
-#include "plugin_test_support.h"
 #include "ui/control_services.h"
 #include "ui/control_table.h"
 #include "ui/pane_painting.h"
@@ -28,7 +29,6 @@
 #include "ui/window_object.h"
 #include "ui/window_services.h"
 #include "ui/window_system.h"
-#include "../ui/window_test_support.h"
 
 namespace {
 
@@ -98,11 +98,11 @@ void DrawInto(RuntimeObject*, RuntimeObject* graphics) { Note(GraphicsPort(graph
 void Refresh(RuntimeObject*) { Note("refresh"); }
 int32_t Turn(RuntimeObject*, int32_t by) { return by + 1; }
 
-const PluginBehaviourTable everything = {Created,  Finalised,   Paint,       MouseDown,   MouseDrag,
-                                         MouseUp,  GainedFocus, LostFocus,   KeyDown,     PaneCreated,
-                                         PaneClosing, Idle,     DrawInto,    Refresh};
+const PluginBehaviourTable everything = {Created,     Finalised,   Paint,     MouseDown, MouseDrag,
+                                         MouseUp,     GainedFocus, LostFocus, KeyDown,   PaneCreated,
+                                         PaneClosing, Idle,        DrawInto,  Refresh};
 const PluginBehaviourTable withoutIdle = {Created, Finalised, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                          nullptr, nullptr, nullptr,   nullptr,   nullptr, nullptr, nullptr};
+                                          nullptr, nullptr,   nullptr, nullptr, nullptr, nullptr, nullptr};
 
 int32_t maximum = 100, minimum = -100;
 const PluginExportEntry exports[] = {{0, &maximum, 0}, {0, &minimum, 0}};
@@ -120,9 +120,22 @@ const PluginConstantRecord constants[] = {{"Maximum", 0}, {"Minimum", 1}};
 // Only Knob declares the event: the engine writes the declaration into the record.
 PluginControlRecord Record(uint32_t version, const char* name, uint32_t flags, const PluginBehaviourTable* behaviour) {
   bool declares = CStringCompareExact(name, "Knob") == 0;
-  return {version, name,  KnobDataSize, flags,     {}, properties, 5, methods,
-          1,       declares ? events : nullptr, declares ? 1u : 0u, behaviour,
-          0,       constants, 2, " Rotatable , NotAnInterface,Missing"};
+  return {version,
+          name,
+          KnobDataSize,
+          flags,
+          {},
+          properties,
+          5,
+          methods,
+          1,
+          declares ? events : nullptr,
+          declares ? 1u : 0u,
+          behaviour,
+          0,
+          constants,
+          2,
+          " Rotatable , NotAnInterface,Missing"};
 }
 
 PluginControlRecord knob, quiet, hidden, sized, older;
@@ -257,8 +270,8 @@ TEST_F(PluginControlTest, RegistrationBuildsARectControlClassWithTheRecordsMembe
 TEST_F(PluginControlTest, AVersion1RecordIsConverted) {
   static const PluginPropertyRecordV1 oldProperties[] = {{0, "Size", "Integer", 0, 4}};
   static const PluginMethodRecordV1 oldMethods[] = {{0, "Grow()"}, {100000, "Shrink()"}};
-  static PluginControlRecordV1 old = {1, "OldKnob", 8, 0, {7, 8}, oldProperties, 1, oldMethods, 2, nullptr, 0,
-                                      &withoutIdle, 0};
+  static PluginControlRecordV1 old = {1, "OldKnob",    8, 0, {7, 8}, oldProperties, 1, oldMethods, 2, nullptr,
+                                      0, &withoutIdle, 0};
   static const PluginExportEntry oldExports[] = {{0, reinterpret_cast<void*>(Turn), 0}};
   RunAsPlugin([](PluginResolver) {
     RegisterPluginExports(oldExports);

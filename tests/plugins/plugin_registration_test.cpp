@@ -12,9 +12,9 @@
 #include "loader/application_image.h"
 #include "loader/plugin_bindings.h"
 #include "loader/service_table.h"
+#include "plugin_test_support.h"
 #include "plugins/default_accessors.h"
 #include "plugins/plugin_services.h"
-#include "plugin_test_support.h"
 
 namespace {
 
@@ -36,7 +36,9 @@ std::vector<std::string>& Log() {
   static std::vector<std::string> log;
   return log;
 }
-void LogConstructor(RuntimeObject*, ClassRecord* classRecord) { Log().push_back("construct " + Text(classRecord->name)); }
+void LogConstructor(RuntimeObject*, ClassRecord* classRecord) {
+  Log().push_back("construct " + Text(classRecord->name));
+}
 void LogDestructor(RuntimeObject*, ClassRecord* classRecord) { Log().push_back("destroy " + Text(classRecord->name)); }
 
 std::vector<std::string> PropertyNames(const ClassRecord* classRecord) {
@@ -132,8 +134,10 @@ TEST_F(PluginTest, RecordsOfOtherVersionsAndOutsideAnEntryPointAreIgnored) {
 TEST_F(PluginTest, ClassesTakeOnlyNamesNotTakenInAnyLetterCase) {
   if (FindClassByName("Sys$PluginBase") == nullptr) DefineBuiltInClass("Sys$PluginBase", nullptr, 24);
   static const PluginClassDefinition definitions[] = {
-      {0, "Meter", {}, LogConstructor, LogDestructor}, {0, "METER", {}, nullptr, nullptr},
-      {0, "sys$pluginbase", {}, nullptr, nullptr},     {0, "", {}, nullptr, nullptr},
+      {0, "Meter", {}, LogConstructor, LogDestructor},
+      {0, "METER", {}, nullptr, nullptr},
+      {0, "sys$pluginbase", {}, nullptr, nullptr},
+      {0, "", {}, nullptr, nullptr},
       {0, nullptr, {}, nullptr, nullptr},
   };
   RunAsPlugin([](PluginResolver) {
@@ -179,7 +183,13 @@ class ClassExtensionTest : public PluginTest {
         {0, "On", "BOOLEAN", 0, Default, Default, 24, {}},
         {0, "Shade", "Color", 0, Default, nullptr, 28, {}},
         {0, "Peer", "Dial", 0, Default, Default, 32, {}},
-        {0, "Scaled", "Integer", 0, reinterpret_cast<void*>(ScaledGetter), reinterpret_cast<void*>(ScaledSetter), 77,
+        {0,
+         "Scaled",
+         "Integer",
+         0,
+         reinterpret_cast<void*>(ScaledGetter),
+         reinterpret_cast<void*>(ScaledSetter),
+         77,
          {}},
         {0, "Broken", "NoSuchType", 0, Default, Default, 0, {}},
     };
@@ -222,7 +232,8 @@ TEST_F(ClassExtensionTest, PropertiesGetDefaultAccessorsOrThePluginsOwn) {
       {"Ratio", CodeAddress(DoubleFieldGetter), CodeAddress(DoubleFieldSetter), Base + 16, DoubleType()},
       {"On", CodeAddress(ByteFieldGetter), CodeAddress(ByteFieldSetter), Base + 24, BooleanType()},
       {"Shade", CodeAddress(IntFieldGetter), nullptr, Base + 28, ColorType()},
-      {"Peer", CodeAddress(objGetter), CodeAddress(objSetter), Base + 32, reinterpret_cast<const TypeDescriptor*>(dial)},
+      {"Peer", CodeAddress(objGetter), CodeAddress(objSetter), Base + 32,
+       reinterpret_cast<const TypeDescriptor*>(dial)},
       {"Scaled", CodeAddress(ScaledGetter), CodeAddress(ScaledSetter), 77, IntegerType()},
   };
   for (const auto& c : cases) {
@@ -306,8 +317,8 @@ TEST_F(PluginTest, DamagedRecordsAreIgnored) {
   memset(straddling, 0, 8);
   static PluginMethodRecord method;
   method = {reinterpret_cast<void*>(Twice), nullptr, unterminated};
-  static const PluginClassDefinition unreadableName = {0, reinterpret_cast<const char*>(unreadable), {}, nullptr,
-                                                       nullptr};
+  static const PluginClassDefinition unreadableName = {
+      0, reinterpret_cast<const char*>(unreadable), {}, nullptr, nullptr};
   static const PluginPropertyRecord property = {0, "Huge", "Integer", 0, Default, Default, 0, {}};
   static const PluginClassDefinition target = {0, "Target", {}, nullptr, nullptr};
   static PluginClassExtension extension;
@@ -444,15 +455,14 @@ TEST_F(PluginBindingTest, LinkGlobalMethodsClassMethodsAndAccessors) {
 }
 
 TEST_F(PluginBindingTest, AMemberFoundNowhereStopsTheStartWithItsName) {
-  const char* const names[] = {"MDial!Unwind", "MNoSuchClass!Spin", "GTwice(x As Integer) As Integer",
-                               "SDial!Shade", "MThrice(x As Integer) As Integer"};
+  const char* const names[] = {"MDial!Unwind", "MNoSuchClass!Spin", "GTwice(x As Integer) As Integer", "SDial!Shade",
+                               "MThrice(x As Integer) As Integer"};
   for (const char* name : names) {
     Pending(1, name);
     RuntimeString* message = nullptr;
     EXPECT_FALSE(ResolvePluginBindings(&message)) << name;
-    EXPECT_EQ(Text(message),
-              std::string("The application could not be loaded because the plug-in member ") + name +
-                  " could not be found.");
+    EXPECT_EQ(Text(message), std::string("The application could not be loaded because the plug-in member ") + name +
+                                 " could not be found.");
     StringRelease(message);
   }
 }
