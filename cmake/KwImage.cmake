@@ -1,7 +1,7 @@
 # kw_image: builds an application image from C and GNU assembler sources with kwlink.
 #
 #   kw_image(<name> SOURCES <file>...
-#            [ENGINE <target or file>] [RESOURCES <file>...]
+#            [ENGINE <target or file>] [RESOURCES <file>...] [PLUGINS <file>...]
 #            [ENTRY <symbol>] [PROJECT <symbol>])
 #
 # Compiles the sources into the object library <name>_objects (i386, freestanding, no PIC, no
@@ -11,7 +11,8 @@
 # ENGINE, the production form (a copy of the engine that carries the application); without,
 # the development form (a directory of code1.dat, data1.dat, code2.dat, data2.dat and, with
 # RESOURCES, data3.dat). The target <name> builds it; its property KW_IMAGE_OUTPUT holds the
-# path. Works in both configurations; only the product build can run an image.
+# path. PLUGINS are plug-in libraries the image carries (kwlink --plugin). Works in both
+# configurations; only the product build can run an image.
 
 enable_language(ASM)
 
@@ -24,7 +25,7 @@ set(KW_IMAGE_COMPILE_OPTIONS
   $<$<AND:$<COMPILE_LANGUAGE:ASM>,$<C_COMPILER_ID:Clang>>:-Wno-unused-command-line-argument>)
 
 function(kw_image name)
-  cmake_parse_arguments(ARG "" "ENGINE;ENTRY;PROJECT" "SOURCES;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "ENGINE;ENTRY;PROJECT" "SOURCES;RESOURCES;PLUGINS" ${ARGN})
   add_library(${name}_objects OBJECT ${ARG_SOURCES})
   # Replaces the directory's options: sanitizers and stack realignment have no place in an image.
   set_target_properties(${name}_objects PROPERTIES COMPILE_OPTIONS "${KW_IMAGE_COMPILE_OPTIONS}")
@@ -43,6 +44,11 @@ function(kw_image name)
     get_filename_component(resource ${resource} ABSOLUTE)
     list(APPEND arguments --resource ${resource})
     list(APPEND depends ${resource})
+  endforeach()
+  foreach(plugin IN LISTS ARG_PLUGINS)
+    get_filename_component(plugin ${plugin} ABSOLUTE)
+    list(APPEND arguments --plugin ${plugin})
+    list(APPEND depends ${plugin})
   endforeach()
   if(ARG_ENGINE)
     if(TARGET ${ARG_ENGINE})
@@ -75,7 +81,7 @@ endfunction()
 
 # kw_image_test: builds an image in one form and runs it as a test (product build only).
 #
-#   kw_image_test(<name> SOURCES <file>... [FORM production|development] [RESOURCES <file>...]
+#   kw_image_test(<name> SOURCES <file>... [FORM production|development] [RESOURCES <file>...] [PLUGINS <file>...]
 #                 [TRACE <expected trace file>] [STDERR <regular expression>] [EXIT <code>]
 #                 [ARGUMENTS <argument>...] [FILES <file>...] [ENGINE <target>])
 #
@@ -85,7 +91,7 @@ endfunction()
 # The production form runs the engine that carries the image; the development form runs kwrun
 # in a directory holding the development files. The exit code defaults to 1, a normal end.
 function(kw_image_test name)
-  cmake_parse_arguments(ARG "" "FORM;TRACE;STDERR;EXIT;ENGINE" "SOURCES;RESOURCES;ARGUMENTS;FILES" ${ARGN})
+  cmake_parse_arguments(ARG "" "FORM;TRACE;STDERR;EXIT;ENGINE" "SOURCES;RESOURCES;PLUGINS;ARGUMENTS;FILES" ${ARGN})
   if(NOT KW_PRODUCT_BUILD)
     return()
   endif()
@@ -101,10 +107,10 @@ function(kw_image_test name)
   set(definitions -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR} -DEXPECTED_EXIT=${ARG_EXIT}
       -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/runs/${name})
   if(ARG_FORM STREQUAL "production")
-    kw_image(${name}_image SOURCES ${ARG_SOURCES} RESOURCES ${ARG_RESOURCES} ENGINE ${ARG_ENGINE})
+    kw_image(${name}_image SOURCES ${ARG_SOURCES} RESOURCES ${ARG_RESOURCES} PLUGINS ${ARG_PLUGINS} ENGINE ${ARG_ENGINE})
     list(APPEND definitions -DPROGRAM=${CMAKE_CURRENT_BINARY_DIR}/images/${name}_image)
   else()
-    kw_image(${name}_image SOURCES ${ARG_SOURCES} RESOURCES ${ARG_RESOURCES})
+    kw_image(${name}_image SOURCES ${ARG_SOURCES} RESOURCES ${ARG_RESOURCES} PLUGINS ${ARG_PLUGINS})
     list(APPEND definitions -DPROGRAM=$<TARGET_FILE:${ARG_ENGINE}> -DIMAGE_DIR=${CMAKE_CURRENT_BINARY_DIR}/images/${name}_image)
   endif()
   if(ARG_TRACE)

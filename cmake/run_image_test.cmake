@@ -14,6 +14,9 @@ if(FILES)
   string(REPLACE "|" ";" files "${FILES}")
   file(COPY ${files} DESTINATION ${WORK_DIR})
 endif()
+# Drive C inside the run folder: plug-ins are written to its system directory, and nothing goes
+# into the user's home.
+set(ENV{KW_DRIVE_C} ${WORK_DIR}/drive_c)
 set(command ${PROGRAM})
 if(EMULATOR)
   set(command ${EMULATOR} ${PROGRAM})

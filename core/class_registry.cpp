@@ -13,6 +13,7 @@ NameDictionary* registry;
 ClassRecord** projectClasses;
 int32_t projectClassCount;
 ClassRecord* objectClass;
+ClassLookup outsideLookup;
 
 template <typename Node>
 Node* NewNode() {
@@ -65,6 +66,13 @@ ClassRecord* FindClassByName(const RuntimeString* name) {
 
 ClassRecord* FindClassByName(const char* name) {
   return registry ? static_cast<ClassRecord*>(NameDictionaryLookup(registry, name)) : nullptr;
+}
+
+void SetOutsideClassLookup(ClassLookup lookup) { outsideLookup = lookup; }
+
+ClassRecord* FindAnyClass(const RuntimeString* name) {
+  ClassRecord* found = FindClassByName(name);
+  return found || outsideLookup == nullptr ? found : outsideLookup(name);
 }
 
 ClassRecord* ObjectClass() {

@@ -22,6 +22,12 @@ void RegisterClass(ClassRecord* classRecord);
 ClassRecord* FindClassByName(const RuntimeString* name);
 ClassRecord* FindClassByName(const char* name);
 
+// Classes kept outside the registry (those of plug-ins) are found through a lookup that their
+// owner installs. FindAnyClass asks the registry first, then that lookup.
+using ClassLookup = ClassRecord* (*)(const RuntimeString* name);
+void SetOutsideClassLookup(ClassLookup lookup);
+ClassRecord* FindAnyClass(const RuntimeString* name);
+
 // The root class of application classes, "Object" (24 bytes), defined on first use.
 ClassRecord* ObjectClass();
 

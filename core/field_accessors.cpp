@@ -81,3 +81,19 @@ bool ByteFieldGetter(RuntimeObject* object, int32_t offset) {
 void ByteFieldSetter(RuntimeObject* object, int32_t offset, bool value) {
   if (object) WriteField(object, offset, static_cast<uint8_t>(value ? 1 : 0));
 }
+
+float SingleFieldGetter(RuntimeObject* object, int32_t offset) {
+  return object ? ReadField<float>(object, offset) : 0.0f;
+}
+
+void SingleFieldSetter(RuntimeObject* object, int32_t offset, float value) {
+  if (object) WriteField(object, offset, value);
+}
+
+double DoubleFieldGetter(RuntimeObject* object, int32_t offset) {
+  return object ? ReadField<double>(object, offset) : 0.0;
+}
+
+void DoubleFieldSetter(RuntimeObject* object, int32_t offset, double value) {
+  if (object) WriteField(object, offset, value);
+}

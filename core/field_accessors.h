@@ -20,3 +20,8 @@ int32_t ShortFieldGetter(RuntimeObject* object, int32_t offset);
 void ShortFieldSetter(RuntimeObject* object, int32_t offset, int32_t value);
 bool ByteFieldGetter(RuntimeObject* object, int32_t offset);
 void ByteFieldSetter(RuntimeObject* object, int32_t offset, bool value);
+// Floating-point fields: results on the floating-point stack, values in a 4- or 8-byte slot.
+float SingleFieldGetter(RuntimeObject* object, int32_t offset);
+void SingleFieldSetter(RuntimeObject* object, int32_t offset, float value);
+double DoubleFieldGetter(RuntimeObject* object, int32_t offset);
+void DoubleFieldSetter(RuntimeObject* object, int32_t offset, double value);

@@ -121,8 +121,8 @@ bool BuildImageClasses(const ImageMemory& image, uint32_t projectTableAddress, I
       break;
     }
     if (definition.kind == 1) {
-      // Plug-in controls and plug-in classes join this lookup when plug-ins are loaded.
-      classTable[index] = FindClassByName(definition.name);
+      // The registry first, then the classes and controls of plug-ins.
+      classTable[index] = FindAnyClass(definition.name);
       if (classTable[index] == nullptr)
         *message = StringJoin({"The application could not be loaded because the class ", StringCText(definition.name),
                          " could not be found."});

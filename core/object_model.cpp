@@ -102,6 +102,19 @@ bool ObjectIsKindOf(const RuntimeObject* object, const ClassRecord* classRecord)
   return ClassInherits(object->classRecord, classRecord);
 }
 
+void* InterfaceMethodCode(const RuntimeObject* object, const ClassRecord* interfaceClass, int32_t methodNumber) {
+  if (object == nullptr || interfaceClass == nullptr) return nullptr;
+  for (const ClassRecord* classRecord = object->classRecord; classRecord; classRecord = classRecord->superclass) {
+    for (const InterfaceNode* node = classRecord->interfaces; node; node = node->next) {
+      if (node->interfaceClass != interfaceClass) continue;
+      if (methodNumber < 1 || static_cast<uint32_t>(methodNumber) >= node->methodTableLength || !node->methodTable)
+        return nullptr;
+      return node->methodTable[methodNumber];
+    }
+  }
+  return nullptr;
+}
+
 extern "C" {
 
 void RuntimeLockObject(RuntimeObject* object) {
@@ -147,17 +160,7 @@ void* FindVTableCode(RuntimeObject* object, int32_t slot) {
 }
 
 void* FindInterfaceVTableCode(RuntimeObject* object, int32_t methodNumber, int32_t interfaceIndex) {
-  const ClassRecord* interfaceClass = ProjectClass(interfaceIndex);
-  if (object == nullptr || interfaceClass == nullptr) return nullptr;
-  for (const ClassRecord* classRecord = object->classRecord; classRecord; classRecord = classRecord->superclass) {
-    for (const InterfaceNode* node = classRecord->interfaces; node; node = node->next) {
-      if (node->interfaceClass != interfaceClass) continue;
-      if (methodNumber < 1 || static_cast<uint32_t>(methodNumber) >= node->methodTableLength || !node->methodTable)
-        return nullptr;
-      return node->methodTable[methodNumber];
-    }
-  }
-  return nullptr;
+  return InterfaceMethodCode(object, ProjectClass(interfaceIndex), methodNumber);
 }
 
 }  // extern "C"

@@ -21,6 +21,9 @@ bool ClassInherits(const ClassRecord* classRecord, const ClassRecord* candidate)
 bool ClassImplements(const ClassRecord* classRecord, const ClassRecord* interfaceClass);
 // The object is of the class (an interface: some class of its chain implements it).
 bool ObjectIsKindOf(const RuntimeObject* object, const ClassRecord* classRecord);
+// The code of interface method methodNumber (from 1) in the table of the first class of the
+// object's chain that implements the interface, or null.
+void* InterfaceMethodCode(const RuntimeObject* object, const ClassRecord* interfaceClass, int32_t methodNumber);
 
 extern "C" {
 void RuntimeLockObject(RuntimeObject* object);

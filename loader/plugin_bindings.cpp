@@ -7,14 +7,28 @@
 #include "core/runtime_string.h"
 #include "loader/application_image.h"
 #include "loader/code_fixups.h"
+#include "plugins/plugin_registry.h"
 
 namespace {
 
+// A method of a class is named by its name, or by its whole declaration when a plug-in gave it
+// several of that name.
+bool MethodMatches(const MethodNode* method, const RuntimeString* member) {
+  return StringEqualsFolded(method->name, member) ||
+         (method->pluginDeclaration && StringEqualsFolded(method->pluginDeclaration, member));
+}
+
 void* FindMemberEntry(const ClassRecord* classRecord, const PluginBindingName& binding) {
-  if (classRecord == nullptr) return nullptr;
+  if (classRecord == nullptr) {
+    // A method without a class is a global plug-in method, named by its declaration text.
+    if (binding.kind != 'M' && binding.kind != 'W') return nullptr;
+    const GlobalPluginMethod* method = FindGlobalPluginMethod(binding.member);
+    if (method == nullptr) return nullptr;
+    return binding.kind == 'M' ? method->record->entry : method->record->secondEntry;
+  }
   if (binding.kind == 'M' || binding.kind == 'W') {
     for (const MethodNode* method = classRecord->methods; method; method = method->next)
-      if (StringEqualsFolded(method->name, binding.member))
+      if (MethodMatches(method, binding.member))
         return binding.kind == 'M' ? method->definition.entry : method->secondEntry;
   } else if (binding.kind == 'G' || binding.kind == 'S') {
     for (const PropertyNode* property = classRecord->properties; property; property = property->next)
@@ -51,9 +65,9 @@ bool ResolvePluginBindings(RuntimeString** message) {
   while (PendingPluginBinding* binding = image.pendingBindings) {
     image.pendingBindings = binding->next;
     PluginBindingName split = SplitPluginBindingName(binding->name);
-    // Plug-in classes, controls and global methods join these lookups when plug-ins are loaded.
-    const ClassRecord* classRecord = split.className ? FindClassByName(split.className) : nullptr;
-    void* entry = FindMemberEntry(classRecord, split);
+    // The class registry first, then the classes and controls of plug-ins.
+    const ClassRecord* classRecord = split.className ? FindAnyClass(split.className) : nullptr;
+    void* entry = split.className && classRecord == nullptr ? nullptr : FindMemberEntry(classRecord, split);
     if (entry == nullptr)
       *message = StringJoin({"The application could not be loaded because the plug-in member ",
                              StringCText(binding->name), " could not be found."});

@@ -249,57 +249,57 @@
   X(listGetBoundPart, DataBinding, Missing) \
   X(popupGetBoundPart, DataBinding, Missing) \
   /* Plug-in interface */ \
-  X(PluginRegisterMethod, PluginInterface, Missing) \
-  X(PluginRegisterControl, PluginInterface, Missing) \
-  X(PluginRegisterClassExtension, PluginInterface, Missing) \
-  X(PluginRegisterClass, PluginInterface, Missing) \
-  X(GetControlBounds, PluginInterface, Missing) \
-  X(TARNGetControlGraphics, PluginInterface, Missing) \
-  X(GetEventInstance, PluginInterface, Missing) \
-  X(intInvalidateSetter, PluginInterface, Missing) \
-  X(boolInvalidateSetter, PluginInterface, Missing) \
-  X(stringInvalidateSetter, PluginInterface, Missing) \
-  X(objInvalidateSetter, PluginInterface, Missing) \
-  X(RegisterPluginExports, PluginInterface, Missing) \
-  X(GetEventInstancePPC, PluginInterface, Missing) \
-  X(TARNBuildString, PluginInterface, Missing) \
-  X(RegisterPluginVersion, PluginInterface, Missing) \
-  X(TARNInvalidateControl, PluginInterface, Missing) \
-  X(TARNInvalidateControlRect, PluginInterface, Missing) \
+  X(PluginRegisterMethod, PluginInterface, Implemented) \
+  X(PluginRegisterControl, PluginInterface, Implemented) \
+  X(PluginRegisterClassExtension, PluginInterface, Implemented) \
+  X(PluginRegisterClass, PluginInterface, Implemented) \
+  X(GetControlBounds, PluginInterface, Implemented) \
+  X(TARNGetControlGraphics, PluginInterface, Implemented) \
+  X(GetEventInstance, PluginInterface, Implemented) \
+  X(intInvalidateSetter, PluginInterface, Implemented) \
+  X(boolInvalidateSetter, PluginInterface, Implemented) \
+  X(stringInvalidateSetter, PluginInterface, Implemented) \
+  X(objInvalidateSetter, PluginInterface, Implemented) \
+  X(RegisterPluginExports, PluginInterface, Implemented) \
+  X(GetEventInstancePPC, PluginInterface, Implemented) \
+  X(TARNBuildString, PluginInterface, Implemented) \
+  X(RegisterPluginVersion, PluginInterface, Implemented) \
+  X(TARNInvalidateControl, PluginInterface, Implemented) \
+  X(TARNInvalidateControlRect, PluginInterface, Implemented) \
   X(TARNdbCursorFromDBCursor, PluginInterface, Missing) \
   X(TARNdbDatabaseFromDBDatabase, PluginInterface, Missing) \
   X(PluginRegisterDBEngine, PluginInterface, Missing) \
   X(PluginRegisterDBCursor, PluginInterface, Missing) \
-  X(PluginNewInstance, PluginInterface, Missing) \
-  X(TARNLockObject, PluginInterface, Missing) \
-  X(TARNUnlockObject, PluginInterface, Missing) \
-  X(TARNLockString, PluginInterface, Missing) \
-  X(TARNUnlockString, PluginInterface, Missing) \
-  X(lockPictureDescription, PluginInterface, Missing) \
-  X(unlockPictureDescription, PluginInterface, Missing) \
-  X(drawPicturePrimitive, PluginInterface, Missing) \
-  X(getControlWindow, PluginInterface, Missing) \
-  X(TARNGraphicsDC, PluginInterface, Missing) \
-  X(TARNPictureClearCache, PluginInterface, Missing) \
+  X(PluginNewInstance, PluginInterface, Implemented) \
+  X(TARNLockObject, PluginInterface, Implemented) \
+  X(TARNUnlockObject, PluginInterface, Implemented) \
+  X(TARNLockString, PluginInterface, Implemented) \
+  X(TARNUnlockString, PluginInterface, Implemented) \
+  X(lockPictureDescription, PluginInterface, Implemented) \
+  X(unlockPictureDescription, PluginInterface, Implemented) \
+  X(drawPicturePrimitive, PluginInterface, Implemented) \
+  X(getControlWindow, PluginInterface, Implemented) \
+  X(TARNGraphicsDC, PluginInterface, Implemented) \
+  X(TARNPictureClearCache, PluginInterface, Implemented) \
   X(pluginSocketRead, PluginInterface, Implemented) \
   X(pluginSocketReadAll, PluginInterface, Implemented) \
   X(pluginSocketLookahead, PluginInterface, Implemented) \
-  X(GetControlHWND, PluginInterface, Missing) \
-  X(GetControlVisible, PluginInterface, Missing) \
-  X(SetControlVisible, PluginInterface, Missing) \
-  X(GetInterfaceRoutine, PluginInterface, Missing) \
-  X(TARNGetWin32Charset, PluginInterface, Missing) \
+  X(GetControlHWND, PluginInterface, Implemented) \
+  X(GetControlVisible, PluginInterface, Implemented) \
+  X(SetControlVisible, PluginInterface, Implemented) \
+  X(GetInterfaceRoutine, PluginInterface, Implemented) \
+  X(TARNGetWin32Charset, PluginInterface, Implemented) \
   X(TARNDatabaseSetError, PluginInterface, Missing) \
-  X(RegisterDataSourceInterface, PluginInterface, Missing) \
-  X(DesignAddDataSource, PluginInterface, Missing) \
-  X(RegisterDataSource, PluginInterface, Missing) \
-  X(TARNBuildPictureFromPictureDescription, PluginInterface, Missing) \
-  X(TARNSetSpecialBackground, PluginInterface, Missing) \
-  X(PluginInterpretConstantValue, PluginInterface, Missing) \
-  X(PluginDefaultControlFont, PluginInterface, Missing) \
-  X(PluginDefaultControlFontSize, PluginInterface, Missing) \
-  X(PluginDefaultControlCaption, PluginInterface, Missing) \
-  X(PluginMarkSocketUsage, PluginInterface, Missing) \
+  X(RegisterDataSourceInterface, PluginInterface, Implemented) \
+  X(DesignAddDataSource, PluginInterface, Implemented) \
+  X(RegisterDataSource, PluginInterface, Implemented) \
+  X(TARNBuildPictureFromPictureDescription, PluginInterface, Implemented) \
+  X(TARNSetSpecialBackground, PluginInterface, Implemented) \
+  X(PluginInterpretConstantValue, PluginInterface, Implemented) \
+  X(PluginDefaultControlFont, PluginInterface, Implemented) \
+  X(PluginDefaultControlFontSize, PluginInterface, Implemented) \
+  X(PluginDefaultControlCaption, PluginInterface, Implemented) \
+  X(PluginMarkSocketUsage, PluginInterface, Implemented) \
   /* Sockets */ \
   X(socketDirectConnect, Sockets, Implemented) \
   X(SocketConnect, Sockets, Implemented) \

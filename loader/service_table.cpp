@@ -49,6 +49,8 @@
 #include "media/note_player.h"
 #include "media/sound.h"
 #include "platform/win32.h"
+#include "plugins/default_accessors.h"
+#include "plugins/plugin_services.h"
 #include "system/clipboard.h"
 #include "system/keyboard.h"
 #include "system/memory_block.h"

@@ -14,6 +14,7 @@
 #include "loader/builtin_classes.h"
 #include "loader/plugin_bindings.h"
 #include "loader/project_items.h"
+#include "plugins/embedded_plugins.h"
 
 namespace {
 
@@ -74,23 +75,20 @@ void StopStartup(RuntimeString* message) {
 
 extern "C" {
 
-void Win32InstallPlugins(const void* list) {
-  // Writing the embedded plug-ins out and loading them belongs to the plug-in loader; the list
-  // is kept for it.
-  embeddedPlugins = list;
-}
+void Win32InstallPlugins(const void* list) { embeddedPlugins = list; }
 
 void RuntimeInit(const uint32_t* projectTable) {
   if (startupHooks.registerWindowClasses) startupHooks.registerWindowClasses();
   OleInitialize(nullptr);
   RegisterCoreBuiltInClasses();
   if (startupHooks.registerBuiltInClasses) startupHooks.registerBuiltInClasses();
-  (void)embeddedPlugins;
 
   RuntimeString* message = nullptr;
+  ImageMemory image = CurrentImageMemory();
+  auto pluginList = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(embeddedPlugins));
+  if (!InstallEmbeddedPlugins(image, pluginList, &message)) StopStartup(message);
   if (!ResolvePluginBindings(&message)) StopStartup(message);
 
-  ImageMemory image = CurrentImageMemory();
   auto tableAddress = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(projectTable));
   ImageClasses classes;
   if (!BuildImageClasses(image, tableAddress, &classes, &message)) StopStartup(message);

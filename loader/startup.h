@@ -10,7 +10,6 @@
 struct StartupHooks {
   void (*registerWindowClasses)();
   void (*registerBuiltInClasses)();  // the user-interface classes, after the core ones
-  void (*loadPlugin)(const char* path);
   bool (*readMenuBar)(const uint8_t* bytes, uint32_t length);  // false: the block is damaged
   // The picture data lies at data with available bytes of the image after it.
   void (*buildPictureImage)(RuntimeObject* picture, const uint8_t* data, uint32_t available);

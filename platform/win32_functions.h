@@ -14,6 +14,7 @@
   X(BOOL, VirtualFree, (LPVOID lpAddress, SIZE_T dwSize, DWORD dwFreeType))                     \
   X(BOOL, VirtualProtect, (LPVOID lpAddress, SIZE_T dwSize, DWORD flNewProtect, PDWORD lpflOldProtect)) \
   X(BOOL, IsBadReadPtr, (const VOID* lp, UINT_PTR ucb))                                        \
+  X(BOOL, IsBadWritePtr, (LPVOID lp, UINT_PTR ucb))                                             \
   X(HGLOBAL, GlobalAlloc, (UINT uFlags, SIZE_T dwBytes))                                        \
   X(HGLOBAL, GlobalReAlloc, (HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags))                        \
   X(HGLOBAL, GlobalFree, (HGLOBAL hMem))                                                        \

@@ -35,7 +35,8 @@ void StoreCursorObject(RuntimeObject** slot, Pane* pane, RuntimeObject* cursor) 
 extern "C" {
 
 void RuntimeControlRefresh(RuntimeObject* control) {
-  if (control && AsControl(control)->pane) RefreshPane(AsControl(control)->pane);
+  Pane* pane = control ? AsControl(control)->pane : nullptr;
+  if (pane && !pane->Refresh()) RefreshPane(pane);
 }
 
 void RuntimeControlRefreshRect(RuntimeObject* control, int32_t x, int32_t y, int32_t width, int32_t height) {

@@ -115,6 +115,10 @@ class Pane : public View, public DrawingDevice {
   virtual void PerformDefaultAction() {}
   virtual bool Visit(PaneVisitor visitor, void* data) { return visitor(this, data); }
   virtual void DrawInto(DrawingPort*) {}
+  // Control panes' own refresh: true when the pane handled the application's refresh itself.
+  virtual bool Refresh() { return false; }
+  // The colour a pane supplies as the background of what lies on it, if it supplies one.
+  virtual bool BackgroundColor(uint32_t* /*colour*/) { return false; }
 
   // The pane as the device of a drawing port.
   void BeginDeviceDrawing() override;

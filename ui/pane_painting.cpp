@@ -9,14 +9,14 @@ namespace {
 
 constexpr UINT BaselineAlignment = 24;  // TA_BASELINE | TA_LEFT
 
+}  // namespace
+
 void InvalidateTopLevelRect(Pane* pane, PortRect rect) {
   HWND window = pane->TopLevelWindow();
   if (window == nullptr) return;
   RECT area = {rect.left, rect.top, rect.right, rect.bottom};
   InvalidateRect(window, &area, TRUE);
 }
-
-}  // namespace
 
 HDC Pane::AcquirePaneDC() {
   // A windowless pane draws in the nearest window of its tree.

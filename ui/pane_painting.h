@@ -8,6 +8,9 @@
 // Called for WM_PAINT and, right after invalidating, by the refresh services.
 void PaintPane(Pane* pane);
 
+// Invalidates a rectangle of top-level client coordinates in the pane's top-level window.
+void InvalidateTopLevelRect(Pane* pane, PortRect rect);
+
 // Invalidates the pane (or a rectangle of top-level client coordinates) and paints the pane's
 // window at once, so that the new look is on screen before this returns.
 void RefreshPane(Pane* pane);

@@ -116,6 +116,12 @@ void WindowView::SetBackColor(int32_t colour, bool set) {
   Invalidate();
 }
 
+bool WindowView::BackgroundColor(uint32_t* colour) {
+  if (!backColorSet) return false;
+  *colour = static_cast<uint32_t>(backColor);
+  return true;
+}
+
 void WindowView::CloseView() {
   HWND window = handle;
   bool child = mdiChild;

@@ -50,6 +50,8 @@ class WindowView : public ContainerPane {
 
   // The back colour the view keeps; changing it or its set flag invalidates the window.
   void SetBackColor(int32_t colour, bool set);
+  // The back colour, when one is set.
+  bool BackgroundColor(uint32_t* colour) override;
 
   // The size limits as a rectangle (minimum height, minimum width, maximum height, maximum
   // width); a limit of 0 leaves the value given unchanged. Plain views have none.

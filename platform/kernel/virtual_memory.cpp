@@ -155,6 +155,50 @@ LPVOID Reserve(uintptr_t address, SIZE_T size, bool commit, DWORD protection, in
   return mapped;
 }
 
+// Moves one byte through the probe pipe: from source into the pipe, then out of it into
+// destination (or a scratch byte). False when the kernel refused either address.
+bool PassThroughPipe(const int ends[2], const char* source, char* destination) {
+  long written;
+  do written = syscall(SYS_write, ends[1], source, 1);
+  while (written < 0 && errno == EINTR);
+  if (written != 1) return false;
+  long read;
+  do read = syscall(SYS_read, ends[0], destination, 1);
+  while (read < 0 && errno == EINTR);
+  if (read == 1) return true;
+  char drained;  // the byte stays in the pipe when its destination was refused
+  while (::read(ends[0], &drained, 1) < 0 && errno == EINTR) {
+  }
+  return false;
+}
+
+// Whether every page of the range can be read (and, when asked, written) without faulting:
+// the kernel (or qemu, for its guest) copies a byte of each page into a pipe and answers EFAULT
+// for a page that cannot be read, where touching it would fault; for writing, the byte is read
+// back into its place. Each byte's trip is made under a lock, so that callers on several
+// threads get their own bytes back.
+bool ProbePages(const void* address, uintptr_t size, bool write) {
+  if (size == 0) return true;
+  uintptr_t start = reinterpret_cast<uintptr_t>(address);
+  if (address == nullptr || size - 1 > UINTPTR_MAX - start) return false;
+  static const struct Probe {
+    int ends[2] = {-1, -1};
+    Probe() {
+      if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) ends[0] = ends[1] = -1;
+    }
+  } probe;
+  static std::mutex probeLock;
+  if (probe.ends[1] < 0) return false;
+  uintptr_t last = start + (size - 1);
+  for (uintptr_t page = PageFloor(start);; page += PageSize()) {
+    auto* byte = reinterpret_cast<char*>(page < start ? start : page);
+    char scratch;
+    std::unique_lock<std::mutex> guard(probeLock);
+    if (!PassThroughPipe(probe.ends, byte, write ? byte : &scratch)) return false;
+    if (PageFloor(last) == page) return true;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -257,32 +301,8 @@ BOOL WINAPI VirtualProtect(LPVOID lpAddress, SIZE_T dwSize, DWORD flNewProtect, 
   return TRUE;
 }
 
-BOOL WINAPI IsBadReadPtr(const VOID* lp, UINT_PTR ucb) {
-  if (ucb == 0) return FALSE;
-  uintptr_t start = reinterpret_cast<uintptr_t>(lp);
-  if (lp == nullptr || ucb - 1 > UINTPTR_MAX - start) return TRUE;
-  // The kernel (or qemu, for its guest) copies a byte of each page into a pipe and answers
-  // EFAULT for a page that cannot be read, where touching it would fault. Each caller reads
-  // back the byte it wrote, so the pipe never fills and callers on several threads can share it.
-  static const struct Probe {
-    int ends[2] = {-1, -1};
-    Probe() {
-      if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) ends[0] = ends[1] = -1;
-    }
-  } probe;
-  if (probe.ends[1] < 0) return TRUE;
-  uintptr_t last = start + (ucb - 1);
-  for (uintptr_t page = PageFloor(start);; page += PageSize()) {
-    uintptr_t byte = page < start ? start : page;
-    long written;
-    do written = syscall(SYS_write, probe.ends[1], reinterpret_cast<const void*>(byte), 1);
-    while (written < 0 && errno == EINTR);
-    if (written != 1) return TRUE;
-    char drained;
-    while (read(probe.ends[0], &drained, 1) < 0 && errno == EINTR) {
-    }
-    if (PageFloor(last) == page) return FALSE;
-  }
-}
+BOOL WINAPI IsBadReadPtr(const VOID* lp, UINT_PTR ucb) { return !ProbePages(lp, ucb, false); }
+
+BOOL WINAPI IsBadWritePtr(LPVOID lp, UINT_PTR ucb) { return !ProbePages(lp, ucb, true); }
 
 }  // extern "C"

@@ -165,4 +165,44 @@ TEST(IsBadReadPtrTest, TellsReadableRangesWithoutFaulting) {
   EXPECT_TRUE(VirtualFree(block, 0, MEM_RELEASE));
 }
 
+TEST(IsBadWritePtrTest, TellsWritableRangesAndKeepsTheirBytes) {
+  char* block = Allocate(3 * Page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  ASSERT_NE(block, nullptr);
+  block[0] = 'a';
+  block[Page - 1] = 'b';
+  DWORD old;
+  ASSERT_TRUE(VirtualProtect(block + Page, Page, PAGE_READONLY, &old));
+  ASSERT_TRUE(VirtualProtect(block + 2 * Page, Page, PAGE_NOACCESS, &old));
+  const struct {
+    char* address;
+    UINT_PTR size;
+    BOOL bad;
+  } cases[] = {
+      {block, Page, FALSE},
+      {nullptr, 0, FALSE},
+      {nullptr, 1, TRUE},
+      {block + Page - 1, 2, TRUE},  // runs onto the read-only page
+      {block + Page, 1, TRUE},
+      {block + 2 * Page, 1, TRUE},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsBadWritePtr(c.address, c.size), c.bad) << static_cast<void*>(c.address) << " " << c.size;
+  EXPECT_EQ(block[0], 'a');
+  EXPECT_EQ(block[Page - 1], 'b');
+  EXPECT_FALSE(IsBadReadPtr(block + Page, Page)) << "read-only is still readable";
+
+  // Concurrent probes give each thread its own bytes back.
+  std::vector<std::thread> threads;
+  for (int thread = 0; thread < 4; thread++)
+    threads.emplace_back([&, thread] {
+      for (int step = 0; step < 200; step++) {
+        block[thread * 8] = static_cast<char>('A' + thread);
+        EXPECT_FALSE(IsBadWritePtr(block + thread * 8, 1));
+        EXPECT_EQ(block[thread * 8], 'A' + thread);
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_TRUE(VirtualFree(block, 0, MEM_RELEASE));
+}
+
 }  // namespace

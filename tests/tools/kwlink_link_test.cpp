@@ -118,6 +118,32 @@ TEST(KwlinkLinkTest, ZeroFilledSectionsAndMergedCommonSymbolsTakeTheirPlaceAndDr
   EXPECT_EQ(image.code, Bytes{0xC3});
 }
 
+TEST(KwlinkLinkTest, EmbeddedPluginsFormAListAfterTheDataThatKwPluginsNames) {
+  // mov eax, kw_plugins; ret
+  StandardObject a({0xB8, 0, 0, 0, 0, 0xC3}, Word(0));
+  a.elf.Relocate(a.text, 1, elf::RelocationAbsolute32, a.elf.Symbol("kw_plugins", elf::UndefinedSection));
+  kwlink::LinkOptions options;
+  options.plugins = {{"one.dll", {'M', 'Z', 1}}, {"two.dll", {'M', 'Z'}}};
+
+  const kwlink::LinkedImage image = Link({a.elf.Build()}, options);
+
+  // Header, .data (4 bytes) at 8, the first node at 12, the second at its alignment after it.
+  const Bytes first = Concat({Word(36), Word(4 + 1 + 7 + 3), Word(0), {7}, {'o', 'n', 'e', '.', 'd', 'l', 'l'}, {'M', 'Z', 1}});
+  const Bytes second = Concat({Word(0), Word(4 + 1 + 7 + 2), Word(0), {7}, {'t', 'w', 'o', '.', 'd', 'l', 'l'}, {'M', 'Z'}});
+  EXPECT_EQ(image.data, Concat({Word(0), Word(0), Word(0), first, {0}, second}));
+  EXPECT_EQ(image.code, Concat({{0xB8}, Word(12), {0xC3}}));
+  EXPECT_EQ(image.dataReferences, std::vector<uint32_t>{1});
+  EXPECT_EQ(image.dataRelocations, (std::vector<DataRelocation>{{0, Base::Code}, {12, Base::Data}}));
+
+  // Without plug-ins kw_plugins is undefined; an object may not define it beside them.
+  EXPECT_NE(LinkFailure({a.elf.Build()}).find("address of an undefined symbol"), std::string::npos);
+  StandardObject b({0xC3}, Word(0));
+  b.elf.Symbol("kw_plugins", static_cast<uint16_t>(b.data));
+  EXPECT_NE(LinkFailure({b.elf.Build()}, options).find("kw_plugins is defined by an object"), std::string::npos);
+  options.plugins = {{std::string(256, 'n'), {}}};
+  EXPECT_NE(LinkFailure({a.elf.Build()}, options).find("1 to 255 bytes"), std::string::npos);
+}
+
 TEST(KwlinkLinkTest, ExternalNamesMapBindingSymbolsAndLeaveServiceNames) {
   struct Case {
     std::string symbol;

@@ -1,5 +1,7 @@
 #include "tools/kwlink/command_line.h"
 
+#include <filesystem>
+
 #include "tools/kwlink/elf_object.h"
 #include "tools/kwlink/files.h"
 #include "tools/kwlink/image_link.h"
@@ -10,17 +12,20 @@ namespace kwlink {
 namespace {
 
 constexpr const char* Usage =
-    "usage: kwlink [--entry SYMBOL] [--project SYMBOL] [--resource FILE]...\n"
+    "usage: kwlink [--entry SYMBOL] [--project SYMBOL] [--resource FILE]... [--plugin FILE]...\n"
     "              (--engine ENGINE --output FILE | --development DIRECTORY) OBJECT...\n"
     "  --entry SYMBOL        the entry routine (default kw_main)\n"
     "  --project SYMBOL      the project table (default kw_project; none when undefined)\n"
     "  --resource FILE       a project resource, numbered from 1 in the order given\n"
+    "  --plugin FILE         a plug-in library the image carries, written out under its file name\n"
+    "                        at start-up; the entry routine hands kw_plugins to Win32InstallPlugins\n"
     "  --engine, --output    production form: a copy of ENGINE carrying the application\n"
     "  --development DIR     development form: code1.dat, data1.dat, code2.dat, data2.dat, data3.dat\n";
 
 struct Request {
   LinkOptions options;
   std::vector<std::string> resources;
+  std::vector<std::string> plugins;
   std::string engine;
   std::string output;
   std::string development;
@@ -41,6 +46,8 @@ Request Parse(const std::vector<std::string>& arguments) {
       request.options.projectSymbol = value();
     else if (argument == "--resource")
       request.resources.push_back(value());
+    else if (argument == "--plugin")
+      request.plugins.push_back(value());
     else if (argument == "--engine")
       request.engine = value();
     else if (argument == "--output")
@@ -60,7 +67,9 @@ Request Parse(const std::vector<std::string>& arguments) {
   return request;
 }
 
-void Run(const Request& request) {
+void Run(Request request) {
+  for (const std::string& path : request.plugins)
+    request.options.plugins.push_back({std::filesystem::path(path).filename().string(), ReadWholeFile(path)});
   std::vector<ElfObject> objects;
   for (const std::string& path : request.objects) objects.push_back(ReadElfObject(path, ReadWholeFile(path)));
   const ImageBlocks blocks = EncodeImage(LinkObjects(objects, request.options));

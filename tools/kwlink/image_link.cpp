@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "tools/kwlink/byte_order.h"
@@ -72,6 +73,7 @@ class Linker {
     PlaceSections();
     CollectGlobals();
     PlaceCommons();
+    PlacePlugins();
     for (size_t object = 0; object < objects_.size(); object++) ApplyRelocations(object);
     WriteHeader();
     CheckFieldsDoNotOverlap();
@@ -154,6 +156,33 @@ class Linker {
         common.offset = Append(Base::Data, common.alignment, common.size, {}, common.path + ": common symbol " + name);
   }
 
+  // The embedded plug-in list at the end of the data block; its nodes are linked through data
+  // addresses, which the loader relocates.
+  void PlacePlugins() {
+    if (options_.plugins.empty()) return;
+    if (definitions_.contains(PluginListSymbol) || commons_.contains(PluginListSymbol))
+      throw LinkError(std::string(PluginListSymbol) + " is defined by an object, but --plugin makes the plug-in list");
+    std::vector<uint32_t> nodes;
+    for (const EmbeddedPluginFile& plugin : options_.plugins) {
+      const std::string what = "plug-in " + plugin.fileName;
+      if (plugin.fileName.empty() || plugin.fileName.size() > 255)
+        throw LinkError(what + ": the file name must have 1 to 255 bytes");
+      if (plugin.bytes.size() > MaximumBlockSize) throw LinkError(what + ": the block would exceed 256 MiB");
+      const auto rest = static_cast<uint32_t>(4 + 1 + plugin.fileName.size() + plugin.bytes.size());
+      std::vector<uint8_t> node(12, 0);
+      WriteU32(node, 4, rest);
+      node.push_back(static_cast<uint8_t>(plugin.fileName.size()));
+      node.insert(node.end(), plugin.fileName.begin(), plugin.fileName.end());
+      node.insert(node.end(), plugin.bytes.begin(), plugin.bytes.end());
+      nodes.push_back(Append(Base::Data, 4, static_cast<uint32_t>(node.size()), node, what));
+    }
+    for (size_t index = 0; index + 1 < nodes.size(); index++) {
+      WriteU32(image_.data, nodes[index], nodes[index + 1]);
+      image_.dataRelocations.push_back({nodes[index], Base::Data});
+    }
+    pluginList_ = nodes.front();
+  }
+
   Target Resolve(size_t objectIndex, uint32_t symbolIndex) {
     const ElfSymbol& symbol = objects_[objectIndex].symbols[symbolIndex];
     if (symbol.binding != elf::BindingLocal && !symbol.name.empty()) {
@@ -161,6 +190,7 @@ class Linker {
         return Define(found->second.object, objects_[found->second.object].symbols[found->second.symbol]);
       if (auto found = commons_.find(symbol.name); found != commons_.end())
         return {Target::Data, found->second.offset, symbol.name};
+      if (pluginList_ && symbol.name == PluginListSymbol) return {Target::Data, *pluginList_, symbol.name};
       return {Target::Undefined, 0, symbol.name};
     }
     return Define(objectIndex, symbol);
@@ -296,6 +326,7 @@ class Linker {
   std::map<std::string, CommonSymbol> commons_;
   std::map<std::string, std::vector<uint32_t>> callSites_;
   std::vector<Field> fields_;
+  std::optional<uint32_t> pluginList_;  // data offset of the first plug-in node
 };
 
 }  // namespace

@@ -17,9 +17,22 @@
 
 namespace kwlink {
 
+// A plug-in library the image carries, under the file name start-up writes it to.
+struct EmbeddedPluginFile {
+  std::string fileName;  // a plain file name of 1 to 255 bytes
+  std::vector<uint8_t> bytes;
+};
+
+// The data symbol of the embedded plug-in list, which the entry routine hands to
+// Win32InstallPlugins; defined by the linker when plug-ins are given.
+constexpr const char* PluginListSymbol = "kw_plugins";
+
 struct LinkOptions {
   std::string entrySymbol = "kw_main";       // a code symbol; its address is data word 0
   std::string projectSymbol = "kw_project";  // a data symbol or none; its address is data word 1
+  // Appended to the data block as the embedded plug-in list, each node {next node; byte count
+  // of the rest; 4 unused bytes; name length; name; library}, in the order given.
+  std::vector<EmbeddedPluginFile> plugins;
 };
 
 // Every call site of one external name. The sites are the operands of near calls; each holds

@@ -6,7 +6,8 @@
  *
  * Conventions kwlink relies on:
  * - The entry routine is `void kw_main(void)`; it calls RuntimeInit(kw_project), then
- *   RuntimeRun(). The project table is the global `kw_project` (KW_PROJECT); without one,
+ *   RuntimeRun() (an image that carries plug-ins calls Win32InstallPlugins(kw_plugins) first).
+ *   The project table is the global `kw_project` (KW_PROJECT); without one,
  *   data word 1 is 0.
  * - A call of an undefined function is linked by name at load time: a plain name is an engine
  *   service; the symbol KW<letter>$rest is bound as "!<letter>rest" with every "$" turned into
@@ -76,6 +77,19 @@ typedef struct RuntimeString {
  *                      (void* window, const char* text, const char* caption, unsigned type)); */
 #define KW_LIBRARY_ROUTINE(result, name, library, routine, parameters) \
   result __attribute__((stdcall)) name parameters __asm__("KWX$" library "$" routine)
+
+/* A member of a plug-in, bound once the plug-ins have registered: kind "M" a method, "W" the
+ * entry of a method assigned to, "G" a property getter, "S" a property setter. A global method
+ * has the class "" and is named by its whole declaration:
+ *   KW_PLUGIN_MEMBER(int32_t, Twice, "M", "", "Twice(x As Integer) As Integer", (int32_t x));
+ *   KW_PLUGIN_MEMBER(int32_t, CountGetter, "G", "Counter", "Count", (void* counter, int32_t parameter)); */
+#define KW_PLUGIN_MEMBER(result, name, kind, className, member, parameters) \
+  result name parameters __asm__("\"KW" kind "$" className "$" member "\"")
+
+/* The plug-in libraries the image carries (kwlink --plugin): the entry routine hands the list
+ * to the engine before RuntimeInit with Win32InstallPlugins(kw_plugins). */
+extern const unsigned char kw_plugins[];
+void Win32InstallPlugins(const void* list);
 
 /* Core services (cdecl). Results are owned by the caller. */
 void RuntimeInit(const void* const* project);
