@@ -1,5 +1,7 @@
 #include "binding/popup_participant.h"
 
+#include <vector>
+
 #include "binding/binding_parts.h"
 #include "binding/interface_call.h"
 #include "controls/popup_menu.h"
@@ -57,6 +59,23 @@ void AddTupleRow(RuntimeObject* popup, RuntimeObject* row) {
 }
 
 }  // namespace
+
+// The parts are held while the lists empty: releasing a receiver may run any finaliser.
+void ReleasePopupReceivers(RuntimeObject* popup) {
+  ReceiverList* receivers = &AsPopup(popup)->dataReceivers;
+  ClassRecord* rowTagClass = FindClassByName("sys$popupRowTag");
+  std::vector<RuntimeObject*> parts;
+  for (ReceiverEntry* entry = receivers->head; entry; entry = entry->next)
+    if (rowTagClass && entry->receiver->classRecord == rowTagClass && AsRowTag(entry->receiver)->popup == popup) {
+      RuntimeLockObject(entry->receiver);
+      parts.push_back(entry->receiver);
+    }
+  ReceiverListClear(receivers);
+  for (RuntimeObject* part : parts) {
+    ReceiverListClear(&AsRowTag(part)->receivers);
+    RuntimeUnlockObject(part);
+  }
+}
 
 void RegisterPopupRowTagClass() {
   ClassRecord* rowTag =

@@ -21,6 +21,11 @@ static_assert(sizeof(PopupRowTagObject) == 32);
 
 void RegisterPopupRowTagClass();
 
+// Empties the popup's data receivers, and those of its row tag parts among them (a binding on a
+// part holds the part, whose receivers hold the binding): the popup's finaliser and the close
+// of its window call it.
+void ReleasePopupReceivers(RuntimeObject* popup);
+
 extern "C" {
 void popupAddDataNotificationReceiver(RuntimeObject* popup, RuntimeObject* receiver);
 void popupRemoveDataNotificationReceiver(RuntimeObject* popup, RuntimeObject* receiver);

@@ -83,8 +83,6 @@ int32_t CreatePopupMenuPane(RuntimeObject* control) {
   return 0;
 }
 
-void ReleasePopupReceivers(RuntimeObject* popup) { ReceiverListClear(&AsPopup(popup)->dataReceivers); }
-
 void FinalisePopupMenu(RuntimeObject* object, ClassRecord* classRecord) {
   ReleasePopupReceivers(object);
   FinaliseCaptionedControl(object, classRecord);
