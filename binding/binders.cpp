@@ -129,7 +129,8 @@ void stringBinderDataChanged(RuntimeObject* binder) {
   bool available = true;
   if (auto* dataAvailable = InterfaceEntry<bool(RuntimeObject*)>(source, "DataAvailableProvider", "dataAvailable"))
     available = dataAvailable(source);
-  if (auto* setString = InterfaceEntry<void(RuntimeObject*, RuntimeString*)>(destination, "StringInterface", "setString"))
+  if (auto* setString =
+          InterfaceEntry<void(RuntimeObject*, RuntimeString*)>(destination, "StringInterface", "setString"))
     setString(destination, text);
   SetEnabledIfControl(destination, available);
   StringRelease(text);

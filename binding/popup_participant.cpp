@@ -1,5 +1,6 @@
 #include "binding/popup_participant.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "binding/binding_parts.h"
@@ -78,10 +79,9 @@ void ReleasePopupReceivers(RuntimeObject* popup) {
 }
 
 void RegisterPopupRowTagClass() {
-  ClassRecord* rowTag =
-      DefineBindingPartClass("sys$popupRowTag", sizeof(PopupRowTagObject),
-                             {"StringProvider", "dataNotifier", "DataAvailableProvider", "dataNotificationReceiver"},
-                             FinalisePopupRowTag);
+  ClassRecord* rowTag = DefineBindingPartClass(
+      "sys$popupRowTag", sizeof(PopupRowTagObject),
+      {"StringProvider", "dataNotifier", "DataAvailableProvider", "dataNotificationReceiver"}, FinalisePopupRowTag);
   AddMethod(rowTag, "getString", CodeAddress(popupRowTagGetString));
   AddMethod(rowTag, "addDataNotificationReceiver", CodeAddress(popupRowTagAddDataNotificationReceiver));
   AddMethod(rowTag, "removeDataNotificationReceiver", CodeAddress(popupRowTagRemoveDataNotificationReceiver));

@@ -69,8 +69,8 @@ void FinaliseCheckBox(RuntimeObject* box, ClassRecord* classRecord) {
 void RegisterCheckBoxClass() {
   if (FindClassByName("CheckBox")) return;
   RegisterWindowClasses();
-  ClassRecord* checkBox = DefineBuiltInClass("CheckBox", FindClassByName("RectControl"), sizeof(CheckBoxObject),
-                                             nullptr, FinaliseCheckBox);
+  ClassRecord* checkBox =
+      DefineBuiltInClass("CheckBox", FindClassByName("RectControl"), sizeof(CheckBoxObject), nullptr, FinaliseCheckBox);
   AddBindingInterfaces(checkBox, {"BooleanProvider", "dataNotifier", "bindingPartInterface"});
   RegisterControlReceivers("CheckBox", ReleaseCheckBoxReceivers);
   const PropertyRow properties[] = {

@@ -1,6 +1,6 @@
 // The listener of a control's pane: it knows the control object and raises the control's events,
-// and notifies its binding receivers, when the user acts. An event raised while the listener is already running for its control
-// (a handler changing the same control's value) is not raised again.
+// and notifies its binding receivers, when the user acts. An event raised while the listener is already running for its
+// control (a handler changing the same control's value) is not raised again.
 #pragma once
 
 #include <functional>

@@ -103,8 +103,8 @@ void RegisterPopupMenuClass() {
   RegisterWindowClasses();
   ClassRecord* popup = DefineBuiltInClass("PopupMenu", FindClassByName("RectControl"), sizeof(PopupMenuObject), nullptr,
                                           FinalisePopupMenu);
-  AddBindingInterfaces(popup,
-                       {"StringProvider", "dataNotifier", "DataAvailableProvider", "ListInterface", "bindingPartInterface"});
+  AddBindingInterfaces(
+      popup, {"StringProvider", "dataNotifier", "DataAvailableProvider", "ListInterface", "bindingPartInterface"});
   RegisterControlReceivers("PopupMenu", ReleasePopupReceivers);
   const PropertyRow properties[] = {
       KW_CONTROL_FONT_PROPERTY_ROWS(popup),

@@ -9,7 +9,8 @@ class BindersTest : public BindingTest {
   // Binds through a new binder of the class, which the caller holds.
   static RuntimeObject* Bind(int32_t binderClass, RuntimeObject* source, RuntimeObject* destination) {
     RuntimeObject* binder = RuntimeNewObject(binderClass);
-    auto* bind = InterfaceEntry<void(RuntimeObject*, RuntimeObject*, RuntimeObject*)>(binder, "bindingInterface", "bind");
+    auto* bind =
+        InterfaceEntry<void(RuntimeObject*, RuntimeObject*, RuntimeObject*)>(binder, "bindingInterface", "bind");
     EXPECT_NE(bind, nullptr);
     bind(binder, source, destination);
     return binder;

@@ -8,7 +8,8 @@ namespace bindingtest {
 
 namespace {
 
-ClassRecord* LoggingSubclass(const char* name, std::initializer_list<std::pair<const char*, int32_t (*)(RuntimeObject*)>> handlers) {
+ClassRecord* LoggingSubclass(const char* name,
+                             std::initializer_list<std::pair<const char*, int32_t (*)(RuntimeObject*)>> handlers) {
   ClassRecord* base = FindClassByName(name);
   ClassRecord* logging = NewClassRecord(nullptr, base->instanceSize);
   logging->superclass = base;
@@ -68,24 +69,25 @@ void BindingTest::SetUp() {
                   {"listDataInsertedRow", nullptr},
                   {"listDataRemovedRow", nullptr},
                   {"listDataReload", CodeAddress(ReceiverReload)}});
-    classes[AppProvider] = AppClass("AppProvider", sizeof(ProviderObject),
-                                    {"BooleanProvider", "StringProvider", "dataNotifier"},
-                                    {{"getBoolean", CodeAddress(ProviderGetBoolean)},
-                                     {"setBoolean", CodeAddress(ProviderSetBoolean)},
-                                     {"getString", CodeAddress(ProviderGetString)},
-                                     {"addDataNotificationReceiver", CodeAddress(ProviderAddReceiver)},
-                                     {"removeDataNotificationReceiver", CodeAddress(ProviderRemoveReceiver)}});
+    classes[AppProvider] =
+        AppClass("AppProvider", sizeof(ProviderObject), {"BooleanProvider", "StringProvider", "dataNotifier"},
+                 {{"getBoolean", CodeAddress(ProviderGetBoolean)},
+                  {"setBoolean", CodeAddress(ProviderSetBoolean)},
+                  {"getString", CodeAddress(ProviderGetString)},
+                  {"addDataNotificationReceiver", CodeAddress(ProviderAddReceiver)},
+                  {"removeDataNotificationReceiver", CodeAddress(ProviderRemoveReceiver)}});
     classes[AppProvider]->destructor = FinaliseProvider;
     classes[AppList] = AppClass("AppList", sizeof(LabelledObject), {"listDataProvider"},
                                 {{"GetCount", CodeAddress(ListGetCount)}, {"GetRow", CodeAddress(ListGetRow)}});
-    classes[AppTuple] = AppClass("AppTuple", sizeof(TupleObject), {"tupleInterface"},
-                                 {{"FieldCount", CodeAddress(TupleFieldCount)},
-                                  {"getIndString", CodeAddress(TupleGetIndString)}});
-    classes[AppBinder] = AppClass("AppBinder", sizeof(LabelledObject), {"bindingInterface"},
-                                  {{"bind", CodeAddress(AppBinderBind)}});
+    classes[AppTuple] =
+        AppClass("AppTuple", sizeof(TupleObject), {"tupleInterface"},
+                 {{"FieldCount", CodeAddress(TupleFieldCount)}, {"getIndString", CodeAddress(TupleGetIndString)}});
+    classes[AppBinder] =
+        AppClass("AppBinder", sizeof(LabelledObject), {"bindingInterface"}, {{"bind", CodeAddress(AppBinderBind)}});
     // A text provider that is no notifier: it lists StringProvider, and its getString is its
     // superclass's, which lists no interface.
-    ClassRecord* textBase = AppClass("AppTextBase", sizeof(ProviderObject), {}, {{"getString", CodeAddress(ProviderGetString)}});
+    ClassRecord* textBase =
+        AppClass("AppTextBase", sizeof(ProviderObject), {}, {{"getString", CodeAddress(ProviderGetString)}});
     textBase->destructor = FinaliseProvider;
     classes[AppTextOnly] = AppClass("AppTextOnly", sizeof(ProviderObject), {"StringProvider"}, {});
     classes[AppTextOnly]->superclass = textBase;
@@ -98,7 +100,7 @@ void BindingTest::SetUp() {
 RuntimeObject* BindingTest::Open(const std::vector<ControlDescription>& controls,
                                  const std::vector<BindingRecord>& bindings, int32_t recordCount) {
   BlockWriter writer;
-  Pairs window = {{"Title", "Binding"}, {"Left", "50"},  {"Top", "50"},      {"Width", "400"},
+  Pairs window = {{"Title", "Binding"}, {"Left", "50"}, {"Top", "50"},     {"Width", "400"},
                   {"Height", "300"},    {"Frame", "0"}, {"Placement", "4"}};
   writer.Integer(static_cast<int32_t>(window.size())).Integer(Window).Properties(window);
   writer.Integer(static_cast<int32_t>(controls.size()));

@@ -22,8 +22,8 @@ TEST_F(BindingTest, InterfaceMethodsAreCalledByName) {
       {provider, "booleanprovider", "SETBOOLEAN", CodeAddress(ProviderSetBoolean)},
       {provider, "dataNotifier", "removeDataNotificationReceiver", CodeAddress(ProviderRemoveReceiver)},
       {textOnly, "StringProvider", "getString", CodeAddress(ProviderGetString)},  // the superclass's
-      {provider, "BooleanProvider", "getBooleans", nullptr},                     // no such method
-      {provider, "StringInterface", "setString", nullptr},                      // not implemented
+      {provider, "BooleanProvider", "getBooleans", nullptr},                      // no such method
+      {provider, "StringInterface", "setString", nullptr},                        // not implemented
       {textOnly, "dataNotifier", "addDataNotificationReceiver", nullptr},
       {provider, "NoSuchInterface", "getBoolean", nullptr},
       {provider, "Window", "getBoolean", nullptr},  // a class, not an interface
@@ -70,7 +70,8 @@ TEST_F(BindingTest, BuiltInParticipantsImplementTheirInterfaces) {
       {"PushButton", {"actionSource"}},
       {"CheckBox", {"BooleanProvider", "dataNotifier", "bindingPartInterface"}},
       {"RadioButton", {"bindingPartInterface"}},
-      {"PopupMenu", {"StringProvider", "dataNotifier", "DataAvailableProvider", "ListInterface", "bindingPartInterface"}},
+      {"PopupMenu",
+       {"StringProvider", "dataNotifier", "DataAvailableProvider", "ListInterface", "bindingPartInterface"}},
       {"EditField", {"StringInterface"}},
       {"MoviePlayer", {"bindingPartInterface"}},
       {"enablingBinder", {"dataNotificationReceiver", "bindingInterface"}},

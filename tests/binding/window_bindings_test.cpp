@@ -63,7 +63,7 @@ TEST_F(WindowBindingsTest, DamagedRecordsAreSkipped) {
   Open(Controls(), {{Box, 6, EnablingBinder, "", ""},
                     {-1, Go, EnablingBinder, "", ""},
                     {Box, Go, EnablingBinder, "noSuchPart", ""},
-                    {Go, Box, AppBinder, "getCheckedAction", ""},  // a push button has no parts
+                    {Go, Box, AppBinder, "getCheckedAction", ""},     // a push button has no parts
                     {Box, Field, AppBinder, "", "getCheckedAction"},  // nor has an edit field
                     {Box, Go, PlainObject, "", ""},
                     {Box, Go, Window, "", ""},
