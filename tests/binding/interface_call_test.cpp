@@ -1,4 +1,5 @@
 #include "binding_test_support.h"
+#include "core/intrinsic_types.h"
 
 namespace {
 
@@ -98,6 +99,21 @@ TEST_F(BindingTest, BuiltInParticipantsImplementTheirInterfaces) {
   EXPECT_EQ(FindClassByName("enablingBinder")->instanceSize, 32u);
   EXPECT_EQ(FindClassByName("actionBinder")->instanceSize, 24u);
   EXPECT_TRUE(FindClassByName("tupleInterface")->isInterface);
+}
+
+// The engine's interfaces name their methods only, so a method declared with its parameters (as
+// a plug-in declares it) still implements one.
+TEST_F(BindingTest, AMethodDeclaredWithParametersImplementsAnInterface) {
+  ClassRecord* declared = NewClassRecord(nullptr, sizeof(LabelledObject));
+  AddInterface(declared, InterfaceNamed("StringInterface"));
+  MethodNode* setString = AddMethod(declared, "setString", CodeAddress(ReceiverDataChanged));
+  static ParameterEntry text[1] = {{0, StringType(), 0, {}}};
+  setString->definition.parameterCount = 1;
+  setString->definition.parameters = text;
+  ASSERT_TRUE(BuildInterfaceTables());
+  RuntimeObject* object = NewInstance(declared);
+  EXPECT_EQ(FindInterfaceMethod(object, "StringInterface", "setString"), CodeAddress(ReceiverDataChanged));
+  RuntimeUnlockObject(object);
 }
 
 }  // namespace
