@@ -71,7 +71,8 @@ void RegisterBinderClasses() {
   AddMethod(text, "bind", CodeAddress(stringBinderBind));
   AddMethod(text, "DataChanged", CodeAddress(stringBinderDataChanged));
 
-  ClassRecord* list = DefineBinder("listBinder", 32, nullptr);
+  // 32 bytes like the holding binders, though it keeps nothing.
+  ClassRecord* list = DefineBinder("listBinder", sizeof(HoldingBinderObject), nullptr);
   AddBindingInterfaces(list, {"bindingInterface"});
   AddMethod(list, "bind", CodeAddress(listBinderBind));
 }

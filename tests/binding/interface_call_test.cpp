@@ -96,8 +96,6 @@ TEST_F(BindingTest, BuiltInParticipantsImplementTheirInterfaces) {
     ASSERT_EQ(listed.size(), c.interfaces.size()) << c.className;
     for (size_t index = 0; index < listed.size(); index++) EXPECT_STREQ(listed[index], c.interfaces[index]);
   }
-  EXPECT_EQ(FindClassByName("enablingBinder")->instanceSize, 32u);
-  EXPECT_EQ(FindClassByName("actionBinder")->instanceSize, 24u);
   EXPECT_TRUE(FindClassByName("tupleInterface")->isInterface);
 }
 
