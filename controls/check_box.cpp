@@ -1,9 +1,13 @@
 #include "controls/check_box.h"
 
+#include "binding/binding_classes.h"
+#include "binding/control_participants.h"
+#include "binding/window_bindings.h"
 #include "controls/button_panes.h"
 #include "core/class_registry.h"
 #include "core/intrinsic_types.h"
 #include "graphics/font_cache.h"
+#include "loader/startup.h"
 #include "ui/pane_state.h"
 #include "ui/window_classes.h"
 
@@ -28,13 +32,19 @@ class CheckBoxPane : public ButtonPane {
     return 0;
   }
 
-  // The check changes and the listener runs: Value follows the check, then Action is raised
-  // (the data receivers of binding are told first and the checked or unchecked ones after,
-  // once binding exists).
+  // The check changes and the listener runs: Value follows the check; the data receivers of
+  // binding are told, Action is raised, and the receivers of the new state are told last.
   void SetCheck(bool checked) {
     SendMessageA(handle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     AsCheckBox(listener.Control())->value = SendMessageA(handle, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    listener.Raise(this, "Action");
+    listener.Run(this, [](RuntimeObject* box) {
+      CheckBoxObject* fields = AsCheckBox(box);
+      bool nowChecked = fields->value;
+      NotifyReceivers(box, &fields->dataReceivers, ReceiverNotification::Data);
+      RaiseObjectEvent(box, "Action");
+      NotifyReceivers(box, nowChecked ? &fields->checkedReceivers : &fields->uncheckedReceivers,
+                      ReceiverNotification::Action);
+    });
   }
 };
 
@@ -43,13 +53,26 @@ int32_t CreateCheckBoxPane(RuntimeObject* control) {
   return 0;
 }
 
+void ReleaseCheckBoxReceivers(RuntimeObject* box) {
+  for (ReceiverList* list :
+       {&AsCheckBox(box)->dataReceivers, &AsCheckBox(box)->checkedReceivers, &AsCheckBox(box)->uncheckedReceivers})
+    ReceiverListClear(list);
+}
+
+void FinaliseCheckBox(RuntimeObject* box, ClassRecord* classRecord) {
+  ReleaseCheckBoxReceivers(box);
+  FinaliseCaptionedControl(box, classRecord);
+}
+
 }  // namespace
 
 void RegisterCheckBoxClass() {
   if (FindClassByName("CheckBox")) return;
   RegisterWindowClasses();
-  ClassRecord* checkBox = DefineBuiltInClass("CheckBox", FindClassByName("RectControl"), sizeof(CheckBoxObject),
-                                             nullptr, FinaliseCaptionedControl);
+  ClassRecord* checkBox =
+      DefineBuiltInClass("CheckBox", FindClassByName("RectControl"), sizeof(CheckBoxObject), nullptr, FinaliseCheckBox);
+  AddBindingInterfaces(checkBox, {"BooleanProvider", "dataNotifier", "bindingPartInterface"});
+  RegisterControlReceivers("CheckBox", ReleaseCheckBoxReceivers);
   const PropertyRow properties[] = {
       {"Caption", StringType(), CodeAddress(checkBoxTitleGetter), CodeAddress(checkBoxTitleSetter), 0},
       {"Value", BooleanType(), CodeAddress(checkBoxValueGetter), CodeAddress(checkBoxValueSetter), 0},
@@ -59,6 +82,9 @@ void RegisterCheckBoxClass() {
   AddProperties(checkBox, properties);
   AddMethod(checkBox, "getBoolean", CodeAddress(checkBoxGetBoolean));
   AddMethod(checkBox, "setBoolean", CodeAddress(checkBoxSetBoolean));
+  AddMethod(checkBox, "addDataNotificationReceiver", CodeAddress(checkBoxAddDataNotificationReceiver));
+  AddMethod(checkBox, "removeDataNotificationReceiver", CodeAddress(checkBoxRemoveDataNotificationReceiver));
+  AddMethod(checkBox, "getBoundPart", CodeAddress(checkBoxGetBoundPart));
   const char* const events[][3] = {{"Action", "", ""}};
   AddEventDeclarations(checkBox, events);
   AddCreatePaneHook(checkBox, CreateCheckBoxPane);

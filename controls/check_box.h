@@ -1,10 +1,13 @@
 // CheckBox: a native check box that the engine checks and unchecks itself. Every change of the
 // check, by a click or by setting Value, raises Action (setting Value to the value it has
 // included); a change made by an Action handler to the same check box raises no second Action.
+// In data binding it is a Boolean provider and a data notifier, with parts that are action
+// sources for becoming checked and unchecked.
 #pragma once
 
 #include <cstdint>
 
+#include "binding/receiver_list.h"
 #include "controls/captioned_control.h"
 #include "core/runtime_layout.h"
 
@@ -12,9 +15,9 @@ struct CheckBoxObject {
   CaptionedControl base;
   uint8_t value;
   // The receivers of data binding: of every change, of the checked and of the unchecked state.
-  void* dataReceivers;
-  void* checkedReceivers;
-  void* uncheckedReceivers;
+  ReceiverList dataReceivers;
+  ReceiverList checkedReceivers;
+  ReceiverList uncheckedReceivers;
   uint32_t reserved[2];
 };
 

@@ -5,13 +5,17 @@
 #include "ui/pane_state.h"
 
 bool ControlListener::Raise(Pane* owner, const char* event) {
+  return Run(owner, [event](RuntimeObject* control) { RaiseObjectEvent(control, event); });
+}
+
+bool ControlListener::Run(Pane* owner, const std::function<void(RuntimeObject* control)>& reaction) {
   if (running_) return true;
   running_ = true;
   PaneWatch watch;
   WatchPane(&watch, owner);
   RuntimeObject* control = control_;
   RuntimeLockObject(control);
-  RaiseObjectEvent(control, event);
+  reaction(control);
   RuntimeUnlockObject(control);
   bool alive = watch.pane != nullptr;
   UnwatchPane(&watch);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "binding/binding_classes.h"
 #include "controls/edit_field_events.h"
 #include "controls/native_edit_control.h"
 #include "core/class_registry.h"
@@ -87,6 +88,7 @@ void RegisterEditFieldClass() {
   RegisterWindowClasses();
   editFieldClass = DefineBuiltInClass("EditField", FindClassByName("RectControl"), sizeof(EditFieldObject), nullptr,
                                       FinaliseEditField);
+  AddBindingInterfaces(editFieldClass, {"StringInterface"});
   const TypeDescriptor* boolean = BooleanType();
   const TypeDescriptor* integer = IntegerType();
   const TypeDescriptor* string = StringType();

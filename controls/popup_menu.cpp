@@ -1,5 +1,8 @@
 #include "controls/popup_menu.h"
 
+#include "binding/binding_classes.h"
+#include "binding/popup_participant.h"
+#include "binding/window_bindings.h"
 #include "controls/control_listener.h"
 #include "core/class_registry.h"
 #include "core/field_accessors.h"
@@ -7,6 +10,7 @@
 #include "core/object_model.h"
 #include "core/runtime_string.h"
 #include "graphics/font_cache.h"
+#include "loader/startup.h"
 #include "ui/native_control_pane.h"
 #include "ui/pane_state.h"
 #include "ui/window_classes.h"
@@ -39,9 +43,13 @@ class PopupMenuPane : public NativeControlPane {
                  redraw);
   }
 
-  // A pick raises Change (the data receivers of binding hear of it too, once they exist).
+  // A pick raises Change, then the data receivers of binding hear of it.
   LRESULT ControlCommand(int32_t code) override {
-    if (code == CBN_SELCHANGE) listener.Raise(this, "Change");
+    if (code == CBN_SELCHANGE)
+      listener.Run(this, [](RuntimeObject* popup) {
+        RaiseObjectEvent(popup, "Change");
+        NotifyReceivers(popup, &AsPopup(popup)->dataReceivers, ReceiverNotification::Data);
+      });
     if (code == CBN_SETFOCUS) RequestFocus(this);
     return 0;
   }
@@ -76,14 +84,12 @@ int32_t CreatePopupMenuPane(RuntimeObject* control) {
 }
 
 void FinalisePopupMenu(RuntimeObject* object, ClassRecord* classRecord) {
+  ReleasePopupReceivers(object);
   FinaliseCaptionedControl(object, classRecord);
   RuntimeObject* provider = AsPopup(object)->listProvider;
   AsPopup(object)->listProvider = nullptr;
   RuntimeUnlockObject(provider);
 }
-
-// DataAvailableProvider: a row is selected in a popup that has its pane.
-bool PopupDataAvailable(RuntimeObject* popup) { return RuntimePopupSelectionGetter(popup, 0) >= 0; }
 
 }  // namespace
 
@@ -97,6 +103,9 @@ void RegisterPopupMenuClass() {
   RegisterWindowClasses();
   ClassRecord* popup = DefineBuiltInClass("PopupMenu", FindClassByName("RectControl"), sizeof(PopupMenuObject), nullptr,
                                           FinalisePopupMenu);
+  AddBindingInterfaces(
+      popup, {"StringProvider", "dataNotifier", "DataAvailableProvider", "ListInterface", "bindingPartInterface"});
+  RegisterControlReceivers("PopupMenu", ReleasePopupReceivers);
   const PropertyRow properties[] = {
       KW_CONTROL_FONT_PROPERTY_ROWS(popup),
       {"ListCount", IntegerType(), CodeAddress(RuntimePopupCountGetter), nullptr, 0},
@@ -118,8 +127,12 @@ void RegisterPopupMenuClass() {
       {"List", CodeAddress(RuntimePopupGetRow)},
       {"InsertRow", CodeAddress(RuntimePopupInsertRow)},
       {"getString", CodeAddress(RuntimePopupGetString)},
-      {"dataAvailable", CodeAddress(PopupDataAvailable)},
+      {"addDataNotificationReceiver", CodeAddress(popupAddDataNotificationReceiver)},
+      {"removeDataNotificationReceiver", CodeAddress(popupRemoveDataNotificationReceiver)},
+      {"dataAvailable", CodeAddress(popupDataAvailable)},
+      {"BindList", CodeAddress(popupBindList)},
       {"RowTag", CodeAddress(getPopupRowTag)},
+      {"getBoundPart", CodeAddress(popupGetBoundPart)},
   };
   for (const auto& method : methods) AddMethod(popup, method.name, method.entry);
   const char* const events[][3] = {{"Change", "", ""}};
@@ -139,6 +152,8 @@ void RuntimePopupSelectionSetter(RuntimeObject* popup, int32_t, int32_t row) {
 }
 
 RuntimeString* popupTextGetter(RuntimeObject* popup, int32_t) { return RuntimePopupGetString(popup); }
+
+bool popupDataAvailable(RuntimeObject* popup) { return RuntimePopupSelectionGetter(popup, 0) >= 0; }
 
 RuntimeString* RuntimePopupGetString(RuntimeObject* popup) {
   int32_t row = RuntimePopupSelectionGetter(popup, 0);

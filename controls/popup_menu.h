@@ -1,10 +1,13 @@
 // PopupMenu: a native drop-down list of rows, each with a tag object. The user's pick raises
 // Change (a pick made by a Change handler of the same popup raises no second one); setting
-// ListIndex from code raises nothing. InitialValue gives the first rows, one per line.
+// ListIndex from code raises nothing. InitialValue gives the first rows, one per line. In data
+// binding it provides the selected row's text, notifies its data receivers of every pick, fills
+// itself from a list data provider, and gives its selected row's tag through a part.
 #pragma once
 
 #include <cstdint>
 
+#include "binding/receiver_list.h"
 #include "controls/captioned_control.h"
 #include "core/runtime_layout.h"
 #include "platform/win32.h"
@@ -12,7 +15,7 @@
 // The caption field holds InitialValue.
 struct PopupMenuObject {
   CaptionedControl base;
-  void* dataReceivers;          // the data notification receivers of binding
+  ReceiverList dataReceivers;   // the data notification receivers of binding
   RuntimeObject* listProvider;  // the provider of BindList, with a reference
   uint32_t reserved;
 };
@@ -44,6 +47,8 @@ int32_t RuntimePopupSelectionGetter(RuntimeObject* popup, int32_t parameter);
 void RuntimePopupSelectionSetter(RuntimeObject* popup, int32_t parameter, int32_t row);
 RuntimeString* popupTextGetter(RuntimeObject* popup, int32_t parameter);
 RuntimeString* RuntimePopupGetString(RuntimeObject* popup);
+// DataAvailableProvider: true when the popup has its pane and a row is selected.
+bool popupDataAvailable(RuntimeObject* popup);
 KW_DECLARE_CONTROL_FONT_SERVICES(popup)
 }
 

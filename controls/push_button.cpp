@@ -2,10 +2,14 @@
 
 #include <vector>
 
+#include "binding/binding_classes.h"
+#include "binding/control_participants.h"
+#include "binding/window_bindings.h"
 #include "controls/button_panes.h"
 #include "core/class_registry.h"
 #include "core/intrinsic_types.h"
 #include "graphics/font_cache.h"
+#include "loader/startup.h"
 #include "ui/pane_state.h"
 #include "ui/window_classes.h"
 #include "ui/window_view.h"
@@ -52,8 +56,13 @@ class PushButtonPane : public ButtonPane {
 
  private:
   bool Available() { return enabled && IsShown() && !dying; }
-  // The action receivers of data binding come first once they exist; then Action.
-  void Pressed() { listener.Raise(this, "Action"); }
+  // The action receivers of data binding come first; then Action.
+  void Pressed() {
+    listener.Run(this, [](RuntimeObject* button) {
+      NotifyReceivers(button, &AsPushButton(button)->actionReceivers, ReceiverNotification::Action);
+      RaiseObjectEvent(button, "Action");
+    });
+  }
 };
 
 bool CollectPushButton(Pane* pane, void* data) {
@@ -67,6 +76,13 @@ int32_t CreatePushButtonPane(RuntimeObject* control) {
   // A default button shows its look from the start.
   if (button->isDefault) UpdateDefaultLook(WindowViewOf(button));
   return 0;
+}
+
+void ReleasePushButtonReceivers(RuntimeObject* button) { ReceiverListClear(&AsPushButton(button)->actionReceivers); }
+
+void FinalisePushButton(RuntimeObject* button, ClassRecord* classRecord) {
+  ReleasePushButtonReceivers(button);
+  FinaliseCaptionedControl(button, classRecord);
 }
 
 }  // namespace
@@ -85,7 +101,9 @@ void RegisterPushButtonClass() {
   if (FindClassByName("PushButton")) return;
   RegisterWindowClasses();
   ClassRecord* pushButton = DefineBuiltInClass("PushButton", FindClassByName("RectControl"), sizeof(PushButtonObject),
-                                               nullptr, FinaliseCaptionedControl);
+                                               nullptr, FinalisePushButton);
+  AddBindingInterfaces(pushButton, {"actionSource"});
+  RegisterControlReceivers("PushButton", ReleasePushButtonReceivers);
   const PropertyRow properties[] = {
       {"Caption", StringType(), CodeAddress(pushButtonTitleGetter), CodeAddress(pushButtonTitleSetter), 0},
       {"Default", BooleanType(), CodeAddress(pushButtonDefaultGetter), CodeAddress(pushButtonDefaultSetter), 0},
@@ -93,6 +111,8 @@ void RegisterPushButtonClass() {
       KW_CONTROL_FONT_PROPERTY_ROWS(pushButton),
   };
   AddProperties(pushButton, properties);
+  AddMethod(pushButton, "addActionNotificationReceiver", CodeAddress(pushButtonAddActionNotificationReceiver));
+  AddMethod(pushButton, "removeActionNotificationReceiver", CodeAddress(pushButtonRemoveActionNotificationReceiver));
   const char* const events[][3] = {{"Action", "", ""}};
   AddEventDeclarations(pushButton, events);
   AddCreatePaneHook(pushButton, CreatePushButtonPane);

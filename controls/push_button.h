@@ -1,17 +1,19 @@
 // PushButton: a native push button whose click, and the Return or Escape key when it is the
 // window's default or cancel button, raise Action. The window's default button shows the
 // default look, unless the focused pane claims the Return key itself (a focused push button
-// does, and shows the look instead).
+// does, and shows the look instead). In data binding it is an action source: its receivers
+// are told of a press before Action is raised.
 #pragma once
 
 #include <cstdint>
 
+#include "binding/receiver_list.h"
 #include "controls/captioned_control.h"
 #include "core/runtime_layout.h"
 
 struct PushButtonObject {
   CaptionedControl base;
-  void* actionReceivers;  // the action notification receivers of data binding
+  ReceiverList actionReceivers;  // the action notification receivers of data binding
   uint8_t isDefault;
   uint8_t isCancel;
   uint32_t reserved;

@@ -2,10 +2,14 @@
 
 #include <vector>
 
+#include "binding/binding_classes.h"
+#include "binding/control_participants.h"
+#include "binding/window_bindings.h"
 #include "controls/button_panes.h"
 #include "core/class_registry.h"
 #include "core/intrinsic_types.h"
 #include "graphics/font_cache.h"
+#include "loader/startup.h"
 #include "ui/window_classes.h"
 
 namespace {
@@ -29,16 +33,24 @@ class RadioButtonPane : public ButtonPane {
     return 0;
   }
 
+  // Checked: Action, then the checked state's receivers of binding.
   void Check() {
     SendMessageA(handle, BM_SETCHECK, BST_CHECKED, 0);
     UncheckGroup();
     AsRadio(listener.Control())->value = true;
-    listener.Raise(this, "Action");
+    listener.Run(this, [](RuntimeObject* radio) {
+      RaiseObjectEvent(radio, "Action");
+      NotifyReceivers(radio, &AsRadio(radio)->checkedReceivers, ReceiverNotification::Action);
+    });
   }
 
+  // Unchecked: no Action, only the unchecked state's receivers.
   void Uncheck() {
     SendMessageA(handle, BM_SETCHECK, BST_UNCHECKED, 0);
     AsRadio(listener.Control())->value = false;
+    listener.Run(this, [](RuntimeObject* radio) {
+      NotifyReceivers(radio, &AsRadio(radio)->uncheckedReceivers, ReceiverNotification::Action);
+    });
   }
 
  private:
@@ -70,19 +82,32 @@ int32_t CreateRadioButtonPane(RuntimeObject* control) {
   return 0;
 }
 
+void ReleaseRadioReceivers(RuntimeObject* radio) {
+  ReceiverListClear(&AsRadio(radio)->checkedReceivers);
+  ReceiverListClear(&AsRadio(radio)->uncheckedReceivers);
+}
+
+void FinaliseRadioButton(RuntimeObject* radio, ClassRecord* classRecord) {
+  ReleaseRadioReceivers(radio);
+  FinaliseCaptionedControl(radio, classRecord);
+}
+
 }  // namespace
 
 void RegisterRadioButtonClass() {
   if (FindClassByName("RadioButton")) return;
   RegisterWindowClasses();
   ClassRecord* radio = DefineBuiltInClass("RadioButton", FindClassByName("RectControl"), sizeof(RadioButtonObject),
-                                          nullptr, FinaliseCaptionedControl);
+                                          nullptr, FinaliseRadioButton);
+  AddBindingInterfaces(radio, {"bindingPartInterface"});
+  RegisterControlReceivers("RadioButton", ReleaseRadioReceivers);
   const PropertyRow properties[] = {
       {"Caption", StringType(), CodeAddress(radioTitleGetter), CodeAddress(radioTitleSetter), 0},
       {"Value", BooleanType(), CodeAddress(radioValueGetter), CodeAddress(radioValueSetter), 0},
       KW_CONTROL_FONT_PROPERTY_ROWS(radio),
   };
   AddProperties(radio, properties);
+  AddMethod(radio, "getBoundPart", CodeAddress(radioGetBoundPart));
   const char* const events[][3] = {{"Action", "", ""}};
   AddEventDeclarations(radio, events);
   AddCreatePaneHook(radio, CreateRadioButtonPane);

@@ -2,11 +2,13 @@
 // Value set to true) unchecks the others of its group and raises Action; unchecking raises
 // nothing. A group is the radio buttons inside the smallest pane that encloses the button among
 // its siblings on the same tab (a group box, typically), or all its siblings on that tab when no
-// pane encloses it. Tab stops only at the checked button of a group.
+// pane encloses it. Tab stops only at the checked button of a group. In data binding its parts
+// are action sources for becoming checked and unchecked.
 #pragma once
 
 #include <cstdint>
 
+#include "binding/receiver_list.h"
 #include "controls/captioned_control.h"
 #include "core/runtime_layout.h"
 
@@ -14,8 +16,8 @@ struct RadioButtonObject {
   CaptionedControl base;
   uint8_t value;
   // The receivers of data binding for the checked and the unchecked state.
-  void* checkedReceivers;
-  void* uncheckedReceivers;
+  ReceiverList checkedReceivers;
+  ReceiverList uncheckedReceivers;
   uint32_t reserved;
 };
 

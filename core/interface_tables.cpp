@@ -15,6 +15,14 @@ const MethodNode* FindImplementation(const ClassRecord* classRecord, const Metho
   return nullptr;
 }
 
+// The interfaces of the image and of the engine name their methods only: with no signature to
+// compare, an implementation of any parameter list (a plug-in method's, declared in full) fits.
+bool SignaturesFit(const MethodNode* found, const MethodNode* wanted) {
+  const MethodDefinition& interfaceMethod = wanted->definition;
+  if (interfaceMethod.parameterCount == 0 && interfaceMethod.parameterText == nullptr) return true;
+  return ParameterListsEqual(found->definition, interfaceMethod);
+}
+
 uint32_t InterfaceMethodCount(const ClassRecord* interfaceClass) {
   uint32_t count = 0;
   for (const MethodNode* method = interfaceClass->methods; method; method = method->next) count++;
@@ -32,7 +40,7 @@ bool BuildTables(ClassRecord* classRecord) {
     for (uint32_t entry = 0; entry < node->methodTableLength; entry++) node->methodTable[entry] = nullptr;
     for (const MethodNode* wanted = node->interfaceClass->methods; wanted; wanted = wanted->next) {
       const MethodNode* found = FindImplementation(classRecord, wanted);
-      if (found == nullptr || !ParameterListsEqual(found->definition, wanted->definition)) return false;
+      if (found == nullptr || !SignaturesFit(found, wanted)) return false;
       node->methodTable[wanted->interfaceNumber] = found->definition.entry;
     }
   }

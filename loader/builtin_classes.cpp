@@ -1,5 +1,6 @@
 #include "loader/builtin_classes.h"
 
+#include "binding/binding_classes.h"
 #include "comm/serial_class.h"
 #include "comm/socket_class.h"
 #include "controls/canvas.h"
@@ -53,6 +54,8 @@ void RegisterCoreBuiltInClasses() {
   RegisterExceptionClasses();
   RegisterApplicationClass();
   RegisterMenuItemClasses();
+  // The interfaces and binders of data binding, before the controls that implement them.
+  RegisterBindingClasses();
   RegisterSystemClasses();
   RegisterVariantClasses();
   RegisterDateClass();

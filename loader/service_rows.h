@@ -240,14 +240,14 @@
   X(listRemoveLSNR, DataBinding, Missing) \
   X(checkBoxGetBoolean, DataBinding, Implemented) \
   X(checkBoxSetBoolean, DataBinding, Implemented) \
-  X(checkBoxAddDataNotificationReceiver, DataBinding, Missing) \
-  X(checkBoxRemoveDataNotificationReceiver, DataBinding, Missing) \
+  X(checkBoxAddDataNotificationReceiver, DataBinding, Implemented) \
+  X(checkBoxRemoveDataNotificationReceiver, DataBinding, Implemented) \
   X(editSetString, DataBinding, Implemented) \
-  X(checkBoxGetBoundPart, DataBinding, Missing) \
-  X(mediaGetBoundPart, DataBinding, Missing) \
-  X(radioGetBoundPart, DataBinding, Missing) \
+  X(checkBoxGetBoundPart, DataBinding, Implemented) \
+  X(mediaGetBoundPart, DataBinding, Implemented) \
+  X(radioGetBoundPart, DataBinding, Implemented) \
   X(listGetBoundPart, DataBinding, Missing) \
-  X(popupGetBoundPart, DataBinding, Missing) \
+  X(popupGetBoundPart, DataBinding, Implemented) \
   /* Plug-in interface */ \
   X(PluginRegisterMethod, PluginInterface, Implemented) \
   X(PluginRegisterControl, PluginInterface, Implemented) \

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "binding/control_participants.h"
+#include "binding/popup_participant.h"
 #include "comm/serial_class.h"
 #include "comm/socket_class.h"
 #include "controls/canvas.h"

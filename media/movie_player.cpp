@@ -1,5 +1,7 @@
 #include "media/movie_player.h"
 
+#include "binding/binding_classes.h"
+#include "binding/control_participants.h"
 #include "core/class_registry.h"
 #include "core/field_accessors.h"
 #include "core/intrinsic_types.h"
@@ -30,6 +32,7 @@ void RegisterMoviePlayerClass() {
   RegisterMovieClass();
   ClassRecord* player = DefineBuiltInClass("MoviePlayer", FindClassByName("RectControl"), sizeof(MoviePlayerObject),
                                            nullptr, FinaliseMoviePlayer);
+  AddBindingInterfaces(player, {"bindingPartInterface"});
   const TypeDescriptor* boolean = BooleanType();
   const TypeDescriptor* integer = IntegerType();
   auto field = [](size_t offset) { return static_cast<uint32_t>(offset); };
@@ -52,6 +55,7 @@ void RegisterMoviePlayerClass() {
   AddProperties(player, properties);
   AddMethod(player, "Play", Entry(RuntimeMediaPlay));
   AddMethod(player, "Stop", Entry(RuntimeMediaStop));
+  AddMethod(player, "getBoundPart", Entry(mediaGetBoundPart));
   const char* const events[][3] = {{"Play", "", ""}, {"Stop", "", ""}, {"ControllerSizeChanged", "", ""}};
   AddEventDeclarations(player, events);
 }

@@ -1,6 +1,7 @@
 // MoviePlayer: a control that shows its Movie with a movie controller of the QuickTime client
 // library. Without the library (this platform) no movie opens, so a player shows nothing, has
-// no controller (its size is 0 by 0) and Play and Stop raise no events.
+// no controller (its size is 0 by 0) and Play and Stop raise no events. In data binding its
+// parts are action receivers that play or stop it.
 #pragma once
 
 #include <cstddef>

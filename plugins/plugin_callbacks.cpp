@@ -1,5 +1,6 @@
 // Callback services over strings, objects, pictures, application events and interfaces: thin
 // layers over the object model, the strings and the picture images.
+#include "binding/interface_call.h"
 #include "core/class_registry.h"
 #include "core/event_lookup.h"
 #include "core/object_model.h"
@@ -66,10 +67,7 @@ void* GetInterfaceRoutine(RuntimeObject* object, const char* interfaceName, cons
   if (object == nullptr || interfaceText == nullptr || routineText == nullptr) return nullptr;
   const ClassRecord* interfaceClass = FindAnyClassNamed(interfaceText);
   if (interfaceClass == nullptr || !interfaceClass->isInterface) return nullptr;
-  for (const MethodNode* method = interfaceClass->methods; method; method = method->next)
-    if (StringCompareFolded(method->name, routineText) == 0)
-      return InterfaceMethodCode(object, interfaceClass, static_cast<int32_t>(method->interfaceNumber));
-  return nullptr;
+  return FindInterfaceMethod(object, interfaceClass, routineText);
 }
 
 }  // extern "C"

@@ -8,6 +8,7 @@
 #include "ui/menu_commands.h"
 #include "ui/pane_state.h"
 #include "ui/window_classes.h"
+#include "ui/window_creation.h"
 #include "ui/window_object.h"
 #include "ui/window_registry.h"
 
@@ -172,6 +173,7 @@ void RuntimeViewWindow::CloseWithoutAsking() {
       AsControl(control)->pane = nullptr;
       AsControl(control)->view = nullptr;
     }
+    if (TheWindowCreationHooks().releaseBindings) TheWindowCreationHooks().releaseBindings(control);
     RuntimeUnlockObject(control);
   }
   ControlTableDestroy(table);

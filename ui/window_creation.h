@@ -20,6 +20,8 @@ struct WindowCreationHooks {
   bool (*applyCurrentTab)(RuntimeObject* control);
   // Tells a backdrop picture's image that it is about to be shown.
   void (*backdropShown)(RuntimeObject* picture);
+  // A control leaves its closing window: it lets its binding receivers go.
+  void (*releaseBindings)(RuntimeObject* control);
 };
 WindowCreationHooks& TheWindowCreationHooks();
 

@@ -1,0 +1,98 @@
+#include "binding/receiver_list.h"
+
+#include <vector>
+
+#include "binding/interface_call.h"
+#include "core/memory_manager.h"
+#include "core/object_model.h"
+
+namespace {
+
+struct NotificationMethod {
+  const char* interfaceName;
+  const char* methodName;
+};
+
+NotificationMethod MethodOf(ReceiverNotification notification) {
+  switch (notification) {
+    case ReceiverNotification::Data:
+      return {"dataNotificationReceiver", "DataChanged"};
+    case ReceiverNotification::Action:
+      return {"actionNotificationReceiver", "PerformAction"};
+    case ReceiverNotification::Reload:
+      break;
+  }
+  return {"listDataNotificationReceiver", "listDataReload"};
+}
+
+void FreeEntry(ReceiverEntry* entry) { SmallFree(entry, sizeof(ReceiverEntry)); }
+
+}  // namespace
+
+void ReceiverListAdd(ReceiverList* list, RuntimeObject* receiver) {
+  if (list == nullptr || receiver == nullptr) return;
+  auto* entry = static_cast<ReceiverEntry*>(SmallAlloc(sizeof(ReceiverEntry)));
+  RuntimeLockObject(receiver);
+  entry->receiver = receiver;
+  entry->next = list->head;
+  list->head = entry;
+}
+
+void ReceiverListRemove(ReceiverList* list, RuntimeObject* receiver) {
+  if (list == nullptr) return;
+  for (ReceiverEntry** link = &list->head; *link; link = &(*link)->next) {
+    ReceiverEntry* entry = *link;
+    if (entry->receiver != receiver) continue;
+    *link = entry->next;
+    FreeEntry(entry);
+    // Released once unlinked: the receiver's finaliser may reach this list again.
+    RuntimeUnlockObject(receiver);
+    return;
+  }
+}
+
+void ReceiverListClear(ReceiverList* list) {
+  if (list == nullptr) return;
+  ReceiverEntry* entry = list->head;
+  list->head = nullptr;
+  while (entry) {
+    ReceiverEntry* next = entry->next;
+    RuntimeObject* receiver = entry->receiver;
+    FreeEntry(entry);
+    RuntimeUnlockObject(receiver);
+    entry = next;
+  }
+}
+
+bool ReceiverListContains(const ReceiverList* list, const RuntimeObject* receiver) {
+  for (const ReceiverEntry* entry = list ? list->head : nullptr; entry; entry = entry->next)
+    if (entry->receiver == receiver) return true;
+  return false;
+}
+
+int32_t ReceiverListCount(const ReceiverList* list) {
+  int32_t count = 0;
+  for (const ReceiverEntry* entry = list ? list->head : nullptr; entry; entry = entry->next) count++;
+  return count;
+}
+
+// The walk works on a copy of the receivers taken before the first call, each held, so that a
+// receiver may add or remove receivers (itself included) without the walk touching a freed
+// entry. Before each call the receiver must still be listed.
+void NotifyReceivers(RuntimeObject* owner, ReceiverList* list, ReceiverNotification notification) {
+  if (list == nullptr || list->head == nullptr) return;
+  NotificationMethod method = MethodOf(notification);
+  RuntimeLockObject(owner);
+  std::vector<RuntimeObject*> receivers;
+  for (const ReceiverEntry* entry = list->head; entry; entry = entry->next) {
+    RuntimeLockObject(entry->receiver);
+    receivers.push_back(entry->receiver);
+  }
+  for (RuntimeObject* receiver : receivers) {
+    if (!ReceiverListContains(list, receiver)) continue;
+    if (auto* call = InterfaceEntry<void(RuntimeObject*)>(receiver, method.interfaceName, method.methodName))
+      call(receiver);
+  }
+  for (RuntimeObject* receiver : receivers) RuntimeUnlockObject(receiver);
+  RuntimeUnlockObject(owner);
+}
