@@ -309,14 +309,17 @@
   X(HWND, GetClipboardOwner, (void))                                                            \
   X(HWND, GetOpenClipboardWindow, (void))
 
-// Scroll bar controls.
+// Scroll bars: controls and the standard bars of windows; the wheel's setting.
 #define KW_USER32_SCROLL_BAR_FUNCTIONS(X)                                                       \
   X(int, SetScrollInfo, (HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw))                 \
   X(BOOL, GetScrollInfo, (HWND hwnd, int nBar, LPSCROLLINFO lpsi))                              \
   X(int, SetScrollPos, (HWND hWnd, int nBar, int nPos, BOOL bRedraw))                           \
   X(int, GetScrollPos, (HWND hWnd, int nBar))                                                   \
   X(BOOL, SetScrollRange, (HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw))        \
-  X(BOOL, GetScrollRange, (HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos))
+  X(BOOL, GetScrollRange, (HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos))               \
+  X(BOOL, ShowScrollBar, (HWND hWnd, int wBar, BOOL bShow))                                     \
+  X(BOOL, EnableScrollBar, (HWND hWnd, UINT wSBflags, UINT wArrows))                            \
+  X(BOOL, SystemParametersInfoA, (UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni))
 
 #define KW_USER32_FUNCTIONS(X)                                                                  \
   KW_USER32_MESSAGE_BOX_FUNCTIONS(X) KW_USER32_CHARACTER_FUNCTIONS(X) KW_USER32_WINDOW_FUNCTIONS(X) \

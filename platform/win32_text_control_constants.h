@@ -54,6 +54,7 @@
   X(UINT, WM_UNDO, 0x0304)               \
   X(UINT, EM_GETSEL, 0x00B0)             \
   X(UINT, EM_SETSEL, 0x00B1)             \
+  X(UINT, EM_LINESCROLL, 0x00B6)         \
   X(UINT, EM_SCROLLCARET, 0x00B7)        \
   X(UINT, EM_GETMODIFY, 0x00B8)          \
   X(UINT, EM_SETMODIFY, 0x00B9)          \
@@ -76,9 +77,12 @@
   X(WORD, EN_KILLFOCUS, 0x0200)          \
   X(WORD, EN_CHANGE, 0x0300)             \
   X(WORD, EN_UPDATE, 0x0400)             \
-  X(WORD, EN_MAXTEXT, 0x0501)
+  X(WORD, EN_MAXTEXT, 0x0501)           \
+  X(WORD, EN_HSCROLL, 0x0601)            \
+  X(WORD, EN_VSCROLL, 0x0602)
 
 #define KW_WIN32_RICH_EDIT_CONSTANTS(X)       \
+  X(DWORD, ES_DISABLENOSCROLL, 0x00002000)    \
   X(UINT, EM_EXGETSEL, 0x0434)                \
   X(UINT, EM_EXLIMITTEXT, 0x0435)             \
   X(UINT, EM_EXSETSEL, 0x0437)                \
@@ -93,6 +97,7 @@
   X(UINT, EN_SELCHANGE, 0x0702)               \
   X(DWORD, ENM_NONE, 0x00000000)              \
   X(DWORD, ENM_CHANGE, 0x00000001)            \
+  X(DWORD, ENM_SCROLL, 0x00000004)            \
   X(DWORD, ENM_SELCHANGE, 0x00080000)         \
   X(DWORD, CFM_BOLD, 0x00000001)              \
   X(DWORD, CFM_ITALIC, 0x00000002)            \

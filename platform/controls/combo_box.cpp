@@ -297,8 +297,12 @@ LRESULT CALLBACK ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPA
   if (message == WM_NCCREATE) {
     auto combo = std::make_shared<ComboBox>();
     combo->window = window;
-    std::lock_guard<std::mutex> guard(combosLock);
-    combos[window] = combo;
+    {
+      std::lock_guard<std::mutex> guard(combosLock);
+      combos[window] = combo;
+    }
+    // The scroll bar styles are meant for the drop-down list: the box itself has no bars.
+    if (std::shared_ptr<Window> record = LookUpWindow(window)) record->style &= ~(WS_VSCROLL | WS_HSCROLL);
   }
   std::shared_ptr<ComboBox> combo;
   {

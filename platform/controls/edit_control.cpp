@@ -49,11 +49,13 @@ void NotifySelection(const EditControl& control) {
 }
 
 // Watches one message's handling: afterwards the window shows the change, the caret is kept in
-// view, and the parent hears of a new selection and then of a changed text.
+// view, and the parent hears of a new selection and then of a changed text. A key brings the
+// caret into view even when it did not move it.
 class ChangeWatch {
  public:
-  explicit ChangeWatch(const std::shared_ptr<EditControl>& control)
+  explicit ChangeWatch(const std::shared_ptr<EditControl>& control, bool revealCaret = false)
       : control_(control),
+        revealCaret_(revealCaret),
         start_(control->editor.SelectionStart()),
         end_(control->editor.SelectionEnd()),
         caret_(control->editor.Caret()),
@@ -67,20 +69,26 @@ class ChangeWatch {
     bool textChanged = control.editor.TextVersion() != text_;
     bool selectionChanged = control.editor.SelectionStart() != start_ || control.editor.SelectionEnd() != end_;
     bool caretMoved = control.editor.Caret() != caret_;
-    if (!textChanged && !selectionChanged && !caretMoved && control.editor.LookVersion() == look_) return;
+    bool changed = textChanged || selectionChanged || caretMoved || control.editor.LookVersion() != look_;
+    if (!changed && !revealCaret_) return;
     if (textChanged) {
       control.modified = true;
       // Kept in the window record too, so that the test interface lists the control's text.
       if (std::shared_ptr<Window> window = LookUpWindow(control.window)) window->text = control.editor.Text();
     }
+    size_t firstLine = control.firstLine;
+    int scrollX = control.scrollX;
     ScrollToCaret(control);
-    InvalidateRect(control.window, nullptr, TRUE);
+    UpdateScrollBars(control);
+    if (changed || control.firstLine != firstLine || control.scrollX != scrollX)
+      InvalidateRect(control.window, nullptr, TRUE);
     if (selectionChanged) NotifySelection(control);
     if (textChanged) NotifyChange(control);
   }
 
  private:
   std::shared_ptr<EditControl> control_;
+  bool revealCaret_;
   size_t start_, end_, caret_;
   uint64_t text_, look_;
 };
@@ -133,6 +141,25 @@ int VisibleLines(EditControl& control) {
   RECT area = TextArea(control);
   int lineHeight = control.layout.Lines().empty() ? 1 : std::max(1, control.layout.Lines().front().height);
   return std::max(1, static_cast<int>((area.bottom - area.top) / lineHeight));
+}
+
+// The keys HandleKeyDown acts on; a modifier key alone is not one of them.
+bool IsEditingKey(WPARAM key) {
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_DELETE:
+    case VK_INSERT:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void HandleKeyDown(EditControl& control, WPARAM key) {
@@ -257,7 +284,8 @@ LRESULT HandleMessage(const std::shared_ptr<EditControl>& shared, UINT message, 
       ChangeWatch watch(shared);
       editor.SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
       control.modified = false;
-      control.scrollX = control.scrollY = 0;
+      control.scrollX = 0;
+      control.firstLine = 0;
       return TRUE;
     }
     case WM_GETTEXT:
@@ -274,6 +302,7 @@ LRESULT HandleMessage(const std::shared_ptr<EditControl>& shared, UINT message, 
       }
       control.layoutStale = true;
       control.layout.ForgetFonts();
+      UpdateScrollBars(control);
       if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
       return 0;
     case WM_GETFONT:
@@ -355,16 +384,22 @@ LRESULT HandleMessage(const std::shared_ptr<EditControl>& shared, UINT message, 
       const TextLine& line = control.layout.Lines()[control.layout.LineOf(position < 0 ? editor.Caret() : static_cast<size_t>(position))];
       return static_cast<LRESULT>(line.end - line.start);
     }
-    case EM_GETFIRSTVISIBLELINE: {
-      RefreshLayout(control);
-      size_t line = 0;
-      while (line + 1 < control.layout.Lines().size() && control.layout.Lines()[line + 1].top <= control.scrollY) line++;
-      return static_cast<LRESULT>(line);
-    }
+    case EM_GETFIRSTVISIBLELINE:
+      return static_cast<LRESULT>(FirstVisible(control));
     case EM_SCROLLCARET:
       ScrollToCaret(control);
+      UpdateScrollBars(control);
       InvalidateRect(window, nullptr, TRUE);
       return TRUE;
+    case EM_LINESCROLL:
+      return ScrollByLinesAndCharacters(control, static_cast<LONG>(wParam), static_cast<LONG>(lParam)) ? TRUE : FALSE;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      HandleScrollCode(control, message, wParam);
+      return 0;
+    case WM_MOUSEWHEEL:
+      if (HandleWheel(control, wParam)) return 0;
+      break;
     case WM_CUT: {
       ChangeWatch watch(shared);
       Cut(control);
@@ -384,7 +419,7 @@ LRESULT HandleMessage(const std::shared_ptr<EditControl>& shared, UINT message, 
       return 0;
     }
     case WM_KEYDOWN: {
-      ChangeWatch watch(shared);
+      ChangeWatch watch(shared, IsEditingKey(wParam));
       HandleKeyDown(control, wParam);
       return 0;
     }
@@ -432,10 +467,14 @@ LRESULT HandleMessage(const std::shared_ptr<EditControl>& shared, UINT message, 
       InvalidateRect(window, nullptr, TRUE);
       SendCommand(control, EN_KILLFOCUS);
       return 0;
+    case WM_CREATE:
+      UpdateScrollBars(control);
+      return 0;
     case WM_SIZE:
     case WM_STYLECHANGED:
     case WM_ENABLE:
       control.layoutStale = true;
+      UpdateScrollBars(control);
       InvalidateRect(window, nullptr, TRUE);
       return 0;
     case WM_PAINT:
@@ -469,6 +508,7 @@ LRESULT Procedure(bool rich, HWND window, UINT message, WPARAM wParam, LPARAM lP
     auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
     if (creation->lpszName != nullptr && !IS_INTRESOURCE(creation->lpszName))
       control->editor.SetText(creation->lpszName);
+    control->scrollBars = static_cast<DWORD>(creation->style) & (WS_HSCROLL | WS_VSCROLL);
     return TRUE;
   }
   std::shared_ptr<EditControl> control = EditControlOf(window);

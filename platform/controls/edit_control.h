@@ -26,8 +26,11 @@ struct EditControl {
   DWORD eventMask = 0;  // rich edit: ENM_ bits
   bool systemBackground = true;
   COLORREF background = 0;
-  int scrollX = 0;  // pixels of text scrolled out on the left
-  int scrollY = 0;  // and at the top
+  int scrollX = 0;         // pixels of text scrolled out on the left
+  size_t firstLine = 0;    // the line shown at the top
+  DWORD scrollBars = 0;    // WS_HSCROLL and WS_VSCROLL asked for at creation: the bars kept in step
+  bool updatingBars = false;
+  int wheelDelta = 0;      // wheel turns not yet making a notch
   bool modified = false;
 };
 
@@ -42,10 +45,29 @@ HFONT FontOfFormat(EditControl& control, uint32_t formatIndex);
 void ForgetFormatFonts(EditControl& control);
 void RefreshLayout(EditControl& control);
 RECT TextArea(const EditControl& control);  // client coordinates
-// Scrolls so that the caret is inside the text area.
-void ScrollToCaret(EditControl& control);
 size_t PositionAtPoint(EditControl& control, POINT client);
 void PaintEditControl(EditControl& control);
+
+// Scrolling (edit_scrolling.cpp): vertically by whole lines, horizontally by pixels.
+// The distance in pixels from the top of the text to the first line shown.
+int TopOfFirstLine(const EditControl& control);
+// The whole lines the text area shows from its first line (at least one).
+int VisibleLineCount(EditControl& control);
+// Scrolls so that the caret is inside the text area.
+void ScrollToCaret(EditControl& control);
+// Keeps the standard scroll bars the control was created with in step with the text: range
+// the lines, page the lines shown, position the first line shown (pixels across). A rich edit
+// control hides a bar with nothing to scroll unless ES_DISABLENOSCROLL is set; a plain one
+// shows it disabled.
+void UpdateScrollBars(EditControl& control);
+// WM_VSCROLL and WM_HSCROLL codes, EM_LINESCROLL (false for a single-line control) and the
+// wheel (false when the message is to go on to the parent).
+void HandleScrollCode(EditControl& control, UINT message, WPARAM wParam);
+bool ScrollByLinesAndCharacters(EditControl& control, long characters, long lines);
+bool HandleWheel(EditControl& control, WPARAM wParam);
+// EM_GETFIRSTVISIBLELINE: the first line shown, or in a single-line control the first
+// character shown.
+size_t FirstVisible(EditControl& control);
 
 // Rich edit messages (rich_edit.cpp); the answer goes to result. False for other messages.
 bool HandleRichEditMessage(EditControl& control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

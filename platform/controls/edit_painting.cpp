@@ -1,5 +1,5 @@
-// Laying out and drawing an edit control: fonts of character formats, scrolling that keeps the
-// caret in view, the selection highlight, the caret, the password look and the disabled look.
+// Laying out and drawing an edit control: fonts of character formats, the selection highlight,
+// the caret, the password look and the disabled look.
 #include <algorithm>
 #include <cstdlib>
 
@@ -142,26 +142,11 @@ void RefreshLayout(EditControl& control) {
   control.layoutStale = false;
 }
 
-void ScrollToCaret(EditControl& control) {
-  RefreshLayout(control);
-  RECT area = TextArea(control);
-  int width = std::max<int>(1, area.right - area.left);
-  int height = std::max<int>(1, area.bottom - area.top);
-  size_t caret = control.editor.Caret();
-  int x = control.layout.X(caret);
-  if (x < control.scrollX) control.scrollX = x;
-  if (x >= control.scrollX + width) control.scrollX = x - width + 1;
-  const TextLine& line = control.layout.Lines()[control.layout.LineOf(caret)];
-  if (line.top < control.scrollY) control.scrollY = line.top;
-  if (line.top + line.height > control.scrollY + height) control.scrollY = std::max(0, line.top + line.height - height);
-  // Text that fits again scrolls back.
-  if (control.layout.TextWidth() < width) control.scrollX = 0;
-}
-
 size_t PositionAtPoint(EditControl& control, POINT client) {
   RefreshLayout(control);
   RECT area = TextArea(control);
-  return control.layout.PositionAt(client.x - area.left + control.scrollX, client.y - area.top + control.scrollY);
+  return control.layout.PositionAt(client.x - area.left + control.scrollX,
+                                   client.y - area.top + TopOfFirstLine(control));
 }
 
 void PaintEditControl(EditControl& control) {
@@ -180,8 +165,9 @@ void PaintEditControl(EditControl& control) {
   size_t selectionStart = editor.SelectionStart();
   size_t selectionEnd = editor.SelectionEnd();
   int left = area.left - control.scrollX;
+  int scrolledY = TopOfFirstLine(control);
   for (const TextLine& line : control.layout.Lines()) {
-    int top = area.top + line.top - control.scrollY;
+    int top = area.top + line.top - scrolledY;
     if (top >= area.bottom || top + line.height <= area.top) continue;
     size_t start = line.start;
     while (start < line.end) {
@@ -198,7 +184,7 @@ void PaintEditControl(EditControl& control) {
     size_t caret = editor.Caret();
     const TextLine& line = control.layout.Lines()[control.layout.LineOf(caret)];
     int x = left + control.layout.X(caret);
-    int top = area.top + line.top - control.scrollY;
+    int top = area.top + line.top - scrolledY;
     Fill(dc, RECT{x, top, x + 1, top + line.height}, GetSysColor(COLOR_WINDOWTEXT));
   }
   EndPaint(control.window, &paint);

@@ -76,7 +76,8 @@ LRESULT StreamIn(EditControl& control, WPARAM format, EDITSTREAM* stream) {
     editor.ReplaceSelection(text, TextEditor::UndoMode::Step);
   } else {
     editor.SetText(text);
-    control.scrollX = control.scrollY = 0;
+    control.scrollX = 0;
+    control.firstLine = 0;
   }
   return static_cast<LRESULT>(text.size());
 }

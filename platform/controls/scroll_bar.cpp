@@ -1,11 +1,12 @@
-// The "SCROLLBAR" control's window procedure: its layout, and arrow, page and thumb use with the
-// pointer, which it reports to its parent and repeats while an arrow or page area is held.
+// The scroll bar record's layout, and the "SCROLLBAR" control's window procedure, which turns
+// the pointer messages of its client area into arrow, page and thumb use.
 #include "platform/controls/scroll_bar.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "platform/controls/control_state.h"
+#include "platform/controls/window_scroll_bars.h"
 #include "platform/testing/testing.h"
 
 namespace kwplatform {
@@ -13,127 +14,8 @@ namespace kwplatform {
 namespace {
 
 constexpr int MinimumThumbLength = 6;
-constexpr UINT_PTR RepeatTimer = 1;
-constexpr UINT FirstRepeatDelay = 400;  // milliseconds before a held arrow or page area repeats
-constexpr UINT RepeatInterval = 100;
 
 ControlStates<ScrollBar> scrollBars;
-
-bool Inside(const RECT& area, POINT point) {
-  return point.x >= area.left && point.x < area.right && point.y >= area.top && point.y < area.bottom;
-}
-
-// Distances along the bar.
-int Along(const ScrollBar& bar, POINT point) { return bar.vertical ? point.y : point.x; }
-int StartOf(const ScrollBar& bar, const RECT& area) { return bar.vertical ? area.top : area.left; }
-int LengthOf(const ScrollBar& bar, const RECT& area) {
-  return bar.vertical ? area.bottom - area.top : area.right - area.left;
-}
-
-ScrollBarPart PartAt(const ScrollBar& bar, POINT point) {
-  ScrollBarLayout layout = LayOutScrollBar(bar, bar.tracking ? bar.trackPosition : bar.position);
-  if (Inside(layout.lineUp, point)) return ScrollBarPart::LineUp;
-  if (Inside(layout.lineDown, point)) return ScrollBarPart::LineDown;
-  if (Inside(layout.thumb, point)) return ScrollBarPart::Thumb;
-  if (Inside(layout.pageUp, point)) return ScrollBarPart::PageUp;
-  if (Inside(layout.pageDown, point)) return ScrollBarPart::PageDown;
-  return ScrollBarPart::None;
-}
-
-int CodeOf(ScrollBarPart part) {
-  switch (part) {
-    case ScrollBarPart::LineUp:
-      return SB_LINEUP;
-    case ScrollBarPart::LineDown:
-      return SB_LINEDOWN;
-    case ScrollBarPart::PageUp:
-      return SB_PAGEUP;
-    case ScrollBarPart::PageDown:
-      return SB_PAGEDOWN;
-    default:
-      return SB_ENDSCROLL;
-  }
-}
-
-void Notify(const ScrollBar& bar, int code, int position = 0) {
-  HWND parent = GetParent(bar.window);
-  if (parent == nullptr) return;
-  SendMessageA(parent, bar.vertical ? WM_VSCROLL : WM_HSCROLL,
-               MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(position)), reinterpret_cast<LPARAM>(bar.window));
-}
-
-// The position whose thumb starts where the pointer now holds it.
-int PositionUnderPointer(const ScrollBar& bar) {
-  ScrollBarLayout layout = LayOutScrollBar(bar, bar.minimum);
-  int room = LengthOf(bar, layout.track) - layout.thumbLength;
-  int span = HighestPosition(bar) - bar.minimum;
-  if (room <= 0 || span <= 0) return bar.minimum;
-  int offset = std::clamp(Along(bar, bar.pointer) - bar.grabOffset - StartOf(bar, layout.track), 0, room);
-  return bar.minimum + static_cast<int>((static_cast<int64_t>(offset) * span + room / 2) / room);
-}
-
-void Press(ScrollBar& bar, POINT point) {
-  bar.pointer = point;
-  ScrollBarPart part = PartAt(bar, point);
-  if (part == ScrollBarPart::None) return;
-  SetCapture(bar.window);
-  if (part == ScrollBarPart::Thumb) {
-    ScrollBarLayout layout = LayOutScrollBar(bar, bar.position);
-    bar.tracking = true;
-    bar.trackPosition = bar.position;
-    bar.grabOffset = Along(bar, point) - StartOf(bar, layout.thumb);
-  } else {
-    bar.pressed = part;
-    bar.pressedUnderPointer = true;
-    SetTimer(bar.window, RepeatTimer, FirstRepeatDelay, nullptr);
-    Notify(bar, CodeOf(part));
-  }
-  InvalidateRect(bar.window, nullptr, FALSE);
-}
-
-void Move(ScrollBar& bar, POINT point) {
-  bar.pointer = point;
-  if (bar.tracking) {
-    int position = PositionUnderPointer(bar);
-    if (position == bar.trackPosition) return;
-    bar.trackPosition = position;
-    InvalidateRect(bar.window, nullptr, FALSE);
-    Notify(bar, SB_THUMBTRACK, position);
-  } else if (bar.pressed != ScrollBarPart::None) {
-    bool under = PartAt(bar, point) == bar.pressed;
-    if (under == bar.pressedUnderPointer) return;
-    bar.pressedUnderPointer = under;
-    InvalidateRect(bar.window, nullptr, FALSE);
-  }
-}
-
-// Ends a drag or a held part. A release reports the thumb's last place; a lost capture drops it.
-void Finish(ScrollBar& bar, bool released) {
-  bool tracked = bar.tracking;
-  if (!tracked && bar.pressed == ScrollBarPart::None) return;
-  bar.tracking = false;
-  bar.pressed = ScrollBarPart::None;
-  KillTimer(bar.window, RepeatTimer);
-  if (GetCapture() == bar.window) ReleaseCapture();
-  InvalidateRect(bar.window, nullptr, FALSE);
-  if (tracked && released) {
-    bar.releasingThumb = true;
-    Notify(bar, SB_THUMBPOSITION, bar.trackPosition);
-    bar.releasingThumb = false;
-  }
-  Notify(bar, SB_ENDSCROLL);
-}
-
-void Repeat(ScrollBar& bar) {
-  if (bar.pressed == ScrollBarPart::None) {
-    KillTimer(bar.window, RepeatTimer);
-    return;
-  }
-  SetTimer(bar.window, RepeatTimer, RepeatInterval, nullptr);
-  // A page area repeats only while the thumb has not reached the pointer.
-  bar.pressedUnderPointer = PartAt(bar, bar.pointer) == bar.pressed;
-  if (bar.pressedUnderPointer) Notify(bar, CodeOf(bar.pressed));
-}
 
 POINT PointOf(LPARAM lParam) {
   return POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
@@ -142,23 +24,23 @@ POINT PointOf(LPARAM lParam) {
 LRESULT HandleMessage(ScrollBar& bar, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
-      Press(bar, PointOf(lParam));
+      PressScrollBar(bar, PointOf(lParam));
       return 0;
     case WM_MOUSEMOVE:
-      Move(bar, PointOf(lParam));
+      MovePointerOverScrollBar(bar, PointOf(lParam));
       return 0;
     case WM_LBUTTONUP:
       bar.pointer = PointOf(lParam);
-      Finish(bar, true);
+      FinishScrollBarUse(bar, true);
       return 0;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != bar.window) Finish(bar, false);
+      if (reinterpret_cast<HWND>(lParam) != bar.window) FinishScrollBarUse(bar, false);
       return 0;
     case WM_TIMER:
-      if (wParam == RepeatTimer) Repeat(bar);
+      if (wParam == ScrollBarRepeatTimer) RepeatScrollBarPart(bar);
       return 0;
     case WM_ENABLE:
-      if (!wParam) Finish(bar, false);
+      if (!wParam) FinishScrollBarUse(bar, false);
       InvalidateRect(bar.window, nullptr, FALSE);
       return 0;
     case WM_SIZE:
@@ -174,25 +56,51 @@ LRESULT HandleMessage(ScrollBar& bar, UINT message, WPARAM wParam, LPARAM lParam
   }
 }
 
+int LengthOf(const ScrollBar& bar, const RECT& area) {
+  return bar.vertical ? area.bottom - area.top : area.right - area.left;
+}
+
 }  // namespace
 
 ScrollBar::ScrollBar(HWND window, const CREATESTRUCTA& creation)
-    : window(window), vertical((creation.style & SBS_VERT) != 0) {}
+    : window(window), kind(SB_CTL), vertical((creation.style & SBS_VERT) != 0) {}
+
+ScrollBar::ScrollBar(HWND window, int kind) : window(window), kind(kind), vertical(kind == SB_VERT), maximum(100) {}
+
+RECT ScrollBarArea(const ScrollBar& bar) {
+  if (bar.kind == SB_CTL) {
+    RECT client = {};
+    GetClientRect(bar.window, &client);
+    return client;
+  }
+  return StandardScrollBarArea(bar.window, bar.kind);
+}
+
+bool ScrollBarEnabled(const ScrollBar& bar) {
+  return IsWindowEnabled(bar.window) && (bar.disabledArrows & ESB_DISABLE_BOTH) != ESB_DISABLE_BOTH;
+}
+
+bool ArrowEnabled(const ScrollBar& bar, ScrollBarPart arrow) {
+  UINT flag = arrow == ScrollBarPart::LineUp ? ESB_DISABLE_LTUP : ESB_DISABLE_RTDN;
+  return IsWindowEnabled(bar.window) && !(bar.disabledArrows & flag);
+}
 
 int HighestPosition(const ScrollBar& bar) {
   int64_t highest = static_cast<int64_t>(bar.maximum) - (bar.page > 0 ? static_cast<int64_t>(bar.page) - 1 : 0);
   return static_cast<int>(std::max<int64_t>(highest, bar.minimum));
 }
 
+bool CanScroll(const ScrollBar& bar) { return HighestPosition(bar) > bar.minimum; }
+
 ScrollBarLayout LayOutScrollBar(const ScrollBar& bar, int position) {
-  RECT client = {};
-  GetClientRect(bar.window, &client);
-  int length = LengthOf(bar, client);
-  int thickness = bar.vertical ? client.right : client.bottom;
-  int arrow = std::min(thickness, length / 2);
+  RECT area = ScrollBarArea(bar);
+  int length = LengthOf(bar, area);
+  int thickness = bar.vertical ? area.right - area.left : area.bottom - area.top;
+  int arrow = std::max(0, std::min(thickness, length / 2));
   ScrollBarLayout layout = {};
   auto span = [&](int from, int to) {
-    return bar.vertical ? RECT{0, from, client.right, to} : RECT{from, 0, to, client.bottom};
+    return bar.vertical ? RECT{area.left, area.top + from, area.right, area.top + to}
+                        : RECT{area.left + from, area.top, area.left + to, area.bottom};
   };
   layout.lineUp = span(0, arrow);
   layout.lineDown = span(length - arrow, length);
@@ -204,7 +112,7 @@ ScrollBarLayout LayOutScrollBar(const ScrollBar& bar, int position) {
                     : std::max<int64_t>(MinimumThumbLength, static_cast<int64_t>(trackLength) * bar.page / range);
   layout.thumbLength = static_cast<int>(std::min<int64_t>(thumbLength, trackLength));
   int positions = HighestPosition(bar) - bar.minimum;
-  layout.hasThumb = IsWindowEnabled(bar.window) && positions > 0 && trackLength >= MinimumThumbLength;
+  layout.hasThumb = ScrollBarEnabled(bar) && positions > 0 && trackLength >= MinimumThumbLength;
   if (layout.hasThumb) {
     int64_t offset = static_cast<int64_t>(std::clamp(position, bar.minimum, HighestPosition(bar)) - bar.minimum) *
                      (trackLength - layout.thumbLength) / positions;
@@ -214,6 +122,10 @@ ScrollBarLayout LayOutScrollBar(const ScrollBar& bar, int position) {
     layout.pageDown = span(start + layout.thumbLength, length - arrow);
   }
   return layout;
+}
+
+ScrollBarLayout LayOutScrollBar(const ScrollBar& bar) {
+  return LayOutScrollBar(bar, bar.tracking ? bar.trackPosition : bar.position);
 }
 
 std::shared_ptr<ScrollBar> ScrollBarOf(HWND window) { return scrollBars.Find(window); }
@@ -226,11 +138,11 @@ LRESULT CALLBACK ScrollBarProcedure(HWND window, UINT message, WPARAM wParam, LP
 
 namespace kwtesting {
 
-bool ScrollBarPartRectangle(HWND window, ScrollBarPart part, RECT* screen) {
-  std::shared_ptr<kwplatform::ScrollBar> bar = kwplatform::ScrollBarOf(window);
+bool ScrollBarPartRectangle(HWND window, int kind, ScrollBarPart part, RECT* screen) {
+  std::shared_ptr<kwplatform::ScrollBar> bar =
+      kind == SB_CTL ? kwplatform::ScrollBarOf(window) : kwplatform::ShownStandardScrollBar(window, kind);
   if (!bar || screen == nullptr) return false;
-  kwplatform::ScrollBarLayout layout =
-      kwplatform::LayOutScrollBar(*bar, bar->tracking ? bar->trackPosition : bar->position);
+  kwplatform::ScrollBarLayout layout = kwplatform::LayOutScrollBar(*bar);
   RECT area = {};
   switch (part) {
     case ScrollBarPart::LineUp:
@@ -250,9 +162,16 @@ bool ScrollBarPartRectangle(HWND window, ScrollBarPart part, RECT* screen) {
       break;
   }
   if (area.right <= area.left || area.bottom <= area.top) return false;
-  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
-  *screen = area;
+  // The area is in client coordinates for a control, in window coordinates for a window's bar.
+  RECT origin = {0, 0, 0, 0};
+  if (kind == SB_CTL) MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&origin), 1);
+  else GetWindowRect(window, &origin);
+  *screen = RECT{area.left + origin.left, area.top + origin.top, area.right + origin.left, area.bottom + origin.top};
   return true;
+}
+
+bool ScrollBarPartRectangle(HWND window, ScrollBarPart part, RECT* screen) {
+  return ScrollBarPartRectangle(window, SB_CTL, part, screen);
 }
 
 }  // namespace kwtesting

@@ -1,8 +1,9 @@
-// Drawing a scroll bar in the classic look: raised arrow buttons (flat while held), a dithered
-// track (dark where a page area is held), and a raised thumb.
+// Drawing a scroll bar in the classic look: raised arrow buttons (flat while held, grey when
+// disabled), a dithered track (dark where a page area is held), and a raised thumb.
 #include <algorithm>
 
 #include "platform/controls/scroll_bar.h"
+#include "platform/controls/window_scroll_bars.h"
 #include "platform/user/classic_look.h"
 
 namespace kwplatform {
@@ -66,17 +67,13 @@ void DrawArrow(HDC dc, const RECT& box, Direction direction, bool held, bool ena
 
 }  // namespace
 
-void PaintScrollBar(ScrollBar& bar) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(bar.window, &paint);
-  if (dc == nullptr) return;
-  bool enabled = IsWindowEnabled(bar.window);
-  ScrollBarLayout layout = LayOutScrollBar(bar, bar.tracking ? bar.trackPosition : bar.position);
+void DrawScrollBar(HDC dc, const ScrollBar& bar) {
+  ScrollBarLayout layout = LayOutScrollBar(bar);
   bool held = bar.pressedUnderPointer;
   DrawArrow(dc, layout.lineUp, bar.vertical ? Direction::Up : Direction::Left,
-            held && bar.pressed == ScrollBarPart::LineUp, enabled);
+            held && bar.pressed == ScrollBarPart::LineUp, ArrowEnabled(bar, ScrollBarPart::LineUp));
   DrawArrow(dc, layout.lineDown, bar.vertical ? Direction::Down : Direction::Right,
-            held && bar.pressed == ScrollBarPart::LineDown, enabled);
+            held && bar.pressed == ScrollBarPart::LineDown, ArrowEnabled(bar, ScrollBarPart::LineDown));
   RECT track = layout.track;
   if (track.right > track.left && track.bottom > track.top) {
     Dither(dc, track, COLOR_BTNFACE, COLOR_BTNHIGHLIGHT);
@@ -89,7 +86,19 @@ void PaintScrollBar(ScrollBar& bar) {
       RaisedEdge(dc, layout.thumb);
     }
   }
+}
+
+void PaintScrollBar(ScrollBar& bar) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(bar.window, &paint);
+  if (dc == nullptr) return;
+  DrawScrollBar(dc, bar);
   EndPaint(bar.window, &paint);
+}
+
+void RedrawScrollBar(const ScrollBar& bar) {
+  if (bar.kind == SB_CTL) InvalidateRect(bar.window, nullptr, FALSE);
+  else PaintStandardScrollBar(bar.window, bar.kind);
 }
 
 }  // namespace kwplatform

@@ -68,6 +68,17 @@ void Drag(int fromX, int fromY, int toX, int toY, unsigned modifiers, int steps)
   LetGoOfModifiers(modifiers);
 }
 
+void TurnMouseWheel(int x, int y, int delta, unsigned modifiers) {
+  HoldModifiers(modifiers);
+  MoveMouse(x, y);
+  InputEvent event;
+  event.kind = InputEvent::Kind::Wheel;
+  event.point = POINT{x, y};
+  event.wheelDelta = delta;
+  kwplatform::QueueInput(event);
+  LetGoOfModifiers(modifiers);
+}
+
 void PressKeyDown(int virtualKey) { QueueKey(InputEvent::Kind::KeyDown, virtualKey); }
 
 void ReleaseKey(int virtualKey) { QueueKey(InputEvent::Kind::KeyUp, virtualKey); }

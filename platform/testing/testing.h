@@ -115,6 +115,10 @@ void PressKeyDown(int virtualKey);
 void ReleaseKey(int virtualKey);
 // A key pressed and released, with the modifier keys held around it.
 void PressKey(int virtualKey, unsigned modifiers = NoModifier);
+// Moves the pointer to a point and turns the mouse wheel by delta (WHEEL_DELTA a notch, positive
+// away from the user), with the modifier keys held around it. WM_MOUSEWHEEL goes to the focus
+// window, else to the active window.
+void TurnMouseWheel(int x, int y, int delta, unsigned modifiers = NoModifier);
 // Types each character with its key (and Shift); false, typing nothing, when a character has
 // no key on a US keyboard.
 bool TypeText(const std::string& text);
@@ -251,11 +255,13 @@ void PresetPopupMenuCancel();
 std::vector<PopupMenuRecord> PopupMenusShown();
 void ClearPopupMenus();
 
-// Scroll bar controls and tab controls: where their parts lie on the screen, to click or drag
-// them. False when the window is not such a control or the part is not there (a scroll bar
-// without a thumb has no thumb and no page areas; a tab index past the last).
+// Scroll bars and tab controls: where their parts lie on the screen, to click or drag them.
+// A scroll bar is a control (SB_CTL) or a standard bar a window shows (SB_HORZ, SB_VERT). False
+// when there is no such bar or the part is not there (a bar without a thumb has no thumb and no
+// page areas), or when the window is not a tab control or the tab index is past the last.
 enum class ScrollBarPart { LineUp, PageUp, Thumb, PageDown, LineDown };
-bool ScrollBarPartRectangle(HWND window, ScrollBarPart part, RECT* screen);
+bool ScrollBarPartRectangle(HWND window, int bar, ScrollBarPart part, RECT* screen);
+bool ScrollBarPartRectangle(HWND window, ScrollBarPart part, RECT* screen);  // a control's
 bool TabRectangle(HWND window, int index, RECT* screen);
 
 }  // namespace kwtesting

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/controls/window_scroll_bars.h"
 #include "platform/user/focus.h"
 #include "platform/user/frame_painting.h"
 #include "platform/user/hit_testing.h"
@@ -113,8 +114,11 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
     case WM_NCHITTEST:
       return kwplatform::HitTestParts(*window, PointFromParameter(lParam));
     case WM_NCLBUTTONDOWN:
-      // Pressing the button on the menu bar opens the menu under it.
+      // Pressing the button on the menu bar opens the menu under it; on a scroll bar, the
+      // system command that uses the bar.
       if (wParam == HTMENU) kwplatform::TrackMenuBarClick(handle, PointFromParameter(lParam));
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+        SendMessageA(handle, WM_SYSCOMMAND, (wParam == HTVSCROLL ? SC_VSCROLL : SC_HSCROLL) | wParam, lParam);
       return 0;
     case WM_SYSCHAR:
       // Alt with a letter opens the menu it names; with nothing to open, a beep.
@@ -126,6 +130,13 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
       return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(handle, WM_CLOSE, 0, 0);
+      if ((wParam & 0xFFF0) == SC_VSCROLL || (wParam & 0xFFF0) == SC_HSCROLL)
+        kwplatform::TrackStandardScrollBar(handle, (wParam & 0xFFF0) == SC_VSCROLL ? SB_VERT : SB_HORZ,
+                                           PointFromParameter(lParam));
+      return 0;
+    case WM_MOUSEWHEEL:
+      // A child passes the wheel on to its parent; the top-level window ignores it.
+      if (window->parent != nullptr) return SendMessageA(window->parent, WM_MOUSEWHEEL, wParam, lParam);
       return 0;
     case WM_CANCELMODE:
       if (GetCapture() == handle) ReleaseCapture();

@@ -1,5 +1,6 @@
 #include "platform/user/frame_painting.h"
 
+#include "platform/controls/window_scroll_bars.h"
 #include "platform/user/classic_look.h"
 #include "platform/user/menu.h"
 #include "platform/user/window_geometry.h"
@@ -81,6 +82,7 @@ void PaintFrame(const std::shared_ptr<Window>& window) {
     Bevel(dc, RECT{insets.left - 1, insets.top - 1, whole.right - insets.right + 1, whole.bottom - insets.bottom + 1},
           COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
   }
+  PaintStandardScrollBars(dc, *window);
   ReleaseDC(window->handle, dc);
 }
 

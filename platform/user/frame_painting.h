@@ -1,5 +1,6 @@
 // The non-client area drawn by the default handling of WM_NCPAINT: frame, caption with its
-// title and close box, menu bar background and client edge, in the system colours.
+// title and close box, menu bar background, client edge and standard scroll bars, in the
+// system colours.
 #pragma once
 
 #include "platform/user/window.h"

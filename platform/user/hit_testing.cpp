@@ -37,6 +37,10 @@ int HitTestParts(const Window& window, POINT screen) {
   if (Inside(layout.closeBox, local)) return HTCLOSE;
   if (Inside(layout.caption, local)) return HTCAPTION;
   if (Inside(layout.menuBar, local)) return HTMENU;
+  if (Inside(layout.verticalBar, local)) return HTVSCROLL;
+  if (Inside(layout.horizontalBar, local)) return HTHSCROLL;
+  // The corner between two bars is a size box only where the window can be sized.
+  if (Inside(layout.sizeBox, local) && (window.style & WS_THICKFRAME)) return HTSIZE;
   return HTBORDER;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/controls/window_scroll_bars.h"
 #include "platform/kernel/time.h"
 #include "platform/user/cursor.h"
 #include "platform/user/focus.h"
@@ -107,6 +108,8 @@ bool CookMouse(const InputEvent& event, MSG* message) {
     SetPhysicalButtonDown(event.button, press);
     SetKeyDown(buttonKeys[logical.button], press);
   }
+  // A scroll bar in use takes the mouse until its button is released.
+  if (TakeTrackedScrollBarInput(logical, point)) return false;
   UINT clientMessage = MessageOf(logical, clientMessages);
   *message = MSG{nullptr, clientMessage, MouseKeyState(), 0, GetTickCount(), point};
 
@@ -133,6 +136,21 @@ bool CookMouse(const InputEvent& event, MSG* message) {
     if (press) message->message = WithDoubleClick(*target, clientMessage, *message);
   }
   return !HandOver(target, *message);
+}
+
+// The wheel turns for the focus window, else the active window, wherever the pointer is;
+// wParam holds the keys down and the delta, lParam the pointer's screen position.
+bool CookWheel(const InputEvent& event, MSG* message) {
+  SetCursorPos(event.point.x, event.point.y);
+  POINT point = CursorPosition();
+  HWND target = FocusWindow();
+  if (target == nullptr) target = ActiveWindow();
+  std::shared_ptr<Window> window = LookUpWindow(target);
+  if (!window || window->stage != WindowStage::Alive) return false;
+  WPARAM keys = MouseKeyState();
+  *message = MSG{target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(event.wheelDelta)),
+                 MAKELPARAM(point.x, point.y), GetTickCount(), point};
+  return !HandOver(window, *message);
 }
 
 bool CookKey(const InputEvent& event, MSG* message) {
@@ -169,6 +187,7 @@ void QueueInput(const InputEvent& event) { MessageQueue::ForCurrentThread()->Pos
 
 bool CookInput(const InputEvent& event, MSG* message) {
   if (event.kind == InputEvent::Kind::KeyDown || event.kind == InputEvent::Kind::KeyUp) return CookKey(event, message);
+  if (event.kind == InputEvent::Kind::Wheel) return CookWheel(event, message);
   if (event.button < 0 || event.button > 2) return false;
   return CookMouse(event, message);
 }

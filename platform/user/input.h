@@ -9,10 +9,11 @@
 namespace kwplatform {
 
 struct InputEvent {
-  enum class Kind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp };
+  enum class Kind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp };
   Kind kind = Kind::MouseMove;
   POINT point = {0, 0};  // mouse events: the screen position
   int button = 0;        // 0 left, 1 right, 2 middle
+  int wheelDelta = 0;    // the wheel: multiples of WHEEL_DELTA, positive away from the user
   int virtualKey = 0;    // key events
 };
 

@@ -146,8 +146,13 @@ LRESULT CALLBACK MdiClientProcedure(HWND client, UINT message, WPARAM wParam, LP
     case WM_CREATE: {
       auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
       auto* settings = creation ? static_cast<const CLIENTCREATESTRUCT*>(creation->lpCreateParams) : nullptr;
-      std::lock_guard<std::mutex> guard(clientLock);
-      clients[client].firstChildId = settings ? settings->idFirstChild : 0;
+      {
+        std::lock_guard<std::mutex> guard(clientLock);
+        clients[client].firstChildId = settings ? settings->idFirstChild : 0;
+      }
+      // The client's bars would show only while its children reach beyond it; it does not
+      // scroll its children, so it keeps them hidden.
+      ShowScrollBar(client, SB_BOTH, FALSE);
       return 0;
     }
     case WM_NCDESTROY: {

@@ -21,7 +21,7 @@ int WINAPI GetSystemMetrics(int index) {
     case SM_CXHSCROLL:
     case SM_CYVTHUMB:
     case SM_CXHTHUMB:
-      return 16;
+      return kwplatform::ScrollBarThickness;
     case SM_CYCAPTION:
       return kwplatform::CaptionHeight;
     case SM_CXBORDER:
@@ -57,6 +57,7 @@ int WINAPI GetSystemMetrics(int index) {
     case SM_SWAPBUTTON:
       return kwplatform::MouseButtonsSwapped() ? 1 : 0;
     case SM_MOUSEPRESENT:
+    case SM_MOUSEWHEELPRESENT:
       return 1;
     default:
       return 0;

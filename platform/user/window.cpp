@@ -85,6 +85,7 @@ void FreeWindow(const std::shared_ptr<Window>& window) {
   window->queue->ForgetWindow(window->handle);
   window->properties.clear();
   window->surface.reset();
+  for (auto& bar : window->standardBars) bar.reset();
   window->windowClass->liveWindows--;
   Windows().Remove(HandleValue(window->handle));
 }

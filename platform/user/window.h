@@ -19,6 +19,7 @@
 namespace kwplatform {
 
 class MessageQueue;
+struct ScrollBar;
 
 struct WindowClass {
   ATOM atom = 0;
@@ -74,6 +75,9 @@ struct Window {
   bool frameDirty = false;    // WM_NCPAINT is due at the next BeginPaint
   unsigned paintsBegun = 0;   // BeginPaint calls so far: tells whether a WM_PAINT handler painted
   bool captionActive = false;  // the frame is drawn in the active colours
+  // The standard scroll bars' records, SB_HORZ and SB_VERT: made on first use and kept while
+  // a bar is hidden. WS_HSCROLL and WS_VSCROLL in the style tell whether each is shown.
+  std::shared_ptr<ScrollBar> standardBars[2];
   // A top-level window's pixels, the whole window rectangle; its children draw into their part.
   // Made on first use, so hidden windows cost nothing.
   std::shared_ptr<Surface> surface;

@@ -29,7 +29,12 @@ RECT NonClientInsets(DWORD style, DWORD exStyle, bool menuBar) {
 
 bool HasMenuBar(const Window& window) { return window.parent == nullptr && window.menu != nullptr; }
 
-RECT NonClientInsets(const Window& window) { return NonClientInsets(window.style, window.exStyle, HasMenuBar(window)); }
+RECT NonClientInsets(const Window& window) {
+  RECT insets = NonClientInsets(window.style, window.exStyle, HasMenuBar(window));
+  if (window.style & WS_VSCROLL) insets.right += ScrollBarThickness;
+  if (window.style & WS_HSCROLL) insets.bottom += ScrollBarThickness;
+  return insets;
+}
 
 FrameLayout LayOutFrame(const Window& window) {
   FrameLayout layout = {};
@@ -48,6 +53,17 @@ FrameLayout LayOutFrame(const Window& window) {
     top += CaptionHeight;
   }
   if (HasMenuBar(window)) layout.menuBar = RECT{layout.frame, top, width - layout.frame, top + MenuBarHeight};
+  // The bars lie along the client area's right and bottom edges, inside the client edge.
+  int height = WindowHeight(window);
+  RECT insets = layout.insets;
+  int clientRight = std::max<int>(insets.left, width - insets.right);
+  int clientBottom = std::max<int>(insets.top, height - insets.bottom);
+  if (window.style & WS_VSCROLL)
+    layout.verticalBar = RECT{clientRight, insets.top, clientRight + ScrollBarThickness, clientBottom};
+  if (window.style & WS_HSCROLL)
+    layout.horizontalBar = RECT{insets.left, clientBottom, clientRight, clientBottom + ScrollBarThickness};
+  if ((window.style & WS_VSCROLL) && (window.style & WS_HSCROLL))
+    layout.sizeBox = RECT{clientRight, clientBottom, clientRight + ScrollBarThickness, clientBottom + ScrollBarThickness};
   return layout;
 }
 

@@ -17,9 +17,12 @@ constexpr int CaptionHeight = 19;     // the caption bar with the line beneath i
 constexpr int MenuBarHeight = 19;     // one line of menu bar
 constexpr int CaptionButtonWidth = 16;
 constexpr int CaptionButtonHeight = 14;
+constexpr int ScrollBarThickness = 16;  // the standard bars, arrows and thumbs
 
-// The thickness of the non-client area on each side (left, top, right, bottom) for a style.
+// The thickness of the non-client area on each side (left, top, right, bottom) for a style,
+// without scroll bars, as AdjustWindowRectEx counts it.
 RECT NonClientInsets(DWORD style, DWORD exStyle, bool menuBar);
+// A window's, with the standard scroll bars its style shows (inside the client edge).
 RECT NonClientInsets(const Window& window);
 bool HasMenuBar(const Window& window);  // a top-level window with a menu
 
@@ -32,6 +35,9 @@ struct FrameLayout {
   RECT caption;   // the caption bar, without the line beneath it
   RECT closeBox;  // the close box on the caption (WS_SYSMENU)
   RECT menuBar;
+  RECT verticalBar;    // WS_VSCROLL, right of the client area
+  RECT horizontalBar;  // WS_HSCROLL, beneath it
+  RECT sizeBox;        // the corner between both bars
 };
 FrameLayout LayOutFrame(const Window& window);
 

@@ -65,6 +65,15 @@ bool ShowWindowAs(const std::shared_ptr<Window>& window, int command) {
   return wasShown;
 }
 
+void ChangeFrame(const std::shared_ptr<Window>& window) {
+  FitSurfaceAndUpdateRegion(*window);
+  if (IsVisible(*window)) {
+    RedrawFrame(window);
+    InvalidateClient(window, nullptr, true);
+  }
+  if (window->stage == WindowStage::Alive) SendSizeMessage(window);
+}
+
 void HideWithoutNotice(const std::shared_ptr<Window>& window) {
   bool wasVisible = IsVisible(*window);
   window->style &= ~WS_VISIBLE;

@@ -15,6 +15,10 @@ void SendMoveMessage(const std::shared_ptr<Window>& window);
 // visibility (WS_VISIBLE of the window itself).
 bool ShowWindowAs(const std::shared_ptr<Window>& window, int command);
 
+// After the non-client area changed (a standard scroll bar shown or hidden): the frame is
+// redrawn, the client area repainted, and the window hears WM_SIZE with its new client size.
+void ChangeFrame(const std::shared_ptr<Window>& window);
+
 // Hides a window being destroyed: no WM_SHOWWINDOW, and what it covered is repainted.
 void HideWithoutNotice(const std::shared_ptr<Window>& window);
 

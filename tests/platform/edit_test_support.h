@@ -1,5 +1,6 @@
 // Shared by the edit control tests: a visible parent that records the notifications of its
-// controls, edit controls inside it, and keyboard scripts typed into the focused control.
+// controls and the wheel turns passed to it, edit controls inside it, and keyboard scripts
+// typed into the focused control.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,9 +25,9 @@ inline Keys Type(std::string text) { return Keys{std::move(text), 0, kwtesting::
 inline Keys Press(int key, unsigned modifiers = kwtesting::NoModifier) { return Keys{"", key, modifiers}; }
 
 struct Notification {
-  HWND control;
-  UINT message;  // WM_COMMAND or WM_NOTIFY
-  UINT code;
+  HWND control;     // the parent itself for the wheel
+  UINT message;     // WM_COMMAND, WM_NOTIFY or WM_MOUSEWHEEL
+  UINT code;        // the wheel's delta
   CHARRANGE range;  // of EN_SELCHANGE
 };
 
@@ -44,6 +45,8 @@ inline LRESULT CALLBACK NotifiedProcedure(HWND window, UINT message, WPARAM wPar
     if (header->code == EN_SELCHANGE) notification.range = reinterpret_cast<const SELCHANGE*>(lParam)->chrg;
     Notifications().push_back(notification);
   }
+  if (message == WM_MOUSEWHEEL)
+    Notifications().push_back({window, message, static_cast<UINT>(static_cast<short>(HIWORD(wParam))), {0, 0}});
   return DefWindowProcA(window, message, wParam, lParam);
 }
 

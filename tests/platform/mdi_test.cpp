@@ -68,7 +68,8 @@ TEST_F(MdiTest, TheClientFillsTheFrameAtItsDefaultPlace) {
   EXPECT_EQ(clientRect.right, frameClient.right);
   EXPECT_EQ(clientRect.bottom, frameClient.bottom);
   EXPECT_EQ(GetParent(client), frame);
-  EXPECT_EQ(GetWindowLongA(client, GWL_STYLE) & 0x52300000, 0x52300000);
+  // Its scroll bars stay hidden, so the whole client area is the documents'.
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(client, GWL_STYLE)) & 0x52300000, 0x52000000u);
   // The client's background is the application-workspace colour.
   kwtesting::PumpMessages();
   uint32_t pixel = 0;

@@ -261,6 +261,47 @@ TEST_F(InputTest, KeysGoToTheFocusElseTheActiveWindowAndTranslateIntoCharacters)
   EXPECT_EQ(FirstReceived(top, WM_KEYDOWN)->wParam, static_cast<WPARAM>(VK_ESCAPE));
 }
 
+// The wheel turns for the focus wherever the pointer is, and the default handling passes it up
+// from child to parent until a window handles it.
+TEST_F(InputTest, TheWheelGoesToTheFocusAndClimbsToTheParentsUnhandled) {
+  HWND top = CreateStage();
+  HWND panel = CreateAt(WS_CHILD | WS_VISIBLE, top, 0, 0, 200, 100);
+  HWND field = CreateAt(WS_CHILD | WS_VISIBLE, panel, 0, 0, 100, 20);
+  HWND elsewhere = CreateAt(WS_CHILD | WS_VISIBLE, top, 0, 150, 100, 20);
+  SetFocus(field);
+  kwtesting::PumpMessages();
+  const struct {
+    const char* name;
+    HWND handler;  // answers the wheel itself; null: none does
+    Sequence expected;
+  } cases[] = {
+      {"unhandled", nullptr, {{field, WM_MOUSEWHEEL}, {panel, WM_MOUSEWHEEL}, {top, WM_MOUSEWHEEL}}},
+      {"handled by the panel", panel, {{field, WM_MOUSEWHEEL}, {panel, WM_MOUSEWHEEL}}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    Answers().clear();
+    if (row.handler != nullptr) Answers().emplace_back(row.handler, WM_MOUSEWHEEL, 0);
+    Received().clear();
+    POINT over = kwtesting::ScreenPoint(elsewhere, 5, 5);
+    kwtesting::TurnMouseWheel(over.x, over.y, -2 * WHEEL_DELTA, kwtesting::ControlKey);
+    kwtesting::PumpMessages();
+    EXPECT_EQ(ReceivedAmong({WM_MOUSEWHEEL}), row.expected);
+    for (const windowtest::ReceivedMessage& received : Received()) {
+      if (received.message != WM_MOUSEWHEEL) continue;
+      EXPECT_EQ(static_cast<short>(HIWORD(received.wParam)), -2 * WHEEL_DELTA);
+      EXPECT_EQ(LOWORD(received.wParam), MK_CONTROL);
+      EXPECT_EQ(received.lParam, MAKELPARAM(over.x, over.y)) << "the pointer's screen position";
+    }
+  }
+  // Without a focus the active window takes it.
+  SetFocus(nullptr);
+  Received().clear();
+  kwtesting::TurnMouseWheel(10, 10, WHEEL_DELTA);
+  kwtesting::PumpMessages();
+  EXPECT_EQ(ReceivedAmong({WM_MOUSEWHEEL}), Sequence({{top, WM_MOUSEWHEEL}}));
+}
+
 // GetKeyState is the logical state as of the message being handled; GetAsyncKeyState the
 // physical state now. Swapped buttons make the physical right button the logical left one.
 TEST_F(InputTest, SwappedButtonsSendTheLeftButtonsMessagesForTheRightButton) {
