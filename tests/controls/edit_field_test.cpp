@@ -176,10 +176,12 @@ TEST_F(EditFieldTest, EachKindMakesItsNativeControlAndOpeningRaisesNoChange) {
     DWORD absentStyle;
     DWORD extendedStyle;
   } kinds[] = {
+      // A rich edit control shows the vertical bar it was made with only while its text
+      // overflows: with this short text WS_VSCROLL is clear.
       {"False", "False", "True", "EDIT", ES_AUTOHSCROLL, ES_MULTILINE | WS_VSCROLL, WS_EX_CLIENTEDGE},
-      {"False", "True", "False", "RichEdit", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, ES_AUTOHSCROLL, 0},
-      {"True", "False", "True", "RichEdit", ES_AUTOHSCROLL | WS_VSCROLL, ES_MULTILINE, WS_EX_CLIENTEDGE},
-      {"True", "True", "False", "RichEdit", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, ES_AUTOHSCROLL, 0},
+      {"False", "True", "False", "RichEdit", ES_MULTILINE | ES_AUTOVSCROLL, ES_AUTOHSCROLL | WS_VSCROLL, 0},
+      {"True", "False", "True", "RichEdit", ES_AUTOHSCROLL, ES_MULTILINE | WS_VSCROLL, WS_EX_CLIENTEDGE},
+      {"True", "True", "False", "RichEdit", ES_MULTILINE | ES_AUTOVSCROLL, ES_AUTOHSCROLL | WS_VSCROLL, 0},
   };
   for (const auto& kind : kinds) {
     SCOPED_TRACE(std::string("Styled ") + kind.styled + ", MultiLine " + kind.multiLine);
