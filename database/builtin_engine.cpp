@@ -20,7 +20,14 @@ namespace {
 
 // Field ids of the catalog tables.
 enum : uint8_t { kTableId = 0, kTableName = 1 };
-enum : uint8_t { kFieldTable = 0, kFieldPosition = 1, kFieldName = 2, kFieldAllowNull = 3, kFieldType = 4, kFieldKey = 5 };
+enum : uint8_t {
+  kFieldTable = 0,
+  kFieldPosition = 1,
+  kFieldName = 2,
+  kFieldAllowNull = 3,
+  kFieldType = 4,
+  kFieldKey = 5
+};
 const KeyFieldList kTablesKey{kTableName};
 const KeyFieldList kFieldsKey{kFieldTable, kFieldName};
 
@@ -55,8 +62,10 @@ bool SupportedType(int32_t typeCode) {
     case kTime:
     case kBoolean:
     case kLongVarChar:
-    case kLongVarBinary: return true;
-    default: return false;
+    case kLongVarBinary:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -110,8 +119,8 @@ std::shared_ptr<TableSchema> LoadSchema(StorageFile& file, int32_t id, const std
 
 bool InsertColumnRecord(StorageFile& file, int32_t tableId, int32_t position, const SqlColumnDefinition& column,
                         int32_t keyPlace) {
-  FieldFormat formats[] = {{kFieldTable, kInteger, 0},      {kFieldPosition, kInteger, 8}, {kFieldName, kVarChar, 16},
-                           {kFieldAllowNull, kSmallInt, 24}, {kFieldType, kSmallInt, 32},  {kFieldKey, kSmallInt, 40}};
+  FieldFormat formats[] = {{kFieldTable, kInteger, 0},       {kFieldPosition, kInteger, 8}, {kFieldName, kVarChar, 16},
+                           {kFieldAllowNull, kSmallInt, 24}, {kFieldType, kSmallInt, 32},   {kFieldKey, kSmallInt, 40}};
   ValueBlock block(6);
   block.Store<int32_t>(0, tableId);
   block.Store<int32_t>(1, position);
@@ -173,7 +182,8 @@ void CreateTable(void* handle, RuntimeString* table, SqlColumnDefinition* column
   tableBlock.Store<int32_t>(0, id);
   tableBlock.Store<RuntimeString*>(1, table);
   ByteString record;
-  if (!encodeRecord(tableBlock.Bytes(), tableFormats, 2, &record) || !file.insertRecord(kTablesTree, record, kTablesKey))
+  if (!encodeRecord(tableBlock.Bytes(), tableFormats, 2, &record) ||
+      !file.insertRecord(kTablesTree, record, kTablesKey))
     return internalError();
   int32_t position = 0;
   for (SqlColumnDefinition* column = columns; column; column = column->next, position++) {
@@ -237,8 +247,8 @@ void AddTableRecord(void* handle, RuntimeString* table, SqlAssignment* values) {
                                                   StdString(value->column) + "' doesn't exist");
       return;
     }
-    formats.push_back({static_cast<uint8_t>(column->position), column->typeCode,
-                       static_cast<int32_t>(formats.size() * 8)});
+    formats.push_back(
+        {static_cast<uint8_t>(column->position), column->typeCode, static_cast<int32_t>(formats.size() * 8)});
   }
   for (const ColumnInfo& column : schema->columns) {
     if (column.allowNull) continue;
@@ -368,9 +378,7 @@ bool BuiltinDatabase::LoadSchemas() {
   return true;
 }
 
-BuiltinCursor::BuiltinCursor(BuiltinDatabase* database) : database_(database) {
-  database_->cursors.push_back(this);
-}
+BuiltinCursor::BuiltinCursor(BuiltinDatabase* database) : database_(database) { database_->cursors.push_back(this); }
 
 BuiltinCursor::~BuiltinCursor() {
   if (database_ == nullptr) return;

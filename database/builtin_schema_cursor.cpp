@@ -31,9 +31,8 @@ const SchemaColumn fieldColumns[] = {{"ColumnName", 2, Report::Text},
 class SchemaCursor : public BuiltinCursor {
  public:
   template <size_t N>
-  SchemaCursor(BuiltinDatabase* database, const SchemaColumn (&columns)[N]) : BuiltinCursor(database),
-                                                                              columns_(columns),
-                                                                              count_(N) {}
+  SchemaCursor(BuiltinDatabase* database, const SchemaColumn (&columns)[N])
+      : BuiltinCursor(database), columns_(columns), count_(N) {}
 
   bool Open(const char* tree, const KeyFieldList& key, const ByteString* prefix) {
     tree_ = database_->file->openTree(tree, key, prefix);
@@ -101,9 +100,9 @@ void ColumnValue(void* handle, int32_t column, const void** value, uint8_t* type
 void ReleaseValue(void*) {}
 bool NextRow(void* handle) { return Cursor(handle)->NextRow(); }
 
-const DatabaseCursorDefinition schemaCursorDefinition = {
-    4, 0, CloseCursor, ColumnCount, ColumnName, nullptr, ColumnValue, ReleaseValue, NextRow, nullptr, nullptr,
-    nullptr, nullptr};
+const DatabaseCursorDefinition schemaCursorDefinition = {4,       0,           CloseCursor,  ColumnCount, ColumnName,
+                                                         nullptr, ColumnValue, ReleaseValue, NextRow,     nullptr,
+                                                         nullptr, nullptr,     nullptr};
 
 RuntimeObject* Wrap(SchemaCursor* cursor, bool opened) {
   if (!opened) {

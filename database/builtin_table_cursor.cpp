@@ -78,8 +78,8 @@ void AppendQuoted(std::string* text, const char* bytes, int32_t length) {
 
 class TableCursor : public BuiltinCursor {
  public:
-  TableCursor(BuiltinDatabase* database, std::shared_ptr<TableSchema> schema) : BuiltinCursor(database),
-                                                                                 schema_(std::move(schema)) {}
+  TableCursor(BuiltinDatabase* database, std::shared_ptr<TableSchema> schema)
+      : BuiltinCursor(database), schema_(std::move(schema)) {}
 
   bool Prepare(SqlNameList* names, EngineConditionNode* condition) {
     for (SqlNameList* name = names; name; name = name->next) {
@@ -154,8 +154,7 @@ class TableCursor : public BuiltinCursor {
     if (Readable() && !tree_->deleteCurrent()) database_->SetError(kErrorStorage, "Unable to delete the record");
   }
 
-  bool RowKey(int32_t column, const char** key, int32_t* keyLength, const char** condition,
-              int32_t* conditionLength) {
+  bool RowKey(int32_t column, const char** key, int32_t* keyLength, const char** condition, int32_t* conditionLength) {
     if (!InRange(column) || !Readable()) return false;
     keyText_ = schema_->name + "!" + columns_[static_cast<size_t>(column)].name;
     conditionText_.clear();
@@ -214,11 +213,20 @@ class TableCursor : public BuiltinCursor {
           lower = std::max(lower, bound);
           upper = std::min(upper, bound);
           break;
-        case kConditionGreater: lower = std::max(lower, bound + 1); break;
-        case kConditionGreaterOrEqual: lower = std::max(lower, bound); break;
-        case kConditionLess: upper = std::min(upper, bound - 1); break;
-        case kConditionLessOrEqual: upper = std::min(upper, bound); break;
-        default: break;
+        case kConditionGreater:
+          lower = std::max(lower, bound + 1);
+          break;
+        case kConditionGreaterOrEqual:
+          lower = std::max(lower, bound);
+          break;
+        case kConditionLess:
+          upper = std::min(upper, bound - 1);
+          break;
+        case kConditionLessOrEqual:
+          upper = std::min(upper, bound);
+          break;
+        default:
+          break;
       }
     }
     // An empty range reads nothing; bounds outside the integers leave that side open.
@@ -270,7 +278,8 @@ class TableCursor : public BuiltinCursor {
         conditionText_ += text;
         return true;
       }
-      default: return false;
+      default:
+        return false;
     }
   }
 
@@ -354,9 +363,9 @@ bool RowKey(void* handle, int32_t column, const char** key, int32_t* keyLength, 
 }
 void UpdateRow(void* handle, CursorFieldEdit* edits) { Cursor(handle)->UpdateRow(edits); }
 
-const DatabaseCursorDefinition tableCursorDefinition = {
-    4,       0,         CloseCursor, ColumnCount, ColumnName, nullptr, ColumnValue, ReleaseValue, NextRow,
-    DeleteRow, nullptr, RowKey,      UpdateRow};
+const DatabaseCursorDefinition tableCursorDefinition = {4,       0,           CloseCursor,  ColumnCount, ColumnName,
+                                                        nullptr, ColumnValue, ReleaseValue, NextRow,     DeleteRow,
+                                                        nullptr, RowKey,      UpdateRow};
 
 }  // namespace
 

@@ -17,7 +17,8 @@ void FinaliseDatabase(RuntimeObject* object, ClassRecord*) {
   DatabaseObject* database = AsDatabase(object);
   void* handle = database->handle;
   database->handle = nullptr;
-  if (handle && database->definition && database->definition->closeDatabase) database->definition->closeDatabase(handle);
+  if (handle && database->definition && database->definition->closeDatabase)
+    database->definition->closeDatabase(handle);
   StringRelease(database->kindName);
   StringRelease(database->errorMessage);
   database->kindName = database->errorMessage = nullptr;

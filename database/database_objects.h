@@ -61,9 +61,9 @@ struct DatabaseQueryObject {
   RuntimeString* query;     // the SQLQuery property
   uint8_t hasRun;
   uint8_t unused;
-  int16_t nesting;         // not 0 while GetCount runs the query
-  RuntimeObject* result;   // a ScrollableCursor, or nil
-  void* listReceivers;     // the list-data receivers of data binding
+  int16_t nesting;        // not 0 while GetCount runs the query
+  RuntimeObject* result;  // a ScrollableCursor, or nil
+  void* listReceivers;    // the list-data receivers of data binding
   RuntimeString* parameter;
 };
 
@@ -80,15 +80,11 @@ static_assert(sizeof(DatabaseQueryObject) == 48);
 #endif
 
 inline DatabaseObject* AsDatabase(RuntimeObject* object) { return reinterpret_cast<DatabaseObject*>(object); }
-inline DatabaseCursorObject* AsCursor(RuntimeObject* object) {
-  return reinterpret_cast<DatabaseCursorObject*>(object);
-}
+inline DatabaseCursorObject* AsCursor(RuntimeObject* object) { return reinterpret_cast<DatabaseCursorObject*>(object); }
 inline DatabaseCursorFieldObject* AsCursorField(RuntimeObject* object) {
   return reinterpret_cast<DatabaseCursorFieldObject*>(object);
 }
-inline DatabaseRecordObject* AsRecord(RuntimeObject* object) {
-  return reinterpret_cast<DatabaseRecordObject*>(object);
-}
+inline DatabaseRecordObject* AsRecord(RuntimeObject* object) { return reinterpret_cast<DatabaseRecordObject*>(object); }
 inline ScrollableCursorObject* AsScrollable(RuntimeObject* object) {
   return reinterpret_cast<ScrollableCursorObject*>(object);
 }

@@ -66,10 +66,10 @@ bool ConnectDatabase(RuntimeObject* object) {
   DatabaseObject* database = AsDatabase(object);
   if (database->handle) return true;
   if (database->kindName == nullptr) return false;
-  RuntimeObject* opened = StringEqualsFolded(database->kindName, BuiltinEngineKind)
-                              ? OpenBuiltinReference(database->referenceData, database->referenceLength)
-                              : OpenPluginDataSource(database->kindName, database->referenceData,
-                                                     database->referenceLength);
+  RuntimeObject* opened =
+      StringEqualsFolded(database->kindName, BuiltinEngineKind)
+          ? OpenBuiltinReference(database->referenceData, database->referenceLength)
+          : OpenPluginDataSource(database->kindName, database->referenceData, database->referenceLength);
   if (opened == nullptr) return false;
   if (ObjectIsKindOf(opened, DatabaseClass())) {
     DatabaseObject* source = AsDatabase(opened);

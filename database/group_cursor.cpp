@@ -48,8 +48,11 @@ bool NumberOf(const CursorValue& value, double* number) {
       *number = single;
       return true;
     }
-    case kDouble: memcpy(number, value.value, 8); return true;
-    default: return false;
+    case kDouble:
+      memcpy(number, value.value, 8);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -80,8 +83,10 @@ class Accumulator {
       return stored;
     }
     if (numbers_ == 0) return stored;
-    double value = aggregate_ == kAverage ? mean_ : aggregate_ == kSum ? sum_ : aggregate_ == kMinimum ? minimum_
-                                                                                                       : maximum_;
+    double value = aggregate_ == kAverage   ? mean_
+                   : aggregate_ == kSum     ? sum_
+                   : aggregate_ == kMinimum ? minimum_
+                                            : maximum_;
     stored.type = kDouble;
     stored.bytes.assign(reinterpret_cast<const char*>(&value), 8);
     return stored;

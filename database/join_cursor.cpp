@@ -23,22 +23,33 @@ constexpr int kNowhere = -2;
 
 const char* AggregateName(int aggregate) {
   switch (aggregate) {
-    case kCount: return "COUNT";
-    case kAverage: return "AVG";
-    case kSum: return "SUM";
-    case kMinimum: return "MIN";
-    case kMaximum: return "MAX";
-    default: return "";
+    case kCount:
+      return "COUNT";
+    case kAverage:
+      return "AVG";
+    case kSum:
+      return "SUM";
+    case kMinimum:
+      return "MIN";
+    case kMaximum:
+      return "MAX";
+    default:
+      return "";
   }
 }
 
 uint8_t Mirrored(uint8_t kind) {
   switch (kind) {
-    case kConditionLess: return kConditionGreater;
-    case kConditionGreater: return kConditionLess;
-    case kConditionLessOrEqual: return kConditionGreaterOrEqual;
-    case kConditionGreaterOrEqual: return kConditionLessOrEqual;
-    default: return kind;
+    case kConditionLess:
+      return kConditionGreater;
+    case kConditionGreater:
+      return kConditionLess;
+    case kConditionLessOrEqual:
+      return kConditionGreaterOrEqual;
+    case kConditionGreaterOrEqual:
+      return kConditionLessOrEqual;
+    default:
+      return kind;
   }
 }
 

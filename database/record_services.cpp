@@ -110,7 +110,9 @@ void ScrollableCursorConstructor(RuntimeObject* scrollable, RuntimeObject* curso
   RuntimeUnlockObject(cursor);
 }
 
-int32_t ScrollableCursorGetCount(RuntimeObject* scrollable) { return scrollable ? AsScrollable(scrollable)->rowCount : 0; }
+int32_t ScrollableCursorGetCount(RuntimeObject* scrollable) {
+  return scrollable ? AsScrollable(scrollable)->rowCount : 0;
+}
 
 RuntimeObject* ScrollableCursorGetRow(RuntimeObject* scrollable, int32_t index) {
   if (index < 1 || index > ScrollableCursorGetCount(scrollable)) return nullptr;

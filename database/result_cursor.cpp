@@ -33,7 +33,8 @@ void DeleteRow(void* handle) { Cursor(handle)->DeleteRow(); }
 bool RowKey(void* handle, int32_t column, const char** key, int32_t* keyLength, const char** condition,
             int32_t* conditionLength) {
   ResultCursor* cursor = Cursor(handle);
-  if (column < 0 || column >= cursor->ShownColumns() || !cursor->RowKey(column, &cursor->keyText, &cursor->conditionText))
+  if (column < 0 || column >= cursor->ShownColumns() ||
+      !cursor->RowKey(column, &cursor->keyText, &cursor->conditionText))
     return false;
   *key = cursor->keyText.data();
   *keyLength = static_cast<int32_t>(cursor->keyText.size());
@@ -44,9 +45,9 @@ bool RowKey(void* handle, int32_t column, const char** key, int32_t* keyLength, 
 
 // Rows of a SELECT are changed through UPDATE statements that name them by key, so the
 // definition has rowKey but no updateRow.
-const DatabaseCursorDefinition resultCursorDefinition = {
-    4,         0,       CloseCursor, ColumnCount, ColumnName, nullptr, ColumnValue, ReleaseValue, NextRow,
-    DeleteRow, nullptr, RowKey,      nullptr};
+const DatabaseCursorDefinition resultCursorDefinition = {4,       0,           CloseCursor,  ColumnCount, ColumnName,
+                                                         nullptr, ColumnValue, ReleaseValue, NextRow,     DeleteRow,
+                                                         nullptr, RowKey,      nullptr};
 
 }  // namespace
 

@@ -56,5 +56,4 @@ std::unique_ptr<ResultCursor> NewGroupCursor(std::unique_ptr<ResultCursor> sourc
 // and places ORDER BY and GROUP BY columns. False with the error set.
 bool ValidateSelect(RuntimeObject* database, SelectStatement* select, SqlError* error);
 // The same checks for the table and condition of UPDATE and DELETE.
-bool ValidateTableCondition(RuntimeObject* database, const std::string& table, ConditionNode* where,
-                            SqlError* error);
+bool ValidateTableCondition(RuntimeObject* database, const std::string& table, ConditionNode* where, SqlError* error);

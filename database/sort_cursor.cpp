@@ -33,15 +33,21 @@ using Row = std::vector<Cell>;
 
 int Family(uint8_t type) {
   switch (type) {
-    case kValueNull: return 0;
+    case kValueNull:
+      return 0;
     case kSmallInt:
     case kInteger:
     case kFloat:
-    case kDouble: return 1;
-    case kDate: return 3;
-    case kTime: return 4;
-    case kBoolean: return 5;
-    default: return IsTextType(type) ? 2 : 6;
+    case kDouble:
+      return 1;
+    case kDate:
+      return 3;
+    case kTime:
+      return 4;
+    case kBoolean:
+      return 5;
+    default:
+      return IsTextType(type) ? 2 : 6;
   }
 }
 
@@ -92,7 +98,8 @@ int CompareCells(const Cell& a, const Cell& b) {
   int family = Family(a.type);
   if (family != Family(b.type)) return Order(family, Family(b.type));
   switch (family) {
-    case 0: return 0;
+    case 0:
+      return 0;
     case 1: {
       if (IsInteger(a.type) && IsInteger(b.type)) return Order(IntegerOf(a), IntegerOf(b));
       double x = NumberOf(a), y = NumberOf(b);
@@ -100,13 +107,15 @@ int CompareCells(const Cell& a, const Cell& b) {
       if (std::isnan(x) || std::isnan(y)) return Order(std::isnan(x), std::isnan(y));
       return Order(x, y);
     }
-    case 2: return CompareBytes(a.bytes, b.bytes, true);
+    case 2:
+      return CompareBytes(a.bytes, b.bytes, true);
     case 3:
     case 4:
       for (size_t offset = 0; offset < 6; offset += 2)
         if (int order = Order(Field16(a.bytes, offset), Field16(b.bytes, offset))) return order;
       return 0;
-    default: return CompareBytes(a.bytes, b.bytes, false);
+    default:
+      return CompareBytes(a.bytes, b.bytes, false);
   }
 }
 

@@ -151,7 +151,8 @@ void Run(RuntimeObject* database, const Statement& statement) {
     case StatementKind::Delete:
       if (engine->tableCursor) Delete(database, statement);
       break;
-    case StatementKind::None: break;
+    case StatementKind::None:
+      break;
   }
   StringRelease(table);
 }

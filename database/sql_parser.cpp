@@ -96,7 +96,7 @@ bool Parser::TypeWord(bool inAlter, ColumnDefinition* column) {
     const char* word;
     int32_t typeCode;
     bool inAlter;
-  } simple[] = {{"smallint", 2, true}, {"integer", 3, true}, {"float", 6, true},   {"double", 7, true},
+  } simple[] = {{"smallint", 2, true}, {"integer", 3, true}, {"float", 6, true},      {"double", 7, true},
                 {"date", 8, true},     {"time", 9, true},    {"timestamp", 10, true}, {"boolean", 12, false}};
   for (const auto& type : simple) {
     if (TokenIs(word, type.word) && (type.inAlter || !inAlter)) {
@@ -271,8 +271,9 @@ bool Parser::Predicate(std::unique_ptr<ConditionNode>* predicate) {
   static const struct {
     const char* sign;
     uint8_t kind;
-  } signs[] = {{"=", kConditionEqual},         {"<", kConditionLess},          {">", kConditionGreater},
-               {"<=", kConditionLessOrEqual}, {">=", kConditionGreaterOrEqual}, {"<>", kConditionNotEqual},
+  } signs[] = {{"=", kConditionEqual},           {"<", kConditionLess},
+               {">", kConditionGreater},         {"<=", kConditionLessOrEqual},
+               {">=", kConditionGreaterOrEqual}, {"<>", kConditionNotEqual},
                {"like", kConditionLike}};
   std::string operation = Next();
   bool known = false;

@@ -10,13 +10,13 @@
 
 // Error codes of the SQL front end.
 enum SqlErrorCode : int32_t {
-  kSqlMissing = 200,     // a required word or sign is missing
-  kSqlInvalid = 201,     // an invalid name, constraint, operator or unsupported form
+  kSqlMissing = 200,  // a required word or sign is missing
+  kSqlInvalid = 201,  // an invalid name, constraint, operator or unsupported form
   kSqlUnknownTable = 202,
-  kSqlSchema = 203,      // a schema that cannot be read
+  kSqlSchema = 203,  // a schema that cannot be read
   kSqlAmbiguous = 205,
   kSqlUnknownColumn = 206,  // also CREATE TABLE without columns
-  kSqlMismatch = 208,    // a count or name mismatch in INSERT or UPDATE
+  kSqlMismatch = 208,       // a count or name mismatch in INSERT or UPDATE
 };
 
 struct SqlError {
@@ -48,7 +48,7 @@ struct SelectItem {
   std::string qualifier;  // as written, or the alias of the table that resolved it
   std::string column;     // "*" before expansion
   int aggregate = kNoAggregate;
-  bool hidden = false;  // an ORDER BY or GROUP BY column not in the select list
+  bool hidden = false;   // an ORDER BY or GROUP BY column not in the select list
   bool written = false;  // the qualifier was written, not filled in
   bool resolved = false;
   int table = -1;  // FROM position; -1 for COUNT(*)

@@ -56,7 +56,8 @@ std::string SqlTokenizer::Next() {
       literal.push_back('\'');
       return literal;
     }
-    default: break;
+    default:
+      break;
   }
   if (IsSign(first)) return text_.substr(start, 1);
   if (IsDigit(first) || first == '-') {

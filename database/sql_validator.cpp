@@ -27,9 +27,8 @@ bool TableColumns(RuntimeObject* database, const std::string& table, std::vector
                   SqlError* error) {
   const DatabaseEngineDefinition* engine = AsDatabase(database)->definition;
   RuntimeString* name = StringFromBytes(table.data(), static_cast<int32_t>(table.size()));
-  RuntimeObject* cursor = engine && engine->fieldSchemaCursor
-                              ? engine->fieldSchemaCursor(AsDatabase(database)->handle, name)
-                              : nullptr;
+  RuntimeObject* cursor =
+      engine && engine->fieldSchemaCursor ? engine->fieldSchemaCursor(AsDatabase(database)->handle, name) : nullptr;
   StringRelease(name);
   if (cursor == nullptr) return Fail(error, kSqlUnknownTable, "Invalid table " + table);
   RuntimeString* nameColumn = StringFromCString("ColumnName");
@@ -164,8 +163,7 @@ bool ValidateSelect(RuntimeObject* database, SelectStatement* select, SqlError* 
   return true;
 }
 
-bool ValidateTableCondition(RuntimeObject* database, const std::string& table, ConditionNode* where,
-                            SqlError* error) {
+bool ValidateTableCondition(RuntimeObject* database, const std::string& table, ConditionNode* where, SqlError* error) {
   std::vector<std::string> columns;
   if (!TableColumns(database, table, &columns, error)) return false;
   std::vector<ConditionNode*> leaves = Leaves(where);

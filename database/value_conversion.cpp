@@ -35,13 +35,20 @@ int Sign(double difference) { return difference < 0 ? -1 : difference > 0 ? 1 : 
 // The outcome of an ordering comparison for the kinds that compare (0 to 5).
 bool OrderSatisfies(int order, uint8_t kind) {
   switch (kind) {
-    case kConditionEqual: return order == 0;
-    case kConditionLess: return order < 0;
-    case kConditionGreater: return order > 0;
-    case kConditionLessOrEqual: return order <= 0;
-    case kConditionGreaterOrEqual: return order >= 0;
-    case kConditionNotEqual: return order != 0;
-    default: return false;
+    case kConditionEqual:
+      return order == 0;
+    case kConditionLess:
+      return order < 0;
+    case kConditionGreater:
+      return order > 0;
+    case kConditionLessOrEqual:
+      return order <= 0;
+    case kConditionGreaterOrEqual:
+      return order >= 0;
+    case kConditionNotEqual:
+      return order != 0;
+    default:
+      return false;
   }
 }
 
@@ -102,7 +109,8 @@ RuntimeString* ValueText(const CursorValue& value) {
       memcpy(&number, value.value, 8);
       return StringStr(number);
     }
-    case kBoolean: return StringFromCString(*static_cast<const uint8_t*>(value.value) ? "true" : "false");
+    case kBoolean:
+      return StringFromCString(*static_cast<const uint8_t*>(value.value) ? "true" : "false");
     // Dates and times in the form their columns accept back.
     case kDate:
     case kTime: {
@@ -197,6 +205,7 @@ bool ValueSatisfies(const CursorValue& value, uint8_t kind, RuntimeString* const
       return OrderSatisfies(BytesCompareFolded(bytes, value.length, StringCText(constant), StringLength(constant)),
                             kind);
     }
-    default: return false;
+    default:
+      return false;
   }
 }

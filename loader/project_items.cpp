@@ -45,9 +45,8 @@ RuntimeObject* CursorFromResource(uint32_t resourceNumber) {
 
 RuntimeString* InvalidItem(const char* what, uint32_t position) {
   char text[200];
-  snprintf(text, sizeof text,
-           "The application could not be loaded because its image is invalid: %s (project item %u).", what,
-           static_cast<unsigned>(position + 1));
+  snprintf(text, sizeof text, "The application could not be loaded because its image is invalid: %s (project item %u).",
+           what, static_cast<unsigned>(position + 1));
   return StringFromCString(text);
 }
 

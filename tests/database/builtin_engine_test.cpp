@@ -49,7 +49,8 @@ TEST_F(BuiltinEngineTest, CreatingATableTwiceKeepsTheFirst) {
   Execute("INSERT INTO t (a) VALUES (1)");
   EXPECT_EQ(Failure("CREATE TABLE T (b varchar)"), "2000 Unable to create T because it already exists");
   EXPECT_EQ(Select("SELECT * FROM t"), (Rows{{"1"}}));
-  EXPECT_EQ(Failure("CREATE TABLE u (a timestamp)"), "2002 Unable to create u because an unsupported column type was used");
+  EXPECT_EQ(Failure("CREATE TABLE u (a timestamp)"),
+            "2002 Unable to create u because an unsupported column type was used");
   EXPECT_EQ(SelectFailure("SELECT a FROM u"), "202 Invalid table u");
 }
 
@@ -64,16 +65,17 @@ TEST_F(BuiltinEngineTest, FieldSchemaListsColumnsByName) {
 }
 
 TEST_F(BuiltinEngineTest, ValuesAreConvertedByColumnType) {
-  Execute("CREATE TABLE v (n integer, s smallint, d date, t time, b boolean, f float, x double, k integer, "
-          "PRIMARY KEY (k))");
+  Execute(
+      "CREATE TABLE v (n integer, s smallint, d date, t time, b boolean, f float, x double, k integer, "
+      "PRIMARY KEY (k))");
   const struct {
     const char* column;
     const char* text;
     const char* readBack;
   } cases[] = {
-      {"n", "-1a2", "-12"},          {"s", "70000", "4464"},         {"d", "1999-12-31", "1999-12-31"},
-      {"t", "10:30", "10:30:00"},    {"t", "1:2:3", "01:02:03"},     {"b", "True", "true"},
-      {"b", "yes", "false"},         {"f", "2.5", "2.5"},            {"x", "-0.125", "-0.125"},
+      {"n", "-1a2", "-12"},       {"s", "70000", "4464"},     {"d", "1999-12-31", "1999-12-31"},
+      {"t", "10:30", "10:30:00"}, {"t", "1:2:3", "01:02:03"}, {"b", "True", "true"},
+      {"b", "yes", "false"},      {"f", "2.5", "2.5"},        {"x", "-0.125", "-0.125"},
       {"n", "12-3", "123"},
   };
   int key = 0;
@@ -106,7 +108,8 @@ TEST_F(BuiltinEngineTest, ValuesAreConvertedByColumnType) {
 
 TEST_F(BuiltinEngineTest, InsertsThatCannotBeStoredAreReported) {
   Execute("CREATE TABLE t (a integer NOT NULL, b varchar)");
-  EXPECT_EQ(Failure("INSERT INTO t (b) VALUES ('x')"), "2007 Unable to insert into t because column 'a' requires a value");
+  EXPECT_EQ(Failure("INSERT INTO t (b) VALUES ('x')"),
+            "2007 Unable to insert into t because column 'a' requires a value");
   EXPECT_EQ(Failure("INSERT INTO t (a, c) VALUES (1, 2)"),
             "2006 Unable to insert into t because column 'c' doesn't exist");
   EXPECT_EQ(Failure("INSERT INTO nothing (a) VALUES (1)"), "2003 Unknown table nothing");
@@ -145,8 +148,8 @@ TEST_F(BuiltinEngineTest, RowKeysNameTheRowByItsPrimaryKey) {
     const DatabaseCursorDefinition* definition = AsCursor(cursor)->definition;
     const char *keyText = nullptr, *condition = nullptr;
     int32_t keyLength = 0, conditionLength = 0;
-    bool found = definition->rowKey(AsCursor(cursor)->handle, column, &keyText, &keyLength, &condition,
-                                    &conditionLength);
+    bool found =
+        definition->rowKey(AsCursor(cursor)->handle, column, &keyText, &keyLength, &condition, &conditionLength);
     std::string text = found ? std::string(keyText, static_cast<size_t>(keyLength)) + " | " +
                                    std::string(condition, static_cast<size_t>(conditionLength))
                              : "none";

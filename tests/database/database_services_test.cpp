@@ -240,9 +240,9 @@ bool FakeRowKey(void*, int32_t column, const char** key, int32_t* keyLength, con
 }
 void FakeCloseCursor(void*) { Calls().push_back("close cursor"); }
 
-DatabaseCursorDefinition fakeCursor = {4,       1,       FakeCloseCursor, FakeColumnCount, nullptr,
-                                       nullptr, FakeColumnValue, nullptr, FakeNextRow,     nullptr,
-                                       nullptr, FakeRowKey,      nullptr};
+DatabaseCursorDefinition fakeCursor = {
+    4,       1,           FakeCloseCursor, FakeColumnCount, nullptr,    nullptr, FakeColumnValue,
+    nullptr, FakeNextRow, nullptr,         nullptr,         FakeRowKey, nullptr};
 
 RuntimeObject* FakeDirectSelect(void*, RuntimeString* sql) {
   Calls().push_back("select " + StdString(sql));
@@ -250,10 +250,10 @@ RuntimeObject* FakeDirectSelect(void*, RuntimeString* sql) {
   return TARNdbCursorFromDBCursor(&fakeCursorHandle, &fakeCursor);
 }
 
-DatabaseEngineDefinition fakeEngine = {4,       1,       FakeClose,        nullptr,          nullptr,       FakeDirectSelect,
-                                       FakeDirectExecute, nullptr, nullptr, nullptr,          FakeUpdateFields, nullptr,
-                                       nullptr, FakeErrorCode,    FakeErrorMessage, nullptr,      nullptr,
-                                       FakeProperty};
+DatabaseEngineDefinition fakeEngine = {
+    4,       1,           FakeClose,        nullptr, nullptr, FakeDirectSelect, FakeDirectExecute, nullptr,
+    nullptr, nullptr,     FakeUpdateFields, nullptr, nullptr, FakeErrorCode,    FakeErrorMessage,  nullptr,
+    nullptr, FakeProperty};
 
 RuntimeObject* OpenFake(const void* data, int32_t length) {
   Calls().push_back("open " + std::string(static_cast<const char*>(data), static_cast<size_t>(length)));
@@ -291,8 +291,8 @@ TEST_F(PluginEngineTest, ProjectDatabaseConnectsOnFirstUseThroughItsDataSource) 
   databaseCommit(database);
   databaseRollback(database);
   databaseSQLExecute(database, Str("anything"));
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"open source", "execute commit", "execute rollback",
-                                                 "execute anything"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"open source", "execute commit", "execute rollback", "execute anything"}));
   EXPECT_EQ(databaseErrorCodeGetter(database, 0), 77);
   EXPECT_TRUE(databaseErrorGetter(database, 0));
   EXPECT_EQ(Owned(databaseErrorStringGetter(database, 0)), "engine says no");
@@ -340,8 +340,7 @@ TEST(ProjectDatabaseTest, BuiltinReferenceOpensTheFileBesideTheProgram) {
 
   RuntimeString* kind = StringFromCString("tarndb");
   static const char reference[] = "Z\x01project_reference.kwdb\x01rest";
-  RuntimeObject* database =
-      NewProjectDatabase(kind, reinterpret_cast<const uint8_t*>(reference), sizeof reference - 1);
+  RuntimeObject* database = NewProjectDatabase(kind, reinterpret_cast<const uint8_t*>(reference), sizeof reference - 1);
   EXPECT_EQ(ReadRows(databaseSQLSelect(database, Str("SELECT a FROM t"))), (Rows{{"42"}}));
   RuntimeUnlockObject(database);
   static const char missing[] = "Z\x01no:such.kwdb";

@@ -149,10 +149,11 @@ TEST(SqlParserTest, SelectSyntaxErrors) {
 TEST(SqlParserTest, CreateTableReadsTypesNullsAndKey) {
   Statement statement;
   SqlError error;
-  ASSERT_TRUE(ParseStatement("create table [my table] (c char, v varchar(40), s smallint not null, i integer, "
-                             "f float, d double, dt date, tm time, ts timestamp, b boolean, lv long varchar, "
-                             "lb long varbinary, primary key (i, S))",
-                             &statement, &error))
+  ASSERT_TRUE(
+      ParseStatement("create table [my table] (c char, v varchar(40), s smallint not null, i integer, "
+                     "f float, d double, dt date, tm time, ts timestamp, b boolean, lv long varchar, "
+                     "lb long varbinary, primary key (i, S))",
+                     &statement, &error))
       << error.message;
   EXPECT_EQ(statement.kind, StatementKind::CreateTable);
   EXPECT_EQ(statement.table, "my table");
@@ -208,8 +209,8 @@ TEST(SqlParserTest, OtherStatementsDoNothing) {
 TEST(SqlParserTest, SelectListTablesAndOrder) {
   SelectStatement select;
   SqlError error;
-  ASSERT_TRUE(ParseSelect("select a.*, count(*), max(b.v), w from x a, y b where a.k = b.k order by 2 desc, z",
-                          &select, &error))
+  ASSERT_TRUE(ParseSelect("select a.*, count(*), max(b.v), w from x a, y b where a.k = b.k order by 2 desc, z", &select,
+                          &error))
       << error.message;
   ASSERT_EQ(select.items.size(), 5u);
   EXPECT_EQ(select.items[0].column, "*");

@@ -12,8 +12,9 @@ class SelectTest : public DatabaseTest {
   void SetUp() override {
     DatabaseTest::SetUp();
     // Declared out of name order: "*" lists the columns by name.
-    Execute("CREATE TABLE items (name varchar(20), price integer NOT NULL, id integer, weight double, "
-            "PRIMARY KEY (id))");
+    Execute(
+        "CREATE TABLE items (name varchar(20), price integer NOT NULL, id integer, weight double, "
+        "PRIMARY KEY (id))");
     Execute("INSERT INTO items (id, name, price, weight) VALUES (1, 'apple', 5, 1.5)");
     Execute("INSERT INTO items (id, name, price, weight) VALUES (2, 'banana', 12, 0.25)");
     Execute("INSERT INTO items (id, name, price) VALUES (3, 'cherry', 10)");
@@ -107,8 +108,7 @@ TEST_F(SelectTest, JoinsMatchRowsAcrossTables) {
   EXPECT_EQ(Select("SELECT o.number, i.name FROM orders o, items i WHERE o.item = i.id"), expected);
   // The inner table's column on the left: the condition is turned round for the inner cursor.
   EXPECT_EQ(Select("SELECT o.number, i.name FROM items i, orders o WHERE i.id = o.item ORDER BY 1"), expected);
-  EXPECT_EQ(Select("SELECT number, name FROM orders, items WHERE item = id AND price > 20"),
-            (Rows{{"101", "Melon"}}));
+  EXPECT_EQ(Select("SELECT number, name FROM orders, items WHERE item = id AND price > 20"), (Rows{{"101", "Melon"}}));
   // A disjunction across the tables holds on the joined rows.
   EXPECT_EQ(Select("SELECT number, name FROM orders, items WHERE item = id AND quantity > 5 OR number = 101"),
             (Rows{{"101", "Melon"}, {"102", "banana"}}));
@@ -128,7 +128,8 @@ TEST_F(SelectTest, FailuresReportTheirCodes) {
       {"SELECT missing FROM orders", "206 Unknown column: missing"},
       {"SELECT number FROM orders o WHERE p.number = 1", "206 Unknown column: number"},
       {"SELECT number FROM orders ORDER BY 3", "201 Invalid column index"},
-      {"SELECT item FROM orders GROUP BY item ORDER BY item", "201 ORDER BY can't be used in conjunction with GROUP BY"},
+      {"SELECT item FROM orders GROUP BY item ORDER BY item",
+       "201 ORDER BY can't be used in conjunction with GROUP BY"},
       {"SELECT item, COUNT(quantity) FROM orders", "201 Only COUNT(*) supported"},
       {"DELETE FROM orders WHERE missing = 1", "206 Unknown column: missing"},
       {"UPDATE nothing SET a = 1", "202 Invalid table nothing"},
