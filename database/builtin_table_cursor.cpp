@@ -67,15 +67,6 @@ CursorValue ValueOf(const TreeCursor::FieldValue& field) {
   return field.typeCode ? CursorValue{field.typeCode, field.value, field.length} : CursorValue{};
 }
 
-void AppendQuoted(std::string* text, const char* bytes, int32_t length) {
-  text->push_back('\'');
-  for (int32_t index = 0; index < length; index++) {
-    if (bytes[index] == '\'') text->push_back('\'');
-    text->push_back(bytes[index]);
-  }
-  text->push_back('\'');
-}
-
 class TableCursor : public BuiltinCursor {
  public:
   TableCursor(BuiltinDatabase* database, std::shared_ptr<TableSchema> schema)
@@ -267,7 +258,8 @@ class TableCursor : public BuiltinCursor {
         return true;
       }
       case kVarChar:
-        AppendQuoted(&conditionText_, static_cast<const char*>(field.value), field.length);
+        conditionText_ +=
+            SqlLiteral(std::string(static_cast<const char*>(field.value), static_cast<size_t>(field.length)));
         return true;
       case kDate:
       case kTime: {

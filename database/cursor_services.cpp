@@ -92,18 +92,10 @@ void UpdateThroughStatements(RuntimeObject* database, FieldChange* changes) {
     } else {
       group->assignments += ", ";
     }
-    group->assignments += "[" + key.substr(bang + 1) + "] = '";
-    for (char c : StdString(change->text)) {
-      if (c == '\'') group->assignments.push_back('\'');
-      group->assignments.push_back(c);
-    }
-    group->assignments += "'";
+    group->assignments += "[" + key.substr(bang + 1) + "] = " + SqlLiteral(StdString(change->text));
   }
   for (const Group& group : groups) {
-    std::string statement = "UPDATE [" + group.table + "] SET " + group.assignments + " WHERE " + group.condition;
-    RuntimeString* text = StringFromBytes(statement.data(), static_cast<int32_t>(statement.size()));
-    databaseSQLExecute(database, text);
-    StringRelease(text);
+    ExecuteStatement(database, "UPDATE [" + group.table + "] SET " + group.assignments + " WHERE " + group.condition);
   }
 }
 

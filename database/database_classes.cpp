@@ -172,41 +172,38 @@ void SetDatabaseError(RuntimeObject* database, int32_t code, const char* message
 
 // Lists.
 
-void FreeAssignments(SqlAssignment* list) {
+namespace {
+
+// Frees a list, each node's strings released first.
+template <typename Node, typename Release>
+void FreeList(Node* list, Release release) {
   while (list) {
-    SqlAssignment* next = list->next;
-    StringRelease(list->column);
-    StringRelease(list->value);
+    Node* next = list->next;
+    release(list);
     delete list;
     list = next;
   }
+}
+
+}  // namespace
+
+void FreeAssignments(SqlAssignment* list) {
+  FreeList(list, [](SqlAssignment* node) {
+    StringRelease(node->column);
+    StringRelease(node->value);
+  });
 }
 
 void FreeEdits(CursorFieldEdit* list) {
-  while (list) {
-    CursorFieldEdit* next = list->next;
-    StringRelease(list->text);
-    delete list;
-    list = next;
-  }
+  FreeList(list, [](CursorFieldEdit* node) { StringRelease(node->text); });
 }
 
 void FreeNameList(SqlNameList* list) {
-  while (list) {
-    SqlNameList* next = list->next;
-    StringRelease(list->name);
-    delete list;
-    list = next;
-  }
+  FreeList(list, [](SqlNameList* node) { StringRelease(node->name); });
 }
 
 void FreeColumnDefinitions(SqlColumnDefinition* list) {
-  while (list) {
-    SqlColumnDefinition* next = list->next;
-    StringRelease(list->name);
-    delete list;
-    list = next;
-  }
+  FreeList(list, [](SqlColumnDefinition* node) { StringRelease(node->name); });
 }
 
 void FreeConditionTree(EngineConditionNode* node) {
@@ -219,14 +216,11 @@ void FreeConditionTree(EngineConditionNode* node) {
 }
 
 void FreeFieldChanges(FieldChange* list) {
-  while (list) {
-    FieldChange* next = list->next;
-    StringRelease(list->key);
-    StringRelease(list->condition);
-    StringRelease(list->text);
-    delete list;
-    list = next;
-  }
+  FreeList(list, [](FieldChange* node) {
+    StringRelease(node->key);
+    StringRelease(node->condition);
+    StringRelease(node->text);
+  });
 }
 
 RuntimeObject* NewDatabaseRecord() { return NewInstance(DatabaseRecordClass()); }

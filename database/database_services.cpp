@@ -21,23 +21,6 @@ const DatabaseEngineDefinition* Engine(RuntimeObject* database) {
   return ConnectDatabase(database) ? Definition(database) : nullptr;
 }
 
-// Appends text to a statement with every single quote doubled.
-void AppendQuoted(std::string* statement, const RuntimeString* text) {
-  statement->push_back('\'');
-  const char* bytes = StringCText(text);
-  for (int32_t index = 0; index < StringLength(text); index++) {
-    if (bytes[index] == '\'') statement->push_back('\'');
-    statement->push_back(bytes[index]);
-  }
-  statement->push_back('\'');
-}
-
-void RunStatement(RuntimeObject* database, const std::string& statement) {
-  RuntimeString* text = StringFromBytes(statement.data(), static_cast<int32_t>(statement.size()));
-  databaseSQLExecute(database, text);
-  StringRelease(text);
-}
-
 // Commit or rollback: the engine's operation, else its own SQL entry with the word.
 void EndTransaction(RuntimeObject* database, bool commit) {
   const DatabaseEngineDefinition* engine = Engine(database);
@@ -84,6 +67,12 @@ bool ConnectDatabase(RuntimeObject* object) {
   return database->handle != nullptr;
 }
 
+void ExecuteStatement(RuntimeObject* database, const std::string& statement) {
+  RuntimeString* text = NewString(statement);
+  databaseSQLExecute(database, text);
+  StringRelease(text);
+}
+
 void SetCursorDatabase(RuntimeObject* cursor, RuntimeObject* database) {
   RuntimeLockObject(database);
   RuntimeUnlockObject(AsCursor(cursor)->database);
@@ -128,11 +117,10 @@ void databaseInsertRecord(RuntimeObject* database, RuntimeString* table, Runtime
       names += ",";
       values += ",";
     }
-    names.append(StringCText(pair->column), static_cast<size_t>(StringLength(pair->column)));
-    AppendQuoted(&values, pair->value);
+    names += StdString(pair->column);
+    values += SqlLiteral(StdString(pair->value));
   }
-  RunStatement(database, "insert into " + std::string(StringCText(table), static_cast<size_t>(StringLength(table))) +
-                             "(" + names + ") values (" + values + ")");
+  ExecuteStatement(database, "insert into " + StdString(table) + "(" + names + ") values (" + values + ")");
 }
 
 RuntimeObject* databaseTableSchema(RuntimeObject* database) {

@@ -27,35 +27,6 @@ Stored Copy(const CursorValue& value) {
   return stored;
 }
 
-bool NumberOf(const CursorValue& value, double* number) {
-  if (value.value == nullptr) return false;
-  switch (value.typeCode) {
-    case kSmallInt: {
-      int16_t small;
-      memcpy(&small, value.value, 2);
-      *number = small;
-      return true;
-    }
-    case kInteger: {
-      int32_t integer;
-      memcpy(&integer, value.value, 4);
-      *number = integer;
-      return true;
-    }
-    case kFloat: {
-      float single;
-      memcpy(&single, value.value, 4);
-      *number = single;
-      return true;
-    }
-    case kDouble:
-      memcpy(number, value.value, 8);
-      return true;
-    default:
-      return false;
-  }
-}
-
 class Accumulator {
  public:
   explicit Accumulator(int aggregate) : aggregate_(aggregate) {}
@@ -63,7 +34,7 @@ class Accumulator {
   void Add(const CursorValue& value) {
     rows_++;
     double number;
-    if (!NumberOf(value, &number)) return;
+    if (!NumberOfValue(value, &number)) return;
     numbers_++;
     if (numbers_ == 1) {
       minimum_ = maximum_ = number;

@@ -82,10 +82,6 @@ bool PushedExactly(const ConditionNode* node) {
   return true;
 }
 
-RuntimeString* NewString(const std::string& text) {
-  return StringFromBytes(text.data(), static_cast<int32_t>(text.size()));
-}
-
 class JoinCursor : public ResultCursor {
  public:
   JoinCursor(RuntimeObject* database, std::shared_ptr<const SelectStatement> select)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/runtime_layout.h"
 #include "database/database_objects.h"
@@ -34,6 +35,9 @@ void CursorReleaseValue(RuntimeObject* cursor);
 // The 0-based column whose name equals name (case-folded), or -1.
 int32_t CursorColumnNamed(RuntimeObject* cursor, const RuntimeString* name);
 bool CursorAtEnd(RuntimeObject* cursor);
+
+// Runs a statement made by the engine itself through databaseSQLExecute.
+void ExecuteStatement(RuntimeObject* database, const std::string& statement);
 
 // Makes the database own the cursor: the cursor keeps one reference to it.
 void SetCursorDatabase(RuntimeObject* cursor, RuntimeObject* database);

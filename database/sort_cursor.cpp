@@ -51,13 +51,6 @@ int Family(uint8_t type) {
   }
 }
 
-template <typename T>
-T Load(const std::string& bytes) {
-  T value{};
-  memcpy(&value, bytes.data(), std::min(sizeof value, bytes.size()));
-  return value;
-}
-
 // One of the three numbers of a date or time.
 int16_t Field16(const std::string& bytes, size_t offset) {
   int16_t value = 0;
@@ -65,15 +58,8 @@ int16_t Field16(const std::string& bytes, size_t offset) {
   return value;
 }
 
-bool IsInteger(uint8_t type) { return type == kSmallInt || type == kInteger; }
-
-int64_t IntegerOf(const Cell& cell) {
-  return cell.type == kSmallInt ? Load<int16_t>(cell.bytes) : Load<int32_t>(cell.bytes);
-}
-
-double NumberOf(const Cell& cell) {
-  if (IsInteger(cell.type)) return static_cast<double>(IntegerOf(cell));
-  return cell.type == kFloat ? Load<float>(cell.bytes) : Load<double>(cell.bytes);
+CursorValue ValueOf(const Cell& cell) {
+  return CursorValue{cell.type, cell.bytes.data(), static_cast<int32_t>(cell.bytes.size())};
 }
 
 template <typename T>
@@ -101,8 +87,11 @@ int CompareCells(const Cell& a, const Cell& b) {
     case 0:
       return 0;
     case 1: {
-      if (IsInteger(a.type) && IsInteger(b.type)) return Order(IntegerOf(a), IntegerOf(b));
-      double x = NumberOf(a), y = NumberOf(b);
+      int32_t i = 0, j = 0;
+      if (IntegerOfValue(ValueOf(a), &i) && IntegerOfValue(ValueOf(b), &j)) return Order(i, j);
+      double x = 0, y = 0;
+      NumberOfValue(ValueOf(a), &x);
+      NumberOfValue(ValueOf(b), &y);
       // NaN after every number, so that the order stays total.
       if (std::isnan(x) || std::isnan(y)) return Order(std::isnan(x), std::isnan(y));
       return Order(x, y);

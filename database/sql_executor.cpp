@@ -11,10 +11,6 @@
 
 namespace {
 
-RuntimeString* NewString(const std::string& text) {
-  return StringFromBytes(text.data(), static_cast<int32_t>(text.size()));
-}
-
 // Clears the stored error and connects; the engine, or null when there is none.
 const DatabaseEngineDefinition* Prepare(RuntimeObject* database) {
   if (database == nullptr) return nullptr;

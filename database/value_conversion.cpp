@@ -64,6 +64,19 @@ std::string StdString(const RuntimeString* text) {
   return std::string(StringCText(text), static_cast<size_t>(StringLength(text)));
 }
 
+RuntimeString* NewString(const std::string& text) {
+  return StringFromBytes(text.data(), static_cast<int32_t>(text.size()));
+}
+
+std::string SqlLiteral(const std::string& text) {
+  std::string literal = "'";
+  for (char c : text) {
+    if (c == '\'') literal.push_back('\'');
+    literal.push_back(c);
+  }
+  return literal + "'";
+}
+
 int32_t IntegerFromText(const RuntimeString* text) {
   // Text may hold zero bytes: every byte counts, as the digits anywhere do.
   std::string bytes = StdString(text);
@@ -85,30 +98,49 @@ bool IsTextType(uint8_t typeCode) {
          typeCode == kBinaryChunk;
 }
 
+bool IntegerOfValue(const CursorValue& value, int32_t* number) {
+  if (value.value == nullptr) return false;
+  if (value.typeCode == kSmallInt) {
+    int16_t small;
+    memcpy(&small, value.value, 2);
+    *number = small;
+    return true;
+  }
+  if (value.typeCode != kInteger) return false;
+  memcpy(number, value.value, 4);
+  return true;
+}
+
+bool NumberOfValue(const CursorValue& value, double* number) {
+  int32_t integer;
+  if (IntegerOfValue(value, &integer)) {
+    *number = integer;
+    return true;
+  }
+  if (value.value == nullptr) return false;
+  if (value.typeCode == kFloat) {
+    float single;
+    memcpy(&single, value.value, 4);
+    *number = single;
+    return true;
+  }
+  if (value.typeCode != kDouble) return false;
+  memcpy(number, value.value, 8);
+  return true;
+}
+
 RuntimeString* ValueText(const CursorValue& value) {
   if (value.value == nullptr) return nullptr;
   char text[64];
+  int32_t integer;
+  double number;
   switch (value.typeCode) {
-    case kSmallInt: {
-      int16_t number;
-      memcpy(&number, value.value, 2);
-      return StringFromInteger(number);
-    }
-    case kInteger: {
-      int32_t number;
-      memcpy(&number, value.value, 4);
-      return StringFromInteger(number);
-    }
-    case kFloat: {
-      float number;
-      memcpy(&number, value.value, 4);
-      return StringStr(number);
-    }
-    case kDouble: {
-      double number;
-      memcpy(&number, value.value, 8);
-      return StringStr(number);
-    }
+    case kSmallInt:
+    case kInteger:
+      return IntegerOfValue(value, &integer) ? StringFromInteger(integer) : nullptr;
+    case kFloat:
+    case kDouble:
+      return NumberOfValue(value, &number) ? StringStr(number) : nullptr;
     case kBoolean:
       return StringFromCString(*static_cast<const uint8_t*>(value.value) ? "true" : "false");
     // Dates and times in the form their columns accept back.
@@ -158,27 +190,15 @@ bool ValueSatisfies(const CursorValue& value, uint8_t kind, RuntimeString* const
   switch (value.typeCode) {
     case kSmallInt:
     case kInteger: {
-      int32_t number;
-      if (value.typeCode == kSmallInt) {
-        int16_t small;
-        memcpy(&small, value.value, 2);
-        number = small;
-      } else {
-        memcpy(&number, value.value, 4);
-      }
+      int32_t number = 0;
+      IntegerOfValue(value, &number);
       int32_t bound = IntegerFromText(constant);
       return OrderSatisfies(number < bound ? -1 : number > bound ? 1 : 0, kind);
     }
     case kFloat:
     case kDouble: {
-      double number;
-      if (value.typeCode == kFloat) {
-        float single;
-        memcpy(&single, value.value, 4);
-        number = single;
-      } else {
-        memcpy(&number, value.value, 8);
-      }
+      double number = 0;
+      NumberOfValue(value, &number);
       return OrderSatisfies(Sign(number - NumberFromText(constant)), kind);
     }
     case kDate:

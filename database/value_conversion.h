@@ -20,6 +20,10 @@ struct CursorValue {
 
 // The bytes of a string.
 std::string StdString(const RuntimeString* text);
+// A new string of the bytes (one reference for the caller).
+RuntimeString* NewString(const std::string& text);
+// The text as an SQL string literal: in single quotes, each single quote doubled.
+std::string SqlLiteral(const std::string& text);
 
 // Text to values. Integers: a leading "-", then every decimal digit anywhere in the text.
 int32_t IntegerFromText(const RuntimeString* text);
@@ -30,6 +34,10 @@ bool BooleanFromText(const RuntimeString* text);
 // missing. Each field is read as an integer.
 bool DateFromText(const RuntimeString* text, int16_t fields[3]);
 bool TimeFromText(const RuntimeString* text, int16_t fields[3]);
+
+// The number of a smallint or integer value; of any of those and a single or double value.
+bool IntegerOfValue(const CursorValue& value, int32_t* number);
+bool NumberOfValue(const CursorValue& value, double* number);
 
 // The application's text of a value: "" for NULL, decimal integers, the language's number text
 // for single and double values, "true" or "false", text and binary values as they are, dates as
