@@ -95,6 +95,11 @@ void UpdateThroughStatements(RuntimeObject* database, FieldChange* changes) {
     group->assignments += "[" + key.substr(bang + 1) + "] = " + SqlLiteral(StdString(change->text));
   }
   for (const Group& group : groups) {
+    // A table without a primary key has no condition that names one row: nothing is changed.
+    if (group.condition.empty()) {
+      SetDatabaseError(database, 201, ("Unable to update a row of " + group.table + " without a primary key").c_str());
+      continue;
+    }
     ExecuteStatement(database, "UPDATE [" + group.table + "] SET " + group.assignments + " WHERE " + group.condition);
   }
 }

@@ -144,8 +144,26 @@ class JoinCursor : public ResultCursor {
     return true;
   }
 
+  bool ChangesRows() const override { return tables_.size() == 1; }
+
   void DeleteRow() override {
-    if (onRow_ && tables_.size() == 1) cursorDeleteRecord(tables_[0].cursor);
+    if (onRow_) cursorDeleteRecord(tables_[0].cursor);
+  }
+
+  // The edits become the table cursor's own, on its columns, and it updates the row.
+  void UpdateRow(CursorFieldEdit* edits) override {
+    RuntimeObject* cursor = tables_[0].cursor;
+    if (!onRow_ || cursor == nullptr) return;
+    FreeEdits(AsCursor(cursor)->edits);
+    AsCursor(cursor)->edits = nullptr;
+    for (CursorFieldEdit* edit = edits; edit; edit = edit->next) {
+      if (edit->column < 0 || edit->column >= ColumnCount() || columns_[static_cast<size_t>(edit->column)].index < 0)
+        continue;
+      int32_t column = columns_[static_cast<size_t>(edit->column)].index;
+      AsCursor(cursor)->edits = new CursorFieldEdit{AsCursor(cursor)->edits, column, StringRetain(edit->text)};
+    }
+    cursorEdit(cursor);
+    cursorUpdate(cursor);
   }
 
  private:

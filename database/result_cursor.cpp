@@ -30,6 +30,8 @@ bool NextRow(void* handle) { return Cursor(handle)->Next(); }
 
 void DeleteRow(void* handle) { Cursor(handle)->DeleteRow(); }
 
+void UpdateRow(void* handle, CursorFieldEdit* edits) { Cursor(handle)->UpdateRow(edits); }
+
 bool RowKey(void* handle, int32_t column, const char** key, int32_t* keyLength, const char** condition,
             int32_t* conditionLength) {
   ResultCursor* cursor = Cursor(handle);
@@ -43,14 +45,19 @@ bool RowKey(void* handle, int32_t column, const char** key, int32_t* keyLength, 
   return true;
 }
 
-// Rows of a SELECT are changed through UPDATE statements that name them by key, so the
-// definition has rowKey but no updateRow.
 const DatabaseCursorDefinition resultCursorDefinition = {4,       0,           CloseCursor,  ColumnCount, ColumnName,
-                                                         nullptr, ColumnValue, ReleaseValue, NextRow,     DeleteRow,
+                                                         nullptr, ColumnValue, ReleaseValue, NextRow,     nullptr,
                                                          nullptr, RowKey,      nullptr};
+
+// A result whose rows are rows of one table deletes and updates them itself.
+const DatabaseCursorDefinition changingCursorDefinition = {4,       0,           CloseCursor,  ColumnCount, ColumnName,
+                                                           nullptr, ColumnValue, ReleaseValue, NextRow,     DeleteRow,
+                                                           nullptr, RowKey,      UpdateRow};
 
 }  // namespace
 
 RuntimeObject* NewResultDatabaseCursor(std::unique_ptr<ResultCursor> cursor) {
-  return TARNdbCursorFromDBCursor(cursor.release(), &resultCursorDefinition);
+  const DatabaseCursorDefinition* definition =
+      cursor->ChangesRows() ? &changingCursorDefinition : &resultCursorDefinition;
+  return TARNdbCursorFromDBCursor(cursor.release(), definition);
 }

@@ -25,8 +25,12 @@ class ResultCursor {
   virtual bool Next() = 0;
   // The key text and condition that identify the row behind a column, where known.
   virtual bool RowKey(int32_t, std::string*, std::string*) { return false; }
-  // Deletes the row behind the current one, where there is exactly one.
+  // Where the current row stands for exactly one row of one table (a SELECT of one table,
+  // unsorted), deleting or changing it changes that row; other results are changed through
+  // their row keys.
+  virtual bool ChangesRows() const { return false; }
   virtual void DeleteRow() {}
+  virtual void UpdateRow(CursorFieldEdit*) {}
 
   // Columns past this many (hidden ORDER BY and GROUP BY columns) are not shown.
   void SetShownColumns(int32_t count) { shown_ = count; }

@@ -88,6 +88,33 @@ TEST_F(ServicesTest, EditsGoThroughUpdateOnly) {
   EXPECT_EQ(Select("SELECT city FROM people WHERE id = 2"), (Rows{{"Pisa's"}}));
 }
 
+TEST_F(ServicesTest, RowsOfATableWithoutKeyAreEditedInPlace) {
+  Execute("CREATE TABLE notes (text varchar, n integer)");
+  Execute("INSERT INTO notes (text, n) VALUES ('same', 1)");
+  Execute("INSERT INTO notes (text, n) VALUES ('same', 2)");
+  RuntimeObject* cursor = SelectCursor("SELECT n, text FROM notes");
+  cursorMoveNext(cursor);
+  RuntimeObject* text = cursorGetFieldByIndex(cursor, 2);
+  cursorEdit(cursor);
+  databaseCursorFieldSetString(text, Str("second"));
+  cursorUpdate(cursor);
+  EXPECT_EQ(ErrorCode(), 0) << ErrorMessage();
+  RuntimeUnlockObject(text);
+  RuntimeUnlockObject(cursor);
+  EXPECT_EQ(Select("SELECT n, text FROM notes"), (Rows{{"1", "same"}, {"2", "second"}}));
+  // Sorted, the row is named by its key: a table without one cannot be changed that way.
+  cursor = SelectCursor("SELECT text FROM notes ORDER BY n");
+  cursorEdit(cursor);
+  RuntimeObject* first = cursorGetFieldByIndex(cursor, 1);
+  databaseCursorFieldSetString(first, Str("x"));
+  cursorUpdate(cursor);
+  EXPECT_EQ(ErrorCode(), 201);
+  EXPECT_EQ(ErrorMessage(), "Unable to update a row of notes without a primary key");
+  RuntimeUnlockObject(first);
+  RuntimeUnlockObject(cursor);
+  EXPECT_EQ(Select("SELECT text FROM notes"), (Rows{{"same"}, {"second"}}));
+}
+
 TEST_F(ServicesTest, SortedResultsAreEditedThroughTheirRowKeys) {
   RuntimeObject* cursor = SelectCursor("SELECT name FROM people ORDER BY name DESC");
   RuntimeObject* name = cursorGetFieldByIndex(cursor, 1);
