@@ -44,6 +44,45 @@ TEST_F(BuiltinEngineTest, DefinitionOffersTheEngineOperations) {
   for (int word = 18; word < 27; word++) EXPECT_EQ(words[word], 0u) << word;
 }
 
+TEST_F(BuiltinEngineTest, OperationsTakeTheListsOfTheirRecords) {
+  // CREATE TABLE t (id integer NOT NULL, label varchar, PRIMARY KEY (id)), as lists.
+  SqlColumnDefinition label{nullptr, StringFromCString("label"), 5, 1};
+  SqlColumnDefinition id{&label, StringFromCString("id"), 3, 0};
+  const uint8_t key[] = {0};
+  Engine()->createTable(Handle(), Str("t"), &id, key, 1);
+  EXPECT_EQ(Engine()->errorCode(Handle()), 0);
+  for (const char* number : {"2", "1"}) {
+    SqlAssignment text{nullptr, StringFromCString("LABEL"), StringJoin({"row ", number}), -1};
+    SqlAssignment value{&text, StringFromCString("id"), StringFromCString(number), -1};
+    Engine()->addTableRecord(Handle(), Str("t"), &value);
+    EXPECT_EQ(Engine()->errorCode(Handle()), 0) << Owned(Engine()->errorMessage(Handle()));
+    StringRelease(text.column);
+    StringRelease(text.value);
+    StringRelease(value.column);
+    StringRelease(value.value);
+  }
+  SqlColumnDefinition added{nullptr, StringFromCString("extra"), 7, 1};
+  Engine()->addTableColumn(Handle(), Str("t"), &added);
+  StringRelease(label.name);
+  StringRelease(id.name);
+  StringRelease(added.name);
+  // label LIKE 'row%' AND (id = 1 OR extra IS NOT NULL)
+  EngineConditionNode isOne{nullptr, nullptr, kConditionEqual, StringFromCString("id"), StringFromCString("1")};
+  EngineConditionNode hasExtra{nullptr, nullptr, kConditionIsNotNull, StringFromCString("extra"), nullptr};
+  EngineConditionNode either{&isOne, &hasExtra, kConditionOr, nullptr, nullptr};
+  EngineConditionNode like{nullptr, nullptr, kConditionLike, StringFromCString("label"), StringFromCString("row%")};
+  EngineConditionNode both{&like, &either, kConditionAnd, nullptr, nullptr};
+  RuntimeObject* cursor = TableCursor("t", &both);
+  EXPECT_EQ(ColumnNames(cursor), (std::vector<std::string>{"extra", "id", "label"}));
+  EXPECT_EQ(ReadRows(cursor), (Rows{{"", "1", "row 1"}}));
+  EngineConditionNode unknown{nullptr, nullptr, kConditionEqual, StringFromCString("nothing"), nullptr};
+  EXPECT_EQ(TableCursor("t", &unknown), nullptr);
+  for (EngineConditionNode* leaf : {&isOne, &hasExtra, &like, &unknown}) {
+    StringRelease(leaf->column);
+    StringRelease(leaf->constant);
+  }
+}
+
 TEST_F(BuiltinEngineTest, CreatingATableTwiceKeepsTheFirst) {
   Execute("CREATE TABLE t (a integer)");
   Execute("INSERT INTO t (a) VALUES (1)");
