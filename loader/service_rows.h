@@ -202,39 +202,39 @@
   X(runCStr, NumbersAndDates, Implemented) \
   X(runCDbl, NumbersAndDates, Implemented) \
   /* Database, cursors and records */ \
-  X(cursorMoveNext, Database, Missing) \
-  X(cursorGetFieldByName, Database, Missing) \
-  X(cursorGetFieldByIndex, Database, Missing) \
-  X(cursorBOFGetter, Database, Missing) \
-  X(cursorEOFGetter, Database, Missing) \
-  X(cursorFieldCount, Database, Missing) \
-  X(cursorFieldStringValueGetter, Database, Missing) \
-  X(cursorFieldNameGetter, Database, Missing) \
-  X(databaseSQLSelect, Database, Missing) \
-  X(databaseSQLExecute, Database, Missing) \
-  X(databaseInsertRecord, Database, Missing) \
-  X(getDatabaseRecordColumn, Database, Missing) \
-  X(setDatabaseRecordColumn, Database, Missing) \
-  X(cursorDeleteRecord, Database, Missing) \
-  X(newTARNDatabase, Database, Missing) \
-  X(openTARNDatabase, Database, Missing) \
-  X(databaseCursorFieldGetString, Database, Missing) \
-  X(databaseCursorFieldSetString, Database, Missing) \
-  X(databaseTableSchema, Database, Missing) \
-  X(cursorFieldNativeValueGetter, Database, Missing) \
-  X(cursorFieldStringValueSetter, Database, Missing) \
-  X(databaseFieldSchema, Database, Missing) \
-  X(cursorEdit, Database, Missing) \
-  X(cursorUpdate, Database, Missing) \
-  X(cursorClose, Database, Missing) \
-  X(databaseQuerySetParameter, Database, Missing) \
-  X(databaseQueryRunQuery, Database, Missing) \
-  X(databaseCommit, Database, Missing) \
-  X(databaseRollback, Database, Missing) \
-  X(getDatabaseProperty, Database, Missing) \
-  X(databaseErrorGetter, Database, Missing) \
-  X(databaseErrorCodeGetter, Database, Missing) \
-  X(databaseErrorStringGetter, Database, Missing) \
+  X(cursorMoveNext, Database, Implemented) \
+  X(cursorGetFieldByName, Database, Implemented) \
+  X(cursorGetFieldByIndex, Database, Implemented) \
+  X(cursorBOFGetter, Database, Implemented) \
+  X(cursorEOFGetter, Database, Implemented) \
+  X(cursorFieldCount, Database, Implemented) \
+  X(cursorFieldStringValueGetter, Database, Implemented) \
+  X(cursorFieldNameGetter, Database, Implemented) \
+  X(databaseSQLSelect, Database, Implemented) \
+  X(databaseSQLExecute, Database, Implemented) \
+  X(databaseInsertRecord, Database, Implemented) \
+  X(getDatabaseRecordColumn, Database, Implemented) \
+  X(setDatabaseRecordColumn, Database, Implemented) \
+  X(cursorDeleteRecord, Database, Implemented) \
+  X(newTARNDatabase, Database, Implemented) \
+  X(openTARNDatabase, Database, Implemented) \
+  X(databaseCursorFieldGetString, Database, Implemented) \
+  X(databaseCursorFieldSetString, Database, Implemented) \
+  X(databaseTableSchema, Database, Implemented) \
+  X(cursorFieldNativeValueGetter, Database, Implemented) \
+  X(cursorFieldStringValueSetter, Database, Implemented) \
+  X(databaseFieldSchema, Database, Implemented) \
+  X(cursorEdit, Database, Implemented) \
+  X(cursorUpdate, Database, Implemented) \
+  X(cursorClose, Database, Implemented) \
+  X(databaseQuerySetParameter, Database, Implemented) \
+  X(databaseQueryRunQuery, Database, Implemented) \
+  X(databaseCommit, Database, Implemented) \
+  X(databaseRollback, Database, Implemented) \
+  X(getDatabaseProperty, Database, Implemented) \
+  X(databaseErrorGetter, Database, Implemented) \
+  X(databaseErrorCodeGetter, Database, Implemented) \
+  X(databaseErrorStringGetter, Database, Implemented) \
   /* Data binding */ \
   X(listAddLSNR, DataBinding, Missing) \
   X(listRemoveLSNR, DataBinding, Missing) \
@@ -266,10 +266,10 @@
   X(RegisterPluginVersion, PluginInterface, Implemented) \
   X(TARNInvalidateControl, PluginInterface, Implemented) \
   X(TARNInvalidateControlRect, PluginInterface, Implemented) \
-  X(TARNdbCursorFromDBCursor, PluginInterface, Missing) \
-  X(TARNdbDatabaseFromDBDatabase, PluginInterface, Missing) \
-  X(PluginRegisterDBEngine, PluginInterface, Missing) \
-  X(PluginRegisterDBCursor, PluginInterface, Missing) \
+  X(TARNdbCursorFromDBCursor, PluginInterface, Implemented) \
+  X(TARNdbDatabaseFromDBDatabase, PluginInterface, Implemented) \
+  X(PluginRegisterDBEngine, PluginInterface, Implemented) \
+  X(PluginRegisterDBCursor, PluginInterface, Implemented) \
   X(PluginNewInstance, PluginInterface, Implemented) \
   X(TARNLockObject, PluginInterface, Implemented) \
   X(TARNUnlockObject, PluginInterface, Implemented) \
@@ -289,7 +289,7 @@
   X(SetControlVisible, PluginInterface, Implemented) \
   X(GetInterfaceRoutine, PluginInterface, Implemented) \
   X(TARNGetWin32Charset, PluginInterface, Implemented) \
-  X(TARNDatabaseSetError, PluginInterface, Missing) \
+  X(TARNDatabaseSetError, PluginInterface, Implemented) \
   X(RegisterDataSourceInterface, PluginInterface, Implemented) \
   X(DesignAddDataSource, PluginInterface, Implemented) \
   X(RegisterDataSource, PluginInterface, Implemented) \

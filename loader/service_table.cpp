@@ -29,6 +29,7 @@
 #include "core/service_trap.h"
 #include "core/string_services.h"
 #include "core/variants.h"
+#include "database/database_services.h"
 #include "files/date.h"
 #include "files/file_dialogs.h"
 #include "files/folder_item.h"
