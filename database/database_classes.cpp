@@ -1,6 +1,8 @@
 // The six database classes: their members, their finalisers, and the lists their objects own.
 #include <cstring>
 
+#include "binding/binding_classes.h"
+#include "binding/window_bindings.h"
 #include "core/class_registry.h"
 #include "core/field_accessors.h"
 #include "core/intrinsic_types.h"
@@ -38,6 +40,7 @@ void FinaliseRecord(RuntimeObject* object, ClassRecord*) {
 
 void FinaliseQuery(RuntimeObject* object, ClassRecord*) {
   DatabaseQueryObject* query = AsQuery(object);
+  ReleaseDatabaseQueryReceivers(object);
   RuntimeUnlockObject(query->database);
   RuntimeUnlockObject(query->result);
   StringRelease(query->query);
@@ -92,6 +95,7 @@ void DefineCursorField() {
       {"NativeValue", StringType(), CodeAddress(&cursorFieldNativeValueGetter), nullptr, 0},
   };
   AddProperties(field, properties);
+  AddBindingInterfaces(field, {"StringProvider"});
   AddMethod(field, "getString", CodeAddress(&databaseCursorFieldGetString));
   AddMethod(field, "setString", CodeAddress(&databaseCursorFieldSetString));
 }
@@ -99,6 +103,7 @@ void DefineCursorField() {
 void DefineRecord() {
   ClassRecord* record =
       DefineBuiltInClass("DatabaseRecord", nullptr, sizeof(DatabaseRecordObject), nullptr, FinaliseRecord);
+  AddBindingInterfaces(record, {"tupleInterface"});
   MethodNode* column = AddMethod(record, "Column", CodeAddress(&getDatabaseRecordColumn));
   column->secondEntry = column->definition.secondEntry = CodeAddress(&setDatabaseRecordColumn);
   AddMethod(record, "FieldCount", CodeAddress(&DatabaseRecordFieldCount));
@@ -108,6 +113,7 @@ void DefineRecord() {
 void DefineScrollableCursor() {
   ClassRecord* scrollable = DefineBuiltInClass("ScrollableCursor", nullptr, sizeof(ScrollableCursorObject), nullptr,
                                                FinaliseScrollableCursor);
+  AddBindingInterfaces(scrollable, {"listDataProvider"});
   AddMethod(scrollable, "ScrollableCursor", CodeAddress(&ScrollableCursorConstructor));
   AddMethod(scrollable, "GetCount", CodeAddress(&ScrollableCursorGetCount));
   AddMethod(scrollable, "GetRow", CodeAddress(&ScrollableCursorGetRow));
@@ -123,9 +129,15 @@ void DefineQuery() {
        offsetof(DatabaseQueryObject, query)},
   };
   AddProperties(query, properties);
+  AddBindingInterfaces(query,
+                       {"listDataProvider", "listDataNotifier", "actionNotificationReceiver", "StringInterface"});
+  // A query placed in a window lets its receivers go when the window closes, as controls do.
+  RegisterControlReceivers("DatabaseQuery", ReleaseDatabaseQueryReceivers);
   AddMethod(query, "GetCount", CodeAddress(&DatabaseQueryGetCount));
   AddMethod(query, "GetRow", CodeAddress(&DatabaseQueryGetRow));
   AddMethod(query, "RunQuery", CodeAddress(&databaseQueryRunQuery));
+  AddMethod(query, "addListDataNotificationReceiver", CodeAddress(&DatabaseQueryAddListDataReceiver));
+  AddMethod(query, "removeListDataNotificationReceiver", CodeAddress(&DatabaseQueryRemoveListDataReceiver));
   AddMethod(query, "PerformAction", CodeAddress(&databaseQueryRunQuery));
   AddMethod(query, "setString", CodeAddress(&databaseQuerySetParameter));
 }

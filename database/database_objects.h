@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "binding/receiver_list.h"
 #include "core/runtime_layout.h"
 #include "database/engine_records.h"
 
@@ -61,9 +62,9 @@ struct DatabaseQueryObject {
   RuntimeString* query;     // the SQLQuery property
   uint8_t hasRun;
   uint8_t unused;
-  int16_t nesting;        // not 0 while GetCount runs the query
-  RuntimeObject* result;  // a ScrollableCursor, or nil
-  void* listReceivers;    // the list-data receivers of data binding
+  int16_t nesting;             // not 0 while GetCount runs the query
+  RuntimeObject* result;       // a ScrollableCursor, or nil
+  ReceiverList listReceivers;  // told to reload after every run outside GetCount
   RuntimeString* parameter;
 };
 

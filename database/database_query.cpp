@@ -1,5 +1,8 @@
 // DatabaseQuery: a SELECT whose text may hold "%1" for a parameter, run on demand into a
-// ScrollableCursor whose rows feed list controls.
+// ScrollableCursor whose rows feed list controls. In data binding it is a list data provider
+// whose receivers reload after each run, an action receiver that runs it, and a text
+// destination that sets the parameter and runs it.
+#include "binding/receiver_list.h"
 #include "core/object_model.h"
 #include "core/runtime_string.h"
 #include "database/database_services.h"
@@ -35,7 +38,9 @@ void databaseQueryRunQuery(RuntimeObject* object) {
   DatabaseQueryObject* query = AsQuery(object);
   query->hasRun = 1;
   ReplaceResult(query, nullptr);
-  if (query->database && query->query) {
+  // The Database property of a window description is a project object number, which may name
+  // an object of another class: such a query runs to no result rather than misreading it.
+  if (ObjectIsKindOf(query->database, DatabaseClass()) && query->query) {
     RuntimeString* marker = StringFromCString("%1");
     RuntimeString* text = StringReplaceAll(query->query, marker, query->parameter);
     RuntimeObject* cursor = databaseSQLSelect(query->database, text);
@@ -48,7 +53,7 @@ void databaseQueryRunQuery(RuntimeObject* object) {
       ReplaceResult(query, scrollable);
     }
   }
-  // The list-data receivers are told to reload here (nesting 0) once data binding keeps them.
+  if (query->nesting == 0) NotifyReceivers(object, &query->listReceivers, ReceiverNotification::Reload);
   RuntimeUnlockObject(object);
 }
 
@@ -59,6 +64,18 @@ void databaseQuerySetParameter(RuntimeObject* query, RuntimeString* parameter) {
 }
 
 }  // extern "C"
+
+void DatabaseQueryAddListDataReceiver(RuntimeObject* query, RuntimeObject* receiver) {
+  if (query) ReceiverListAdd(&AsQuery(query)->listReceivers, receiver);
+}
+
+void DatabaseQueryRemoveListDataReceiver(RuntimeObject* query, RuntimeObject* receiver) {
+  if (query) ReceiverListRemove(&AsQuery(query)->listReceivers, receiver);
+}
+
+void ReleaseDatabaseQueryReceivers(RuntimeObject* query) {
+  if (query) ReceiverListClear(&AsQuery(query)->listReceivers);
+}
 
 int32_t DatabaseQueryGetCount(RuntimeObject* query) { return ScrollableCursorGetCount(Result(query)); }
 

@@ -70,3 +70,8 @@ int32_t ScrollableCursorGetCount(RuntimeObject* scrollable);
 RuntimeObject* ScrollableCursorGetRow(RuntimeObject* scrollable, int32_t index);
 int32_t DatabaseQueryGetCount(RuntimeObject* query);
 RuntimeObject* DatabaseQueryGetRow(RuntimeObject* query, int32_t index);
+// The query's list data receivers: added and removed one entry at a time, and all let go by its
+// finaliser and when the window holding the query closes (each may hold the query in turn).
+void DatabaseQueryAddListDataReceiver(RuntimeObject* query, RuntimeObject* receiver);
+void DatabaseQueryRemoveListDataReceiver(RuntimeObject* query, RuntimeObject* receiver);
+void ReleaseDatabaseQueryReceivers(RuntimeObject* query);

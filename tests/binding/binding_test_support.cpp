@@ -17,6 +17,8 @@ ClassRecord* LoggingSubclass(const char* name,
   return logging;
 }
 
+}  // namespace
+
 ClassRecord* AppClass(const char* name, uint32_t size, std::initializer_list<const char*> interfaces,
                       std::initializer_list<std::pair<const char*, void*>> methods) {
   RuntimeString* className = StringFromCString(name);
@@ -26,8 +28,6 @@ ClassRecord* AppClass(const char* name, uint32_t size, std::initializer_list<con
   for (const auto& [method, entry] : methods) AddMethod(classRecord, method, entry);
   return classRecord;
 }
-
-}  // namespace
 
 RuntimeObject* ListGetRow(RuntimeObject*, int32_t row) {
   if (row < 1 || row > static_cast<int32_t>(ListRows().size()) || ListRows()[row - 1].empty()) return nullptr;

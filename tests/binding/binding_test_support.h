@@ -126,6 +126,10 @@ inline RuntimeString* TupleGetIndString(RuntimeObject* tuple, int32_t field) {
   return field >= 1 && field <= static_cast<int32_t>(row.size()) ? StringFromCString(row[field - 1].c_str()) : nullptr;
 }
 
+// An application class implementing the named interfaces with the methods given.
+ClassRecord* AppClass(const char* name, uint32_t size, std::initializer_list<const char*> interfaces,
+                      std::initializer_list<std::pair<const char*, void*>> methods);
+
 // The application's binder: logs the ends it is given.
 inline void AppBinderBind(RuntimeObject* binder, RuntimeObject* source, RuntimeObject* destination) {
   auto describe = [](RuntimeObject* object) -> std::string {
