@@ -1,5 +1,6 @@
 // Editing in a list box: the editor of an editable cell, and the Edit menu items the list serves
 // (those of the editor while a cell is edited, else Copy of the selected rows).
+#include <algorithm>
 #include <string>
 
 #include "controls/list_box_pane.h"
@@ -37,13 +38,9 @@ bool ListBoxPane::OpenEditor(int32_t row, int32_t column) {
   if (!ChangeSelection(ListSelection()) || !watched.Alive()) return false;
   if (!rows.Valid(row)) return true;
   ScrollIntoView(row);
-  PortRect rowRect = RowRect(row);
-  CellLayout layout = LayOutCell(row, column, rowRect);
-  PortRect area = {rowRect.top, static_cast<int16_t>(layout.textLeft - EditorTextInset), rowRect.bottom,
-                   layout.cell.right};
-  editor = new ListCellEditor(this, area, textFont, textSize, textStyle, this);
   editRow = row;
   editColumn = column;
+  editor = new ListCellEditor(this, EditorArea(), textFont, textSize, textStyle, this);
   RuntimeString* text = rows[row].Text(column);
   editor->SetText(text);
   editor->SetSelection(0, StringLength(text));
@@ -110,18 +107,20 @@ void ListBoxPane::DiscardRetiredEditors(void* pane) {
   for (ListCellEditor* closing : retired) ClosePaneAndWindow(closing);
 }
 
-// The editor follows its cell when the list scrolls or its columns change; a cell scrolled out
-// of view ends the edit.
+// The editor follows its cell when the list scrolls or its columns change. It keeps to the
+// content: scrolled out of view it shrinks to nothing, keeping its text and the focus (hiding it
+// would take the focus away and end the edit from inside a scroll).
 void ListBoxPane::PlaceEditor() {
-  if (!Editing()) return;
-  if (!RowVisible(editRow)) {
-    CommitEdit();
-    return;
-  }
+  if (Editing()) editor->SetBounds(EditorArea(), true);
+}
+
+PortRect ListBoxPane::EditorArea() {
+  PortRect content = ContentRect();
   PortRect rowRect = RowRect(editRow);
   CellLayout layout = LayOutCell(editRow, editColumn, rowRect);
-  editor->SetBounds(
-      {rowRect.top, static_cast<int16_t>(layout.textLeft - EditorTextInset), rowRect.bottom, layout.cell.right}, true);
+  int16_t top = std::clamp(rowRect.top, content.top, content.bottom);
+  int16_t bottom = std::clamp(rowRect.bottom, top, content.bottom);
+  return {top, static_cast<int16_t>(layout.textLeft - EditorTextInset), bottom, layout.cell.right};
 }
 
 StandardEditState ListBoxPane::EditState() {

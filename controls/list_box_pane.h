@@ -136,6 +136,8 @@ class ListBoxPane : public ListPane, private ListPaneListener, private HeadingOw
   bool ApplyEdit(RuntimeString* text, int32_t row, int32_t column);
   void CloseEditor();
   void PlaceEditor();
+  // Over the edited cell's text, within the content.
+  PortRect EditorArea();
   void CellEditorLostFocus() override;
   static void DiscardRetiredEditors(void* pane);
   bool Editing() const { return editor != nullptr; }

@@ -61,6 +61,26 @@ TEST_F(ListboxTest, ClicksSelectAsTheSelectionTypeAllows) {
   }
 }
 
+// With EnableDrag a click selects an unselected row at once, ahead of the click's own change;
+// Change still comes once for the click.
+TEST_F(ListboxTest, WithEnableDragAClickStillRaisesOneChange) {
+  Open({{"EnableDrag", "True"}});
+  AddRows({"a", "b", "c"});
+  ClickRow(2);
+  EXPECT_EQ(Log(), Strings{"List Change 2"});
+  EXPECT_EQ(SelectedRows(), RowList{2});
+}
+
+// A Change handler that selects another row raises no Change of its own.
+TEST_F(ListboxTest, ChangeIsNotRaisedFromInsideChange) {
+  Open();
+  AddRows({"a", "b", "c", "d"});
+  React().selectInChange = 3;
+  ClickRow(1);
+  EXPECT_EQ(Log(), Strings{"List Change 1"});
+  EXPECT_EQ(SelectedRows(), RowList{3});
+}
+
 TEST_F(ListboxTest, AClickBelowTheRowsClearsTheSelection) {
   Open();
   AddRows({"a", "b"});
@@ -380,6 +400,25 @@ TEST_F(EditingTest, AClickOnAnotherRowCommitsFirst) {
   ClickRow(1);
   EXPECT_EQ(Log(), (Strings{"List CellAction 0,1", "List Change 1"}));
   EXPECT_FALSE(IsWindow(editorWindow));
+}
+
+// Scrolled out of view the editor shrinks to nothing and keeps its text and the focus.
+TEST_F(EditingTest, TheEditorFollowsItsRowWhenTheListScrolls) {
+  OpenEditor();
+  std::vector<std::string> more;
+  for (int row = 0; row < 30; row++) more.push_back("more " + std::to_string(row));
+  AddRows(more);
+  RunOneTurn();
+  ASSERT_TRUE(kwtesting::TypeText("kept"));
+  RunEngineLoop();
+  Pane()->SetTopRow(5);
+  EXPECT_EQ(Pane()->Editor()->height, 0);
+  EXPECT_EQ(GetFocus(), editorWindow);
+  Pane()->SetTopRow(0);
+  EXPECT_EQ(Pane()->Editor()->bounds.top, Pane()->RowRect(0).top);
+  EXPECT_EQ(Pane()->Editor()->height, Pane()->RowHeight());
+  Key(VK_RETURN);
+  EXPECT_EQ(Take(listGetCell(List(), 0, 1)), "kept");
 }
 
 TEST_F(EditingTest, RemovingTheEditedRowCancelsTheEdit) {
