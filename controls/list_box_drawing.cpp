@@ -14,7 +14,6 @@ namespace {
 
 // Grey levels of the 16-bit channels.
 constexpr uint16_t White = 0xFFFF;
-constexpr uint16_t HierarchyBackground = 0xEEEE;
 constexpr uint16_t HierarchySelection = 0xCCCC;
 constexpr uint16_t FrameShadow = 0xAAAA;
 constexpr uint16_t DisabledFrame = 0x5555;

@@ -7,6 +7,7 @@
 #include "core/class_registry.h"
 #include "core/object_model.h"
 #include "core/runtime_string.h"
+#include "graphics/color16.h"
 #include "loader/main_loop.h"
 #include "loader/startup.h"
 #include "system/clipboard.h"
@@ -40,7 +41,11 @@ bool ListBoxPane::OpenEditor(int32_t row, int32_t column) {
   ScrollIntoView(row);
   editRow = row;
   editColumn = column;
-  editor = new ListCellEditor(this, EditorArea(), textFont, textSize, textStyle, this);
+  int32_t background = -1;
+  if (hierarchical)
+    background =
+        static_cast<int32_t>(ColorRefFromColor16({HierarchyBackground, HierarchyBackground, HierarchyBackground}));
+  editor = new ListCellEditor(this, EditorArea(), textFont, textSize, textStyle, background, this);
   RuntimeString* text = rows[row].Text(column);
   editor->SetText(text);
   editor->SetSelection(0, StringLength(text));

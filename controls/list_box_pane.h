@@ -20,6 +20,8 @@
 // A folder's disclosure box is square; pictures and check boxes each take a slot of the width
 // before a cell's text.
 constexpr int32_t DisclosureBoxSize = 12;
+// The grey of a hierarchical list's rows (and of the editor over one of its cells), per channel.
+constexpr uint16_t HierarchyBackground = 0xEEEE;
 constexpr int32_t CellSlotWidth = 20;
 
 // Where the parts of a cell lie in a row: the cell's column span, the disclosure box of a

@@ -22,6 +22,21 @@ class CellEditorSink : public EditControlSink {
 }  // namespace
 
 ListCellEditor::ListCellEditor(Pane* list, PortRect bounds, RuntimeString* fontName, int32_t fontSize,
-                               int32_t fontStyle, ListCellEditorOwner* owner)
+                               int32_t fontStyle, int32_t background, ListCellEditorOwner* owner)
     : NativeEditControl({list, bounds, false, false, false, fontName, fontSize, fontStyle}, new CellEditorSink(owner)) {
+  if (background >= 0) {
+    backgroundColour = static_cast<COLORREF>(background);
+    backgroundBrush = CreateSolidBrush(backgroundColour);
+    if (handle) InvalidateRect(handle, nullptr, TRUE);
+  }
+}
+
+ListCellEditor::~ListCellEditor() {
+  if (backgroundBrush) DeleteObject(backgroundBrush);
+}
+
+HBRUSH ListCellEditor::ControlColor(HDC dc) {
+  if (backgroundBrush == nullptr) return nullptr;
+  SetBkColor(dc, backgroundColour);
+  return backgroundBrush;
 }

@@ -17,8 +17,17 @@ class ListCellEditorOwner {
 
 class ListCellEditor : public NativeEditControl {
  public:
+  // background is a GDI colour, or -1 for the system's.
   ListCellEditor(Pane* list, PortRect bounds, RuntimeString* fontName, int32_t fontSize, int32_t fontStyle,
-                 ListCellEditorOwner* owner);
+                 int32_t background, ListCellEditorOwner* owner);
 
   bool AcceptsFocus() override { return false; }
+  HBRUSH ControlColor(HDC dc) override;
+
+ protected:
+  ~ListCellEditor() override;
+
+ private:
+  COLORREF backgroundColour = 0;
+  HBRUSH backgroundBrush = nullptr;
 };

@@ -402,6 +402,26 @@ TEST_F(EditingTest, AClickOnAnotherRowCommitsFirst) {
   EXPECT_FALSE(IsWindow(editorWindow));
 }
 
+// The editor's background is the row's: white, or the light grey of a hierarchical list.
+TEST_F(ListboxTest, TheEditorTakesTheBackgroundOfItsRows) {
+  const struct {
+    const char* hierarchical;
+    uint32_t background;
+  } cases[] = {{"False", 0xFFFFFF}, {"True", 0xEEEEEE}};
+  for (const auto& c : cases) {
+    Open({{"Hierarchical", c.hierarchical}, {"ColumnCount", "2"}});
+    AddRows({"a\tcell"});
+    listColumnTypeSetter(List(), 1, EditableCellType);
+    ClickAt(CellPoint(0, 1));
+    ASSERT_NE(Pane()->Editor(), nullptr);
+    RunEngineLoop();
+    uint32_t pixel = 0;
+    EXPECT_TRUE(kwtesting::ReadWindowPixel(Pane()->Editor()->handle, 1, 1, &pixel));
+    EXPECT_EQ(pixel, c.background) << "Hierarchical " << c.hierarchical;
+    CloseAllWindows();
+  }
+}
+
 // Scrolled out of view the editor shrinks to nothing and keeps its text and the focus.
 TEST_F(EditingTest, TheEditorFollowsItsRowWhenTheListScrolls) {
   OpenEditor();
