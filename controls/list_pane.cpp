@@ -408,9 +408,10 @@ void ListPane::DrawRows(DrawingPort* port) {
 // port of its own when someone else asked.
 LRESULT ListPane::ControlDrawItem(LPARAM lParam) {
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-  if (item->CtlType != ODT_LISTBOX || static_cast<int32_t>(item->itemID) >= RowCount()) return 0;
+  int32_t row = static_cast<int32_t>(item->itemID);
+  if (item->CtlType != ODT_LISTBOX || row < 0 || row >= RowCount()) return 0;
   DrawingPort* port = paintingPort ? paintingPort : NewPanePort(this);
-  DrawRow(port, static_cast<int32_t>(item->itemID), ToPortRect(item->rcItem), item->itemState);
+  DrawRow(port, row, ToPortRect(item->rcItem), item->itemState);
   if (port != paintingPort) DestroyDrawingPort(port);
   return 1;
 }

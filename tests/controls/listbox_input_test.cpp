@@ -463,7 +463,11 @@ class ListEditItemsTest : public EditingTest {
     ASSERT_TRUE(ReadMenuBar(bar.data(), static_cast<uint32_t>(bar.size())));
   }
   void TearDown() override {
-    SetClipboard("");
+    // The clipboard's data would outlive the test.
+    if (OpenClipboard(nullptr)) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
     DestroyMenuBar();
     EditingTest::TearDown();
   }
