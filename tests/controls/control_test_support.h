@@ -169,13 +169,7 @@ class ControlTest : public ::testing::Test {
     return window;
   }
 
-  RuntimeObject* Control(const char* name) {
-    RuntimeString* key = StringFromCString(name);
-    RuntimeObject* control = ControlTableLookup(AsWindow(window)->controlTable, key);
-    StringRelease(key);
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
+  RuntimeObject* Control(const char* name) { return windowtest::ControlNamed(window, name); }
 
   Pane* PaneOf(const char* name) { return AsControl(Control(name))->pane; }
   HWND HandleOf(const char* name) { return PaneOf(name)->handle; }

@@ -443,16 +443,8 @@ class EditFieldMenuTest : public EditFieldTest {
     return text;
   }
   // The Edit items the enabling pass leaves enabled, in menu order.
-  static std::string Enabled() {
-    RunMenuEnablingPass(CurrentMenuTargets());
-    std::string enabled;
-    for (const char* name : {"EditCut", "EditCopy", "EditPaste", "EditClear"})
-      if (AsMenuItem(FindMenuItemNamed(name, NotInMenuArray))->enabled) enabled += std::string(name + 4) + " ";
-    return enabled;
-  }
-  static bool Choose(const char* name) {
-    return DispatchMenuItem(FindMenuItemNamed(name, NotInMenuArray), CurrentMenuTargets());
-  }
+  static std::string Enabled() { return menutest::EnabledEditItems(); }
+  static bool Choose(const char* name) { return menutest::ChooseItemNamed(name); }
 };
 
 // Cut needs a selection in a field that is neither read-only nor a password field, Clear one

@@ -486,16 +486,8 @@ class ListEditItemsTest : public EditingTest {
     RuntimeUnlockObject(clipboard);
     return text;
   }
-  static std::string Enabled() {
-    RunMenuEnablingPass(CurrentMenuTargets());
-    std::string enabled;
-    for (const char* name : {"EditCut", "EditCopy", "EditPaste", "EditClear"})
-      if (AsMenuItem(FindMenuItemNamed(name, NotInMenuArray))->enabled) enabled += std::string(name + 4) + " ";
-    return enabled;
-  }
-  static bool Choose(const char* name) {
-    return DispatchMenuItem(FindMenuItemNamed(name, NotInMenuArray), CurrentMenuTargets());
-  }
+  static std::string Enabled() { return menutest::EnabledEditItems(); }
+  static bool Choose(const char* name) { return menutest::ChooseItemNamed(name); }
 };
 
 TEST_F(ListEditItemsTest, SelectedRowsCanBeCopiedButNotChanged) {

@@ -176,13 +176,7 @@ class ListboxTest : public ::testing::Test {
     return window;
   }
 
-  RuntimeObject* Control(const char* name) {
-    RuntimeString* key = StringFromCString(name);
-    RuntimeObject* control = ControlTableLookup(AsWindow(window)->controlTable, key);
-    StringRelease(key);
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
+  RuntimeObject* Control(const char* name) { return windowtest::ControlNamed(window, name); }
   RuntimeObject* List() { return Control("List"); }
   ListBoxPane* Pane() { return ListBoxPaneOf(List()); }
   HWND WindowHandle() { return AsWindow(window)->view->handle; }

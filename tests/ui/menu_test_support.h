@@ -68,6 +68,20 @@ inline std::vector<uint8_t> MenuBarBlock(const std::vector<TopMenu>& menus) {
   return writer.bytes;
 }
 
+// The standard Edit items that the enabling pass leaves enabled, in menu order ("Cut Copy ").
+inline std::string EnabledEditItems() {
+  RunMenuEnablingPass(CurrentMenuTargets());
+  std::string enabled;
+  for (const char* name : {"EditCut", "EditCopy", "EditPaste", "EditClear"})
+    if (AsMenuItem(FindMenuItemNamed(name, NotInMenuArray))->enabled) enabled += std::string(name + 4) + " ";
+  return enabled;
+}
+
+// The item of that name chosen as the menu would: true when someone handled it.
+inline bool ChooseItemNamed(const char* name) {
+  return DispatchMenuItem(FindMenuItemNamed(name, NotInMenuArray), CurrentMenuTargets());
+}
+
 // What the logging handlers answer.
 struct Answers {
   bool pane = false;

@@ -15,6 +15,7 @@
 #include "core/runtime_string.h"
 #include "loader/main_loop.h"
 #include "ui/control_object.h"
+#include "ui/control_table.h"
 #include "ui/runtime_view_window.h"
 #include "ui/window_classes.h"
 #include "ui/window_creation.h"
@@ -79,6 +80,15 @@ inline std::vector<uint8_t> WindowBlock(int32_t classIndex, const Pairs& propert
         .Properties(control.properties);
   writer.Integer(0);
   return writer.Block();
+}
+
+// The control registered in a window under a name (no reference added); absent, a failure.
+inline RuntimeObject* ControlNamed(RuntimeObject* window, const char* name) {
+  RuntimeString* key = StringFromCString(name);
+  RuntimeObject* control = ControlTableLookup(AsWindow(window)->controlTable, key);
+  StringRelease(key);
+  EXPECT_NE(control, nullptr) << name;
+  return control;
 }
 
 // The title of a window or the name of a control, for the log.
