@@ -410,12 +410,7 @@ class EditFieldMenuTest : public EditFieldTest {
  protected:
   void SetUp() override {
     EditFieldTest::SetUp();
-    std::vector<uint8_t> bar = menutest::MenuBarBlock({{"&Edit",
-                                                        {{"Cut", "EditCut", PlainMenuItem},
-                                                         {"Copy", "EditCopy", PlainMenuItem},
-                                                         {"Paste", "EditPaste", PlainMenuItem},
-                                                         {"Clear", "EditClear", PlainMenuItem}}}});
-    ASSERT_TRUE(ReadMenuBar(bar.data(), static_cast<uint32_t>(bar.size())));
+    ASSERT_TRUE(menutest::ReadEditMenuBar(PlainMenuItem));
   }
   void TearDown() override {
     SetClipboard(nullptr);  // the clipboard's data would outlive the test

@@ -455,12 +455,7 @@ class ListEditItemsTest : public EditingTest {
  protected:
   void SetUp() override {
     EditingTest::SetUp();
-    std::vector<uint8_t> bar = menutest::MenuBarBlock({{"&Edit",
-                                                        {{"Cut", "EditCut", PlainMenuItem},
-                                                         {"Copy", "EditCopy", PlainMenuItem},
-                                                         {"Paste", "EditPaste", PlainMenuItem},
-                                                         {"Clear", "EditClear", PlainMenuItem}}}});
-    ASSERT_TRUE(ReadMenuBar(bar.data(), static_cast<uint32_t>(bar.size())));
+    ASSERT_TRUE(menutest::ReadEditMenuBar(PlainMenuItem));
   }
   void TearDown() override {
     // The clipboard's data would outlive the test.
