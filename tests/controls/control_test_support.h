@@ -84,12 +84,7 @@ inline int32_t LogMouseUp(RuntimeObject* canvas, int32_t x, int32_t y) {
   return 0;
 }
 
-template <typename Handler>
-void AddHandler(ClassRecord* classRecord, const char* name, Handler* handler) {
-  RuntimeString* text = StringFromCString(name);
-  AddEventHandler(classRecord, text, CodeAddress(handler), 0);
-  StringRelease(text);
-}
+using windowtest::AddHandler;
 
 // Project classes, by index.
 enum ProjectClassIndex : int32_t {

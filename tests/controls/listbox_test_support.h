@@ -101,12 +101,7 @@ inline int32_t LogEnableMenuItems(RuntimeObject* list) {
   return 0;
 }
 
-template <typename Handler>
-void AddHandler(ClassRecord* classRecord, const char* name, Handler* handler) {
-  RuntimeString* text = StringFromCString(name);
-  AddEventHandler(classRecord, text, CodeAddress(handler), 0);
-  StringRelease(text);
-}
+using windowtest::AddHandler;
 
 // Project classes: 0 Window, 1 the logging Listbox, 2 MenuItem.
 class ListboxTest : public ::testing::Test {

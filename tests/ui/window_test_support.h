@@ -144,10 +144,16 @@ inline int32_t CreateTestPane(RuntimeObject* object) {
   return 0;
 }
 
-inline void AddHandler(ClassRecord* classRecord, const char* name, int32_t (*handler)(RuntimeObject*)) {
+// An event handler of any parameter list.
+template <typename Handler>
+void AddHandler(ClassRecord* classRecord, const char* name, Handler* handler) {
   RuntimeString* text = StringFromCString(name);
   AddEventHandler(classRecord, text, CodeAddress(handler), 0);
   StringRelease(text);
+}
+// A lambda without captures, as a handler of the object alone.
+inline void AddHandler(ClassRecord* classRecord, const char* name, int32_t (*handler)(RuntimeObject*)) {
+  AddHandler<int32_t(RuntimeObject*)>(classRecord, name, handler);
 }
 
 // Project classes: 0 Window, 1 a window class with logging handlers, 2 a control class with a
