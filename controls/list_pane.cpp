@@ -38,28 +38,29 @@ ListPane::~ListPane() {
   if (scrollBar) scrollBar->owner = nullptr;
 }
 
+int32_t ListPane::EffectiveRowHeight() { return RowHeight() > 0 ? RowHeight() : FallbackRowHeight; }
+
 int32_t ListPane::VisibleRows() {
   PortRect content = ContentRect();
-  int32_t rowHeight = RowHeight() > 0 ? RowHeight() : FallbackRowHeight;
-  return std::max(0, (content.bottom - content.top) / rowHeight);
+  return std::max(0, (content.bottom - content.top) / EffectiveRowHeight());
 }
 
 int32_t ListPane::RowAt(int32_t y) {
   PortRect content = ContentRect();
   if (y < content.top || y >= content.bottom) return -1;
-  int32_t rowHeight = RowHeight() > 0 ? RowHeight() : FallbackRowHeight;
-  int32_t row = topRow + (y - content.top) / rowHeight;
+  int32_t row = topRow + (y - content.top) / EffectiveRowHeight();
   return row < RowCount() ? row : -1;
 }
 
 PortRect ListPane::RowRect(int32_t row) {
   PortRect content = ContentRect();
-  int32_t rowHeight = RowHeight() > 0 ? RowHeight() : FallbackRowHeight;
-  int32_t top = content.top + (row - topRow) * rowHeight;
-  return {static_cast<int16_t>(top), content.left, static_cast<int16_t>(top + rowHeight), content.right};
+  int32_t top = content.top + (row - topRow) * EffectiveRowHeight();
+  return {static_cast<int16_t>(top), content.left, static_cast<int16_t>(top + EffectiveRowHeight()), content.right};
 }
 
-bool ListPane::RowVisible(int32_t row) { return row >= topRow && row < topRow + std::max(1, VisibleRows()); }
+bool ListPane::RowShown(int32_t row) {
+  return row >= topRow && row < RowCount() && RowRect(row).top < ContentRect().bottom;
+}
 
 void ListPane::SetTopRow(int32_t row) {
   int32_t last = std::max(0, RowCount() - VisibleRows());
@@ -104,7 +105,7 @@ void ListPane::InvalidateRows() {
 }
 
 void ListPane::InvalidateRow(int32_t row) {
-  if (row < 0 || !RowVisible(row)) return;
+  if (!RowShown(row)) return;
   MakeDrawingTarget(this);
   InvalidateTopLevelRect(this, RowRect(row));
 }
@@ -113,7 +114,7 @@ bool ListPane::ChangeSelection(const ListSelection& next) {
   if (next == selection) return true;
   ListSelection old = selection;
   selection = next;
-  for (int32_t row = topRow; row < topRow + VisibleRows() + 1 && row < RowCount(); row++)
+  for (int32_t row = topRow; RowShown(row); row++)
     if (old.Contains(row) != selection.Contains(row)) InvalidateRow(row);
   if (guard > 0 || listener == nullptr) return true;
   return listener->ListSelectionChanged();
@@ -197,9 +198,9 @@ void ListPane::ApplyPendingRepaint() {
   LayOutScrollBar();
   if (topRow != oldTop) return;  // the move repainted everything
   PortRect content = ContentRect();
-  int32_t rowHeight = RowHeight() > 0 ? RowHeight() : FallbackRowHeight;
+  int32_t rowHeight = EffectiveRowHeight();
   int32_t firstVisible = std::max(row, topRow);
-  if (firstVisible >= topRow + VisibleRows() + 1) return;
+  if (RowRect(firstVisible).top >= content.bottom) return;
   PortRect changed = RowRect(firstVisible);
   changed.bottom = content.bottom;
   // Pixels still waiting to be drawn again must not move: then everything below is drawn.

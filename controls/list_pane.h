@@ -57,7 +57,8 @@ class ListPane : public NativeControlPane, public ScrollBarOwner {
   // The row under a point of the content, or -1.
   int32_t RowAt(int32_t y);
   PortRect RowRect(int32_t row);
-  bool RowVisible(int32_t row);
+  // Whether some of the row lies in the content.
+  bool RowShown(int32_t row);
   // The first visible row, clamped so that the last rows fill the content.
   void SetTopRow(int32_t row);
   void ScrollIntoView(int32_t row);
@@ -118,6 +119,7 @@ class ListPane : public NativeControlPane, public ScrollBarOwner {
   int32_t anchor = -1;    // where Shift and drags extend the selection from
 
  private:
+  int32_t EffectiveRowHeight();
   static void RunDeferredUpdate(void* pane);
   void NoteRowChange(int32_t row, int32_t shift);
   void ApplyPendingRepaint();
