@@ -136,6 +136,30 @@ TEST_F(ListboxTest, ColumnCountAndWidthsLayOutTheColumns) {
   EXPECT_EQ(std::vector<int16_t>(widths, widths + 4), (std::vector<int16_t>{75, 75, 75, 75}));
 }
 
+// The font record's properties reach the rows' height and the heading buttons.
+TEST_F(ListboxTest, TheFontReachesTheRowsAndTheHeadings) {
+  Open({{"HasHeading", "True"}});
+  RuntimeObject* list = List();
+  int32_t rowHeight = Pane()->RowHeight();
+  int16_t headingBottom = Pane()->HeadingButton(0)->bounds.bottom;
+  listTextSizeSetter(list, 0, 24);
+  EXPECT_EQ(listTextSizeGetter(list, 0), 24);
+  EXPECT_GT(Pane()->RowHeight(), rowHeight);
+  EXPECT_GT(Pane()->HeadingButton(0)->bounds.bottom, headingBottom) << "the heading grows with its text";
+  EXPECT_EQ(Pane()->HeadingButton(0)->textSize, 24);
+  listBoldSetter(list, 0, true);
+  listUnderlineSetter(list, 0, true);
+  EXPECT_TRUE(listBoldGetter(list, 0));
+  EXPECT_FALSE(listItalicGetter(list, 0));
+  EXPECT_EQ(Pane()->textStyle, BoldStyle | UnderlineStyle);
+  EXPECT_EQ(Pane()->HeadingButton(0)->textStyle, BoldStyle | UnderlineStyle);
+  RuntimeString* face = StringFromCString("Courier New");
+  listTextFontSetter(list, 0, face);
+  StringRelease(face);
+  EXPECT_EQ(Take(listTextFontGetter(list, 0)), "Courier New");
+  EXPECT_STREQ(StringCText(Pane()->HeadingButton(0)->textFont), "Courier New");
+}
+
 TEST_F(ListboxTest, InitialValueGivesHeadingsAndRows) {
   Open({{"HasHeading", "True"}, {"ColumnCount", "2"}, {"InitialValue", "Name\tSize\ra\t1\rb\t2\t3"}});
   RuntimeObject* list = List();
