@@ -8,6 +8,7 @@
 #include "controls/edit_field.h"
 #include "controls/group_box.h"
 #include "controls/line.h"
+#include "controls/listbox.h"
 #include "controls/popup_menu.h"
 #include "controls/progress_bar.h"
 #include "controls/push_button.h"
@@ -85,6 +86,7 @@ void RegisterCoreBuiltInClasses() {
   RegisterPushButtonClass();
   RegisterCheckBoxClass();
   RegisterRadioButtonClass();
+  RegisterListboxClass();
   RegisterEditFieldClass();
   RegisterLineClass();
   RegisterScrollerClasses();  // ScrollBar, Slider

@@ -127,6 +127,16 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(handle, WM_CLOSE, 0, 0);
       return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+      // A field's colours when its parent chooses none: the window colours, or the button face
+      // for a read-only or disabled field.
+      int background = message == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE;
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+      SetBkColor(dc, GetSysColor(background));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
+    }
     case WM_CANCELMODE:
       if (GetCapture() == handle) ReleaseCapture();
       return 0;
