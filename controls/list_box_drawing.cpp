@@ -162,18 +162,21 @@ void ListBoxPane::DrawCell(DrawingPort* port, int32_t row, int32_t column, PortR
           DFCS_BUTTONCHECK | (cell && cell->check ? DFCS_CHECKED : 0) | ((state & ODS_DISABLED) ? DFCS_INACTIVE : 0);
       DrawFrameControl(dc, &box, DFC_BUTTON, look);
     }
-  if (cell == nullptr || StringLength(cell->text) == 0) return;
-  PortSetFont(port, textFont, textSize, textStyle | cell->style);
-  PortSetForeColor(port, (state & ODS_DISABLED) ? Grey(DisabledText) : RGBColor16{0, 0, 0});
-  int32_t baseline = rowRect.top + (rowRect.bottom - rowRect.top - PortTextHeight(port)) / 2 + PortTextAscent(port);
-  const char* text = StringCText(cell->text);
-  int32_t length = StringLength(cell->text);
-  // An editable cell shows its whole text, cut off at the column's edge; others end in "...".
-  if (EffectiveCellType(row, column) == EditableCellType)
-    PortDrawText(port, text, length, layout.textLeft, baseline);
-  else
-    PortDrawTextTruncated(port, text, length, layout.textLeft, baseline, layout.cell.right - layout.textLeft);
-  PortSetFont(port, textFont, textSize, textStyle);
+  RuntimeString* cellText = CellText(row, column);
+  int32_t length = StringLength(cellText);
+  if (length > 0) {
+    PortSetFont(port, textFont, textSize, textStyle | (cell ? cell->style : 0));
+    PortSetForeColor(port, (state & ODS_DISABLED) ? Grey(DisabledText) : RGBColor16{0, 0, 0});
+    int32_t baseline = rowRect.top + (rowRect.bottom - rowRect.top - PortTextHeight(port)) / 2 + PortTextAscent(port);
+    const char* text = StringCText(cellText);
+    // An editable cell shows its whole text, cut off at the column's edge; others end in "...".
+    if (EffectiveCellType(row, column) == EditableCellType)
+      PortDrawText(port, text, length, layout.textLeft, baseline);
+    else
+      PortDrawTextTruncated(port, text, length, layout.textLeft, baseline, layout.cell.right - layout.textLeft);
+    PortSetFont(port, textFont, textSize, textStyle);
+  }
+  StringRelease(cellText);
 }
 
 // A square with a minus, and a plus while the folder is collapsed.

@@ -169,8 +169,9 @@ RuntimeString* ListBoxPane::SelectedRowsText() const {
       if (!text.empty()) text += "\r\n";
       for (int32_t column = 0; column < ColumnCount(); column++) {
         if (column > 0) text += '\t';
-        RuntimeString* cell = rows[row].Text(column);
+        RuntimeString* cell = CellText(row, column);
         text.append(StringCText(cell), static_cast<size_t>(StringLength(cell)));
+        StringRelease(cell);
       }
     }
   return StringFromBytes(text.data(), static_cast<int32_t>(text.size()));

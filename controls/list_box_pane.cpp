@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "binding/list_box_participant.h"
+#include "binding/list_data.h"
 #include "core/object_model.h"
 #include "core/runtime_string.h"
 #include "loader/main_loop.h"
@@ -78,8 +80,21 @@ bool ListBoxPane::WithControl(const std::function<void(RuntimeObject*)>& raise) 
   return watched.Alive();
 }
 
-// The one place where the list announces a changed selection.
-bool ListBoxPane::RaiseChange() { return changeListener.Raise(this, "Change"); }
+// The one place where the list announces a changed selection: Change, then the selection
+// receivers of data binding. While that runs, a change its handlers or receivers make is not
+// announced again; the receivers, told last, read the selection as it ends up.
+bool ListBoxPane::RaiseChange() {
+  return changeListener.Run(this, [](RuntimeObject* object) {
+    RaiseObjectEvent(object, "Change");
+    NotifyListSelectionReceivers(object, ReceiverNotification::SelectionChanged);
+  });
+}
+
+bool ListBoxPane::ListSelectionChanging() {
+  if (changeListener.Running()) return true;
+  return WithControl(
+      [](RuntimeObject* object) { NotifyListSelectionReceivers(object, ReceiverNotification::SelectionChanging); });
+}
 
 bool ListBoxPane::ListDoubleClicked() {
   return WithControl([](RuntimeObject* object) { RaiseObjectEvent(object, "DoubleClick"); });
@@ -151,6 +166,23 @@ bool ListBoxPane::RemoveRows(int32_t at, int32_t count) {
   }
   PlaceEditor();
   return RowsRemoved(at, count);
+}
+
+RuntimeObject* ListBoxPane::BoundProvider() const {
+  const ListboxObject* fields = Fields();
+  return fields ? fields->listProvider : nullptr;
+}
+
+RuntimeString* ListBoxPane::CellText(int32_t row, int32_t column) const {
+  if (!rows.Valid(row)) return nullptr;
+  if (RuntimeObject* provider = BoundProvider()) return ListDataFieldText(provider, row + 1, column + 1);
+  return StringRetain(rows[row].Text(column));
+}
+
+bool ListBoxPane::MatchBoundRows(int32_t count) {
+  count = std::max(count, 0);
+  for (int32_t row = rows.Count(); row < count; row++) InsertRowAt(row, 0, PlainRow, nullptr);
+  return RemoveRows(count, rows.Count() - count);
 }
 
 int32_t ListBoxPane::EffectiveCellType(int32_t row, int32_t column) const {
@@ -279,7 +311,9 @@ bool ListBoxPane::SortByColumn(int32_t column) {
   return SortRows(column);
 }
 
+// A bound list's rows stand for the provider's rows in its order: there is nothing to sort.
 bool ListBoxPane::SortRows(int32_t column) {
+  if (Bound()) return true;
   std::vector<int32_t> newIndex = rows.SortTopLevel(column);
   for (int32_t& parent : expandingRows)
     if (rows.Valid(parent)) parent = newIndex[static_cast<size_t>(parent)];
@@ -320,20 +354,28 @@ bool ListBoxPane::KeyDown(int32_t key, int32_t, int32_t modifiers) {
   return NavigationKey(key, modifiers);
 }
 
+// The focus receivers of data binding hear after the event.
 void ListBoxPane::GainFocus() {
   InvalidateRow(focusRow);
-  WithControl([](RuntimeObject* object) { RaiseObjectEvent(object, "GotFocus"); });
+  WithControl([](RuntimeObject* object) {
+    RaiseObjectEvent(object, "GotFocus");
+    NotifyListFocusReceivers(object, true);
+  });
 }
 
 void ListBoxPane::LoseFocus() {
   if (Editing() && !CommitEdit()) return;
   InvalidateRow(focusRow);
-  WithControl([](RuntimeObject* object) { RaiseObjectEvent(object, "LostFocus"); });
+  WithControl([](RuntimeObject* object) {
+    RaiseObjectEvent(object, "LostFocus");
+    NotifyListFocusReceivers(object, false);
+  });
 }
 
 // Clicks on the parts of a row: a folder's disclosure box expands or collapses it, a check box
-// cell's box toggles its check (then CellAction), an editable cell opens its editor. With
-// EnableDrag, a plain click selects an unselected row at once.
+// cell's box toggles its check (then CellAction), an editable cell opens its editor (neither in a
+// bound list, whose cells only its provider gives). With EnableDrag, a plain click selects an
+// unselected row at once.
 bool ListBoxPane::ClickInRow(int32_t row, int32_t x, int32_t, int32_t modifiers) {
   // A click anywhere in the list ends an edit under way first.
   if (Editing() && !CommitEdit()) return true;
@@ -346,7 +388,7 @@ bool ListBoxPane::ClickInRow(int32_t row, int32_t x, int32_t, int32_t modifiers)
       SetExpanded(row, rows[row].kind == CollapsedFolder);
       return true;
     }
-    int32_t type = EffectiveCellType(row, column);
+    int32_t type = Bound() ? TextCellType : EffectiveCellType(row, column);
     if (type == CheckBoxCellType && x >= layout.checkLeft && x < layout.checkLeft + CellSlotWidth) {
       ListCell& cell = rows[row].CellFor(column);
       cell.check = !cell.check;

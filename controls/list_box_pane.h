@@ -55,6 +55,16 @@ class ListBoxPane : public ListPane, private ListPaneListener, private HeadingOw
   bool SetExpanded(int32_t row, bool expanded);
   bool SetSelected(int32_t row, bool selected);
 
+  // Bound to a list data provider, the rows are placeholders whose text the provider gives when
+  // it is needed; the services that change rows or cells leave such a list alone.
+  RuntimeObject* BoundProvider() const;
+  bool Bound() const { return BoundProvider() != nullptr; }
+  // The text of a cell, with a reference for the caller: from the provider (row + 1, field
+  // column + 1) in a bound list, else the cell's own; nil without one.
+  RuntimeString* CellText(int32_t row, int32_t column) const;
+  // Placeholder rows added or removed at the end until there are count.
+  bool MatchBoundRows(int32_t count);
+
   // Columns, headings and the font.
   int32_t ColumnCount() const;
   // Widths of the columns (stored in the control), the heading buttons and the scroll bar.
@@ -106,6 +116,7 @@ class ListBoxPane : public ListPane, private ListPaneListener, private HeadingOw
   bool RaiseChange();
   bool RaiseRowEvent(const char* event, int32_t row);
   bool RaiseCellAction(int32_t row, int32_t column);
+  bool ListSelectionChanging() override;
   bool ListSelectionChanged() override { return RaiseChange(); }
   bool ListDoubleClicked() override;
   void HeadingClicked(int32_t column) override { SortByColumn(column); }

@@ -112,6 +112,11 @@ void ListPane::InvalidateRow(int32_t row) {
 
 bool ListPane::ChangeSelection(const ListSelection& next) {
   if (next == selection) return true;
+  if (guard == 0 && listener) {
+    // A receiver may have changed the selection meanwhile: the change goes on from there.
+    if (!listener->ListSelectionChanging()) return false;
+    if (next == selection) return true;
+  }
   ListSelection old = selection;
   selection = next;
   for (int32_t row = topRow; RowShown(row); row++)
@@ -323,11 +328,13 @@ bool ListPane::ClickRow(int32_t row, int32_t x, int32_t y, int32_t modifiers) {
     next.SelectOnly(row);
     anchor = row;
   }
+  // The layer above may have changed the selection already, without telling; the listener
+  // hears of the click's change as a whole.
+  if (next != before && guard == 0 && listener && (!listener->ListSelectionChanging() || !watched.Alive()))
+    return false;
   InvalidateRow(focusRow);
   focusRow = row;
   InvalidateRow(row);
-  // The layer above may have changed the selection already, without telling; the listener
-  // hears of the click's change as a whole.
   guard++;
   ChangeSelection(next);
   guard--;

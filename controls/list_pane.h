@@ -16,6 +16,9 @@ class ListPaneListener {
  public:
   virtual ~ListPaneListener() = default;
   // Each returns false when the pane went during the call (a handler closed its window).
+  // The selection is about to change by a click, a drag, a key or a selection service; a change
+  // that follows from rows being removed or reordered is told only once it is made.
+  virtual bool ListSelectionChanging() = 0;
   virtual bool ListSelectionChanged() = 0;
   virtual bool ListDoubleClicked() = 0;
 };
@@ -65,8 +68,9 @@ class ListPane : public NativeControlPane, public ScrollBarOwner {
   // Places the scroll bar along the content and gives it the range and steps of the rows.
   void LayOutScrollBar();
 
-  // Selection. ChangeSelection repaints the rows whose state changed and tells the listener
-  // when the selection differs; false when the pane went during the listener's call.
+  // Selection. ChangeSelection tells the listener that the selection is changing, repaints the
+  // rows whose state changed and tells the listener that it changed, when the selection differs;
+  // false when the pane went during one of the listener's calls.
   const ListSelection& Selection() const { return selection; }
   bool ChangeSelection(const ListSelection& next);
   // ListIndex: select that row alone (none for -1), make it the anchor and the focus row, and

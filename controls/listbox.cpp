@@ -1,5 +1,8 @@
 #include "controls/listbox.h"
 
+#include "binding/binding_classes.h"
+#include "binding/list_box_participant.h"
+#include "binding/window_bindings.h"
 #include "controls/list_box_pane.h"
 #include "core/class_registry.h"
 #include "core/field_accessors.h"
@@ -55,6 +58,7 @@ int32_t CreateListboxPane(RuntimeObject* list) {
 }
 
 void FinaliseListbox(RuntimeObject* object, ClassRecord*) {
+  ReleaseListboxReceivers(object);
   ListboxObject* list = AsListbox(object);
   ReleaseControlFont(&list->font);
   for (RuntimeString** text : {&list->columnWidths, &list->initialValue}) {
@@ -72,6 +76,9 @@ void RegisterListboxClass() {
   RegisterWindowClasses();
   ClassRecord* list =
       DefineBuiltInClass("Listbox", FindClassByName("RectControl"), sizeof(ListboxObject), nullptr, FinaliseListbox);
+  AddBindingInterfaces(
+      list, {"listSelectionNotifier", "listDataNotificationReceiver", "bindingPartInterface", "ListInterface"});
+  RegisterControlReceivers("Listbox", ReleaseListboxReceivers);
   const TypeDescriptor* boolean = BooleanType();
   const TypeDescriptor* integer = IntegerType();
   const TypeDescriptor* string = StringType();
@@ -117,9 +124,16 @@ void RegisterListboxClass() {
       {"Selected", CodeAddress(listGetSelected)},
       {"Expanded", CodeAddress(listGetExpanded)},
       {"Heading", CodeAddress(listGetHeading)},
+      {"addListSelectionNotificationReceiver", CodeAddress(listAddLSNR)},
+      {"removeListSelectionNotificationReceiver", CodeAddress(listRemoveLSNR)},
+      {"BindList", CodeAddress(listBindList)},
+      {"listDataInsertedRow", CodeAddress(listDataInsertedRow)},
+      {"listDataRemovedRow", CodeAddress(listDataRemovedRow)},
+      {"listDataReload", CodeAddress(listDataReload)},
       {"CellCheck", CodeAddress(listCellCheckGetter)},
       {"CellType", CodeAddress(listCellTypeGetter)},
       {"ColumnType", CodeAddress(listColumnTypeGetter)},
+      {"getBoundPart", CodeAddress(listGetBoundPart)},
   };
   for (const auto& method : methods) AddMethod(list, method.name, method.entry);
   const char* const events[][3] = {

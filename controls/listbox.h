@@ -2,12 +2,15 @@
 // that sort, a hierarchy of folders that expand and collapse, per-cell styles and types (check
 // boxes, cells edited in place), row pictures, single or multiple selection and keyboard
 // navigation. The rows live in the pane (list_box_pane.h); without a pane the row services do
-// nothing and give 0, -1 or empty.
+// nothing and give 0, -1 or empty. In data binding (binding/list_box_participant.h) the list
+// may be bound to a list data provider, whose rows it then shows.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "binding/receiver_array.h"
+#include "binding/receiver_list.h"
 #include "controls/control_font.h"
 #include "controls/list_columns.h"
 #include "core/runtime_layout.h"
@@ -28,9 +31,10 @@ struct ListboxObject {
   uint8_t columnTypes[ColumnSlots];
   int32_t lastIndex;
   RuntimeString* initialValue;
-  RuntimeObject* listProvider;  // the bound list data provider, held by data binding
-  void* focusReceivers[2];      // got-focus and lost-focus receivers of data binding
-  uint32_t reserved;
+  RuntimeObject* listProvider;       // the bound list data provider, held; nil when not bound
+  ReceiverList gotFocusReceivers;    // action receivers told after GotFocus
+  ReceiverList lostFocusReceivers;   // action receivers told after LostFocus
+  ReceiverArray selectionReceivers;  // told before and after each selection change
 };
 
 #if defined(__i386__)

@@ -2,6 +2,8 @@
 // nothing but the object's own fields and give 0, -1, false or empty. A row outside the rows
 // raises OutOfBoundsException where the row is the point of the call (List, RemoveRow,
 // CellType, CellCheck); the cell style, picture, expansion and selection services ignore it.
+// A list bound to a list data provider gives its provider's text, and the services that change
+// rows or cells leave it alone (DeleteAllRows still empties it until the provider reloads).
 #include "controls/list_box_pane.h"
 #include "controls/listbox.h"
 #include "core/exceptions.h"
@@ -15,12 +17,18 @@ ListBoxPane* PaneOf(RuntimeObject* list) { return ListBoxPaneOf(list); }
 
 bool ValidColumn(int32_t column) { return column >= 0 && column < ColumnSlots; }
 
-// The pane when the row is one of its rows; a row outside them raises OutOfBoundsException.
-ListBoxPane* PaneWithRow(RuntimeObject* list, int32_t row) {
+// The pane of a list whose rows and cells its services may change: none while it is bound.
+ListBoxPane* ChangeablePane(RuntimeObject* list) {
   ListBoxPane* pane = PaneOf(list);
+  return pane && !pane->Bound() ? pane : nullptr;
+}
+
+// The pane when the row is one of its rows; a row outside them raises OutOfBoundsException.
+ListBoxPane* PaneWithRow(ListBoxPane* pane, int32_t row) {
   if (pane && !pane->rows.Valid(row)) RaiseNewException(ExceptionKind::OutOfBounds);
   return pane;
 }
+ListBoxPane* PaneWithRow(RuntimeObject* list, int32_t row) { return PaneWithRow(PaneOf(list), row); }
 
 // The cell when the row and the column exist (the cell itself may not), else null.
 const ListCell* ExistingCell(RuntimeObject* list, int32_t row, int32_t column) {
@@ -35,7 +43,7 @@ bool CellStyle(RuntimeObject* list, int32_t row, int32_t column, uint8_t bit) {
 }
 
 void SetCellStyle(RuntimeObject* list, int32_t row, int32_t column, uint8_t bit, bool on) {
-  ListBoxPane* pane = PaneOf(list);
+  ListBoxPane* pane = ChangeablePane(list);
   if (pane == nullptr || !pane->rows.Valid(row) || !ValidColumn(column)) return;
   ListCell& cell = pane->rows[row].CellFor(column);
   uint8_t style = on ? (cell.style | bit) : (cell.style & ~bit);
@@ -54,14 +62,14 @@ int32_t CellByte(RuntimeObject* list, int32_t row, int32_t column) {
 
 template <uint8_t ListCell::*Field>
 void SetCellByte(RuntimeObject* list, int32_t row, int32_t column, uint8_t value) {
-  ListBoxPane* pane = PaneWithRow(list, row);
+  ListBoxPane* pane = PaneWithRow(ChangeablePane(list), row);
   if (pane == nullptr || !ValidColumn(column)) return;
   pane->rows[row].CellFor(column).*Field = value;
   pane->RowChanged(row);
 }
 
 void AddRowOfKind(RuntimeObject* list, RuntimeString* text, ListRowKind kind) {
-  if (ListBoxPane* pane = PaneOf(list)) pane->AddRow(text, kind);
+  if (ListBoxPane* pane = ChangeablePane(list)) pane->AddRow(text, kind);
 }
 
 ControlFont* ListboxFont(RuntimeObject* list) { return &AsListbox(list)->font; }
@@ -92,20 +100,20 @@ void RuntimeListAddRow(RuntimeObject* list, RuntimeString* text) { AddRowOfKind(
 void RuntimeListAddParent(RuntimeObject* list, RuntimeString* text) { AddRowOfKind(list, text, CollapsedFolder); }
 
 void RuntimeListInsertRow(RuntimeObject* list, int32_t row, RuntimeString* text) {
-  if (ListBoxPane* pane = PaneOf(list)) pane->InsertRow(row, text);
+  if (ListBoxPane* pane = ChangeablePane(list)) pane->InsertRow(row, text);
 }
 
 void RuntimeRemoveRow(RuntimeObject* list, int32_t row) {
-  if (ListBoxPane* pane = PaneWithRow(list, row)) pane->RemoveRow(row);
+  if (ListBoxPane* pane = PaneWithRow(ChangeablePane(list), row)) pane->RemoveRow(row);
 }
 
 RuntimeString* RuntimeGetRow(RuntimeObject* list, int32_t row) {
   ListBoxPane* pane = PaneWithRow(list, row);
-  return pane ? StringRetain(pane->rows[row].Text(0)) : nullptr;
+  return pane ? pane->CellText(row, 0) : nullptr;
 }
 
 void RuntimeSetRow(RuntimeObject* list, int32_t row, RuntimeString* text) {
-  ListBoxPane* pane = PaneWithRow(list, row);
+  ListBoxPane* pane = PaneWithRow(ChangeablePane(list), row);
   if (pane == nullptr) return;
   pane->rows[row].CellFor(0).SetText(text);
   pane->RowChanged(row);
@@ -135,7 +143,7 @@ RuntimeObject* listGetRowPicture(RuntimeObject* list, int32_t row) {
 }
 
 void listSetRowPicture(RuntimeObject* list, int32_t row, RuntimeObject* picture) {
-  ListBoxPane* pane = PaneOf(list);
+  ListBoxPane* pane = ChangeablePane(list);
   if (pane == nullptr || !pane->rows.Valid(row)) return;
   pane->rows[row].CellFor(0).SetPicture(picture);
   pane->RowChanged(row);
@@ -144,12 +152,12 @@ void listSetRowPicture(RuntimeObject* list, int32_t row, RuntimeObject* picture)
 // Cells.
 
 RuntimeString* listGetCell(RuntimeObject* list, int32_t row, int32_t column) {
-  const ListCell* cell = ExistingCell(list, row, column);
-  return cell ? StringRetain(cell->text) : nullptr;
+  ListBoxPane* pane = PaneOf(list);
+  return pane && ValidColumn(column) ? pane->CellText(row, column) : nullptr;
 }
 
 void listSetCell(RuntimeObject* list, int32_t row, int32_t column, RuntimeString* text) {
-  ListBoxPane* pane = PaneOf(list);
+  ListBoxPane* pane = ChangeablePane(list);
   if (pane == nullptr || !pane->rows.Valid(row) || !ValidColumn(column)) return;
   pane->rows[row].CellFor(column).SetText(text);
   pane->RowChanged(row);
@@ -274,11 +282,11 @@ void listSetSelected(RuntimeObject* list, int32_t row, bool selected) {
 RuntimeString* listTextGetter(RuntimeObject* list, int32_t) {
   ListBoxPane* pane = PaneOf(list);
   int32_t row = pane ? pane->Selection().First() : -1;
-  return row >= 0 ? StringRetain(pane->rows[row].Text(0)) : nullptr;
+  return row >= 0 ? pane->CellText(row, 0) : nullptr;
 }
 
 void listTextSetter(RuntimeObject* list, int32_t, RuntimeString* text) {
-  ListBoxPane* pane = PaneOf(list);
+  ListBoxPane* pane = ChangeablePane(list);
   int32_t row = pane ? pane->Selection().First() : -1;
   if (row < 0) return;
   pane->rows[row].CellFor(0).SetText(text);

@@ -236,8 +236,8 @@
   X(databaseErrorCodeGetter, Database, Implemented) \
   X(databaseErrorStringGetter, Database, Implemented) \
   /* Data binding */ \
-  X(listAddLSNR, DataBinding, Missing) \
-  X(listRemoveLSNR, DataBinding, Missing) \
+  X(listAddLSNR, DataBinding, Implemented) \
+  X(listRemoveLSNR, DataBinding, Implemented) \
   X(checkBoxGetBoolean, DataBinding, Implemented) \
   X(checkBoxSetBoolean, DataBinding, Implemented) \
   X(checkBoxAddDataNotificationReceiver, DataBinding, Implemented) \
@@ -246,7 +246,7 @@
   X(checkBoxGetBoundPart, DataBinding, Implemented) \
   X(mediaGetBoundPart, DataBinding, Implemented) \
   X(radioGetBoundPart, DataBinding, Implemented) \
-  X(listGetBoundPart, DataBinding, Missing) \
+  X(listGetBoundPart, DataBinding, Implemented) \
   X(popupGetBoundPart, DataBinding, Implemented) \
   /* Plug-in interface */ \
   X(PluginRegisterMethod, PluginInterface, Implemented) \

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "binding/control_participants.h"
+#include "binding/list_box_participant.h"
 #include "binding/popup_participant.h"
 #include "comm/serial_class.h"
 #include "comm/socket_class.h"
