@@ -46,6 +46,7 @@ void BindingTest::SetUp() {
   RegisterPopupMenuClass();
   RegisterEditFieldClass();
   RegisterMoviePlayerClass();
+  RegisterListboxClass();
   RegisterVariantClasses();
   RegisterBindingClasses();
   Log().clear();
@@ -57,18 +58,22 @@ void BindingTest::SetUp() {
     classes[PopupMenu] = LoggingSubclass("PopupMenu", {{"Change", LogChange}});
     classes[EditField] = LoggingSubclass("EditField", {{"Open", LogOpen}});
     classes[MoviePlayer] = FindClassByName("MoviePlayer");
+    classes[ListBox] =
+        LoggingSubclass("Listbox", {{"Change", LogListChange}, {"GotFocus", LogGotFocus}, {"LostFocus", LogLostFocus}});
     classes[EnablingBinder] = FindClassByName("enablingBinder");
     classes[ActionBinder] = FindClassByName("actionBinder");
     classes[StringBinder] = FindClassByName("stringBinder");
     classes[ListBinder] = FindClassByName("listBinder");
-    classes[AppReceiver] =
-        AppClass("AppReceiver", sizeof(LabelledObject),
-                 {"dataNotificationReceiver", "actionNotificationReceiver", "listDataNotificationReceiver"},
-                 {{"dataChanged", CodeAddress(ReceiverDataChanged)},
-                  {"PerformAction", CodeAddress(ReceiverPerformAction)},
-                  {"listDataInsertedRow", nullptr},
-                  {"listDataRemovedRow", nullptr},
-                  {"listDataReload", CodeAddress(ReceiverReload)}});
+    classes[AppReceiver] = AppClass("AppReceiver", sizeof(LabelledObject),
+                                    {"dataNotificationReceiver", "actionNotificationReceiver",
+                                     "listDataNotificationReceiver", "listSelectionNotificationReceiver"},
+                                    {{"dataChanged", CodeAddress(ReceiverDataChanged)},
+                                     {"PerformAction", CodeAddress(ReceiverPerformAction)},
+                                     {"listDataInsertedRow", nullptr},
+                                     {"listDataRemovedRow", nullptr},
+                                     {"listDataReload", CodeAddress(ReceiverReload)},
+                                     {"selectionChanging", CodeAddress(ReceiverSelectionChanging)},
+                                     {"selectionChanged", CodeAddress(ReceiverSelectionChanged)}});
     classes[AppProvider] =
         AppClass("AppProvider", sizeof(ProviderObject), {"BooleanProvider", "StringProvider", "dataNotifier"},
                  {{"getBoolean", CodeAddress(ProviderGetBoolean)},

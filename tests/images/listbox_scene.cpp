@@ -2,7 +2,7 @@
 // cells and headings, double-click, press keys and type through the test interface, each time
 // running the engine's loop until nothing waits (so that keys pass the keyboard pass and row
 // changes are drawn), and save a screenshot. Clicks happen on a clock of their own, a second
-// apart, so that only the double-click hook makes double clicks.
+// apart, so that only the double-click hook makes double clicks. Any control can be clicked too.
 #include <cstdint>
 
 #include "controls/list_box_pane.h"
@@ -79,6 +79,15 @@ int32_t ClickHeading(RuntimeObject*, RuntimeObject* list, int32_t column) {
   return 1;
 }
 
+// A click at a point of any control's pane (x and y from its top left).
+int32_t ClickControl(RuntimeObject*, RuntimeObject* control, int32_t x, int32_t y) {
+  Pane* pane = control ? AsControl(control)->pane : nullptr;
+  if (pane == nullptr) return 0;
+  kwtesting::FreezeTickCount(sceneClock += 1000);
+  ClickAt(ViewWindow(AsControl(control)->window), {pane->bounds.left + x, pane->bounds.top + y});
+  return 1;
+}
+
 int32_t PressKey(RuntimeObject*, int32_t key) {
   kwtesting::PressKey(key);
   RunEngineLoop();
@@ -115,7 +124,8 @@ void RegisterSceneClasses() {
                              {"Key", CodeAddress(PressKey)},
                              {"Type", CodeAddress(TypeText)},
                              {"RowPixel", CodeAddress(RowPixel)},
-                             {"Save", CodeAddress(SaveWindow)}});
+                             {"Save", CodeAddress(SaveWindow)},
+                             {"ClickControl", CodeAddress(ClickControl)}});
 }
 
 // Installed before the process entry runs: the start-up registers the class after the engine's own.
