@@ -2,6 +2,7 @@
 
 #include "binding/binding_classes.h"
 #include "binding/list_box_participant.h"
+#include "binding/list_data.h"
 #include "binding/window_bindings.h"
 #include "controls/list_box_pane.h"
 #include "core/class_registry.h"
@@ -53,7 +54,11 @@ int32_t CreateListboxPane(RuntimeObject* list) {
   if (control->view == nullptr) return 0;
   auto* pane = new ListBoxPane(list);
   control->pane = pane;
-  AddInitialRows(list, pane);
+  // A list bound before it had a pane shows its provider's rows rather than its initial ones.
+  if (RuntimeObject* provider = AsListbox(list)->listProvider)
+    pane->MatchBoundRows(ListDataCount(provider));
+  else
+    AddInitialRows(list, pane);
   return 0;
 }
 

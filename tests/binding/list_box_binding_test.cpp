@@ -16,8 +16,28 @@ namespace {
 
 using namespace bindingtest;
 
+// The provider that lists of the BoundAtCreation class bind in their constructor.
+RuntimeObject* theListData;
+
+void BindToTheListData(RuntimeObject* list, ClassRecord*) { listBindList(list, theListData); }
+
 class ListBoxBindingTest : public QueryBindingTest {
  protected:
+  // Project classes after those of the query tests: a list bound before it has a pane.
+  enum { BoundAtCreation = QueryClassCount, ListClassCount };
+
+  void SetUp() override {
+    QueryBindingTest::SetUp();
+    if (listClasses[0] == nullptr) {
+      for (int index = 0; index < QueryClassCount; index++) listClasses[index] = queryClasses[index];
+      listClasses[BoundAtCreation] = NewClassRecord(nullptr, sizeof(ListboxObject));
+      listClasses[BoundAtCreation]->superclass = classes[ListBox];
+      listClasses[BoundAtCreation]->constructor = BindToTheListData;
+    }
+    SetProjectClasses(listClasses, ListClassCount);
+    ASSERT_TRUE(BuildInterfaceTables());
+  }
+
   void TearDown() override {
     kwtesting::ReleaseTickCount();
     QueryBindingTest::TearDown();
@@ -86,6 +106,7 @@ class ListBoxBindingTest : public QueryBindingTest {
   }
 
   uint32_t clock_ = 100000;
+  static inline ClassRecord* listClasses[ListClassCount] = {};
 };
 
 using Lines = std::vector<std::string>;
@@ -474,6 +495,22 @@ TEST_F(ListBoxBindingTest, ABoundListFollowsItsProvidersRowsAndIgnoresRowService
   StringRelease(row);
   EXPECT_EQ(RowsOfList(list, 1), Lines{"own"});
   RuntimeUnlockObject(provider);
+}
+
+// A list bound before its pane exists (by its constructor) shows its provider's rows, not its
+// initial ones.
+TEST_F(ListBoxBindingTest, AListBoundBeforeItHasAPaneShowsItsProvidersRows) {
+  theListData = NewApp(AppList, 1);
+  bindingtest::ListRows() = {{"x"}, {"y"}};
+  Open({{BoundAtCreation, ListPlaced("List", 10, 10, "initial\rrows\rhere")}});
+  EXPECT_EQ(RowsOfList(Control("List"), 1), (Lines{"x", "y"}));
+  EXPECT_EQ(theListData->count, 2);
+  RuntimeUnlockObject(window_);
+  window_ = nullptr;
+  CloseAllWindows();
+  EXPECT_EQ(theListData->count, 1) << "the closed window's list let it go";
+  RuntimeUnlockObject(theListData);
+  theListData = nullptr;
 }
 
 // A window of a list bound to a query, its parts bound to an edit field, a push button and the
