@@ -6,6 +6,12 @@
 // faster). Lookups and range scans reuse one cursor, as SQLite reuses its prepared statement. Both keep up to 64 MB of
 // pages in memory; SQLite reads inside one read transaction, so that it does not lock and check the file for every
 // statement. KW_BENCH_ROWS sets the row count (default 1,000,000).
+//
+// The SQL benchmarks compare the same statements as text through databaseSQLExecute and
+// databaseSQLSelect with SQLite's prepare, step and finalize: inserts in one transaction, a
+// SELECT whose condition no key serves, a SELECT of a key range, and a join whose inner table
+// is found by its key. Every value of the result is read as text. KW_BENCH_SQL_ROWS sets the
+// row count (default 100,000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -18,7 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "core/object_model.h"
 #include "core/runtime_string.h"
+#include "database/builtin_engine.h"
+#include "database/database_objects.h"
+#include "database/database_services.h"
 #include "database/storage_file.h"
 #include "platform/kernel/paths.h"
 
@@ -269,6 +279,190 @@ void RangeScan(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(kRanges) * kRangeRows * state.iterations());
 }
 BENCHMARK(RangeScan)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// SQL: the table t (k key, v text, g = k % 100) and u (id key, k referring to t, w = id % 10).
+
+int32_t SqlRows() {
+  const char* rows = getenv("KW_BENCH_SQL_ROWS");
+  return rows ? atoi(rows) : 100000;
+}
+
+constexpr int32_t kJoinRows = 20000;
+constexpr int32_t kRangeSelects = 100;
+
+std::string InsertT(int32_t key) {
+  return "INSERT INTO t (k, v, g) VALUES (" + std::to_string(key) + ", '" + TextFor(key) + "', " +
+         std::to_string(key % 100) + ")";
+}
+
+std::string InsertU(int32_t id, int32_t key) {
+  return "INSERT INTO u (id, k, w) VALUES (" + std::to_string(id) + ", " + std::to_string(key) + ", " +
+         std::to_string(id % 10) + ")";
+}
+
+void EngineSql(RuntimeObject* database, const std::string& sql) {
+  RuntimeString* text = StringFromBytes(sql.data(), static_cast<int32_t>(sql.size()));
+  databaseSQLExecute(database, text);
+  StringRelease(text);
+}
+
+// Every value of every row, as text; the total length of the texts.
+int64_t EngineRead(RuntimeObject* database, const std::string& sql) {
+  RuntimeString* text = StringFromBytes(sql.data(), static_cast<int32_t>(sql.size()));
+  RuntimeObject* cursor = databaseSQLSelect(database, text);
+  StringRelease(text);
+  int64_t total = 0;
+  std::vector<RuntimeObject*> fields;
+  for (int32_t index = 1; index <= cursorFieldCount(cursor, 0); index++)
+    fields.push_back(cursorGetFieldByIndex(cursor, index));
+  for (; cursor && !cursorEOFGetter(cursor, 0); cursorMoveNext(cursor)) {
+    for (RuntimeObject* field : fields) {
+      RuntimeString* value = cursorFieldStringValueGetter(field, 0);
+      total += StringLength(value);
+      StringRelease(value);
+    }
+  }
+  for (RuntimeObject* field : fields) RuntimeUnlockObject(field);
+  RuntimeUnlockObject(cursor);
+  return total;
+}
+
+void SqliteSql(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* statement;
+  sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+  sqlite3_step(statement);
+  sqlite3_finalize(statement);
+}
+
+int64_t SqliteRead(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* statement;
+  sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+  int64_t total = 0;
+  while (sqlite3_step(statement) == SQLITE_ROW)
+    for (int column = 0; column < sqlite3_column_count(statement); column++) {
+      sqlite3_column_text(statement, column);
+      total += sqlite3_column_bytes(statement, column);
+    }
+  sqlite3_finalize(statement);
+  return total;
+}
+
+// The statements that fill both tables, in one transaction.
+std::vector<std::string> FillStatements() {
+  std::vector<std::string> statements;
+  for (int32_t key = 0; key < SqlRows(); key++) statements.push_back(InsertT(key));
+  std::mt19937 random(11);
+  for (int32_t id = 0; id < kJoinRows; id++)
+    statements.push_back(InsertU(id, static_cast<int32_t>(random() % static_cast<uint32_t>(SqlRows()))));
+  return statements;
+}
+
+const char* const kCreateT = "CREATE TABLE t (k integer, v varchar(100), g integer, PRIMARY KEY (k))";
+const char* const kCreateU = "CREATE TABLE u (id integer, k integer, w integer, PRIMARY KEY (id))";
+
+RuntimeObject* NewSqlEngine(const std::string& name) {
+  RegisterDatabaseClasses();
+  RuntimeObject* database = OpenBuiltinDatabase(Folder().windows + "\\" + name, true);
+  static_cast<BuiltinDatabase*>(AsDatabase(database)->handle)->file->SetCacheLimit(kCachePages);
+  EngineSql(database, kCreateT);
+  EngineSql(database, kCreateU);
+  databaseCommit(database);
+  return database;
+}
+
+sqlite3* NewSqlSqlite(const std::string& name) {
+  sqlite3* db;
+  sqlite3_open((Folder().host + "/" + name).c_str(), &db);
+  sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;", nullptr, nullptr,
+               nullptr);
+  sqlite3_exec(db,
+               "CREATE TABLE t(k INTEGER PRIMARY KEY, v VARCHAR(100), g INTEGER);"
+               "CREATE TABLE u(id INTEGER PRIMARY KEY, k INTEGER, w INTEGER);",
+               nullptr, nullptr, nullptr);
+  return db;
+}
+
+struct SqlPair {
+  RuntimeObject* engine;
+  sqlite3* sqlite;
+};
+
+// Both filled once, for the reading benchmarks.
+SqlPair& FilledSql() {
+  static SqlPair pair = [] {
+    SqlPair made{NewSqlEngine("sql_read.kwdb"), NewSqlSqlite("sql_read.sqlite")};
+    for (const std::string& statement : FillStatements()) EngineSql(made.engine, statement);
+    databaseCommit(made.engine);
+    sqlite3_exec(made.sqlite, "BEGIN", nullptr, nullptr, nullptr);
+    for (const std::string& statement : FillStatements()) SqliteSql(made.sqlite, statement);
+    sqlite3_exec(made.sqlite, "COMMIT", nullptr, nullptr, nullptr);
+    return made;
+  }();
+  return pair;
+}
+
+void SqlInsert(benchmark::State& state) {
+  std::vector<std::string> statements = FillStatements();
+  for (auto _ : state) {
+    RuntimeObject* database = NewSqlEngine("sql_insert.kwdb");
+    double engine = Seconds([&] {
+      for (const std::string& statement : statements) EngineSql(database, statement);
+      databaseCommit(database);
+    });
+    RuntimeUnlockObject(database);
+    sqlite3* db = NewSqlSqlite("sql_insert.sqlite");
+    double sqlite = Seconds([&] {
+      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+      for (const std::string& statement : statements) SqliteSql(db, statement);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    sqlite3_close(db);
+    Report(state, engine, sqlite);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(statements.size()) * state.iterations());
+}
+BENCHMARK(SqlInsert)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Compares the engine and SQLite on the same statements, which must read the same text.
+void CompareReads(benchmark::State& state, const std::vector<std::string>& statements) {
+  SqlPair& pair = FilledSql();
+  for (auto _ : state) {
+    int64_t total = 0;
+    double engine = Seconds([&] {
+      for (const std::string& statement : statements) total += EngineRead(pair.engine, statement);
+    });
+    double sqlite = Seconds([&] {
+      for (const std::string& statement : statements) total -= SqliteRead(pair.sqlite, statement);
+    });
+    if (total != 0) state.SkipWithError("the engines read different results");
+    Report(state, engine, sqlite);
+  }
+}
+
+void SqlSelectWhere(benchmark::State& state) {
+  CompareReads(state, {"SELECT k, v FROM t WHERE g = 7 AND v LIKE 'h%'", "SELECT k FROM t WHERE g >= 98"});
+  state.SetItemsProcessed(2 * static_cast<int64_t>(SqlRows()) * state.iterations());
+}
+BENCHMARK(SqlSelectWhere)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void SqlSelectKeyRange(benchmark::State& state) {
+  std::vector<std::string> statements;
+  std::mt19937 random(13);
+  for (int32_t index = 0; index < kRangeSelects; index++) {
+    int32_t start = static_cast<int32_t>(random() % static_cast<uint32_t>(SqlRows() - 1000));
+    statements.push_back("SELECT k, v FROM t WHERE k >= " + std::to_string(start) + " AND k < " +
+                         std::to_string(start + 1000));
+  }
+  CompareReads(state, statements);
+  state.SetItemsProcessed(kRangeSelects * 1000 * state.iterations());
+}
+BENCHMARK(SqlSelectKeyRange)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void SqlJoin(benchmark::State& state) {
+  CompareReads(state, {"SELECT u.id, t.v FROM u, t WHERE u.k = t.k AND u.w < 5"});
+  state.SetItemsProcessed(kJoinRows / 2 * state.iterations());
+}
+BENCHMARK(SqlJoin)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

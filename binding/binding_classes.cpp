@@ -3,6 +3,7 @@
 #include "binding/binders.h"
 #include "binding/control_participants.h"
 #include "binding/interface_call.h"
+#include "binding/list_box_parts.h"
 #include "binding/popup_participant.h"
 #include "binding/window_bindings.h"
 #include "core/class_registry.h"
@@ -54,6 +55,7 @@ void RegisterBindingClasses() {
   RegisterBinderClasses();
   RegisterControlPartClasses();
   RegisterPopupRowTagClass();
+  RegisterListboxPartClasses();
   InstallWindowBindingSteps();
 }
 

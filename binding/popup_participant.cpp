@@ -5,6 +5,7 @@
 
 #include "binding/binding_parts.h"
 #include "binding/interface_call.h"
+#include "binding/list_data.h"
 #include "controls/popup_menu.h"
 #include "core/class_registry.h"
 #include "core/object_model.h"
@@ -41,17 +42,14 @@ RuntimeString* TagText(RuntimeObject* tag) {
 
 // One tuple of the provider becomes a row: field 1 its text, field 2 its tag.
 void AddTupleRow(RuntimeObject* popup, RuntimeObject* row) {
-  int32_t fields = 1;
-  if (auto* fieldCount = InterfaceEntry<int32_t(RuntimeObject*)>(row, "tupleInterface", "FieldCount"))
-    fields = fieldCount(row);
-  auto* getIndString = InterfaceEntry<RuntimeString*(RuntimeObject*, int32_t)>(row, "tupleInterface", "getIndString");
-  if (getIndString == nullptr || fields <= 0) return;
+  int32_t fields = TupleFieldCount(row);
+  if (!TupleHasText(row) || fields <= 0) return;
   int32_t rowNumber = RuntimePopupCountGetter(popup, 0);
-  RuntimeString* text = getIndString(row, 1);
+  RuntimeString* text = TupleFieldText(row, 1);
   RuntimePopupAddRow(popup, text);
   StringRelease(text);
   if (fields > 1) {
-    RuntimeString* tagText = getIndString(row, 2);
+    RuntimeString* tagText = TupleFieldText(row, 2);
     RuntimeObject* tag = stringToVariant(tagText);
     setPopupRowTag(popup, rowNumber, tag);
     RuntimeUnlockObject(tag);
@@ -107,14 +105,11 @@ void popupBindList(RuntimeObject* popup, RuntimeObject* data) {
   AsPopup(popup)->listProvider = data;
   RuntimeUnlockObject(previous);
   RuntimePopupEmpty(popup);
-  int32_t count = 0;
-  if (auto* getCount = InterfaceEntry<int32_t(RuntimeObject*)>(data, "listDataProvider", "GetCount"))
-    count = getCount(data);
+  int32_t count = ListDataCount(data);
   for (int32_t index = 1; index <= count; index++) {
     // Looked up for each row: the provider's code may change what the popup holds.
-    auto* getRow = InterfaceEntry<RuntimeObject*(RuntimeObject*, int32_t)>(data, "listDataProvider", "GetRow");
-    if (getRow == nullptr) break;
-    RuntimeObject* row = getRow(data, index);
+    if (FindInterfaceMethod(data, "listDataProvider", "GetRow") == nullptr) break;
+    RuntimeObject* row = ListDataRow(data, index);
     if (row == nullptr) continue;
     AddTupleRow(popup, row);
     RuntimeUnlockObject(row);

@@ -19,6 +19,10 @@ NotificationMethod MethodOf(ReceiverNotification notification) {
       return {"dataNotificationReceiver", "DataChanged"};
     case ReceiverNotification::Action:
       return {"actionNotificationReceiver", "PerformAction"};
+    case ReceiverNotification::SelectionChanging:
+      return {"listSelectionNotificationReceiver", "selectionChanging"};
+    case ReceiverNotification::SelectionChanged:
+      return {"listSelectionNotificationReceiver", "selectionChanged"};
     case ReceiverNotification::Reload:
       break;
   }
@@ -76,20 +80,24 @@ int32_t ReceiverListCount(const ReceiverList* list) {
   return count;
 }
 
-// The walk works on a copy of the receivers taken before the first call, each held, so that a
-// receiver may add or remove receivers (itself included) without the walk touching a freed
-// entry. Before each call the receiver must still be listed.
+// The walk works on a copy of the receivers taken before the first call, so that no entry is
+// touched once a call has run.
 void NotifyReceivers(RuntimeObject* owner, ReceiverList* list, ReceiverNotification notification) {
   if (list == nullptr || list->head == nullptr) return;
+  std::vector<RuntimeObject*> receivers;
+  for (const ReceiverEntry* entry = list->head; entry; entry = entry->next) receivers.push_back(entry->receiver);
+  NotifyReceiverSnapshot(owner, receivers, notification,
+                         [list](const RuntimeObject* receiver) { return ReceiverListContains(list, receiver); });
+}
+
+void NotifyReceiverSnapshot(RuntimeObject* owner, const std::vector<RuntimeObject*>& receivers,
+                            ReceiverNotification notification,
+                            const std::function<bool(const RuntimeObject*)>& stillListed) {
   NotificationMethod method = MethodOf(notification);
   RuntimeLockObject(owner);
-  std::vector<RuntimeObject*> receivers;
-  for (const ReceiverEntry* entry = list->head; entry; entry = entry->next) {
-    RuntimeLockObject(entry->receiver);
-    receivers.push_back(entry->receiver);
-  }
+  for (RuntimeObject* receiver : receivers) RuntimeLockObject(receiver);
   for (RuntimeObject* receiver : receivers) {
-    if (!ReceiverListContains(list, receiver)) continue;
+    if (!stillListed(receiver)) continue;
     if (auto* call = InterfaceEntry<void(RuntimeObject*)>(receiver, method.interfaceName, method.methodName))
       call(receiver);
   }

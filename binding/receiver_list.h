@@ -3,6 +3,9 @@
 // every receiver that implements the notification's interface; the others are passed over.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "core/runtime_layout.h"
 
 struct ReceiverEntry {
@@ -20,9 +23,11 @@ static_assert(sizeof(ReceiverList) == 4);
 #endif
 
 enum class ReceiverNotification {
-  Data,    // "DataChanged" of dataNotificationReceiver
-  Action,  // "PerformAction" of actionNotificationReceiver
-  Reload,  // "listDataReload" of listDataNotificationReceiver
+  Data,               // "DataChanged" of dataNotificationReceiver
+  Action,             // "PerformAction" of actionNotificationReceiver
+  Reload,             // "listDataReload" of listDataNotificationReceiver
+  SelectionChanging,  // "selectionChanging" of listSelectionNotificationReceiver
+  SelectionChanged,   // "selectionChanged" of listSelectionNotificationReceiver
 };
 
 // Links the receiver at the head with a reference of its own; nil is not added. A receiver
@@ -39,3 +44,10 @@ int32_t ReceiverListCount(const ReceiverList* list);
 // are held for the walk; a receiver removed by an earlier call of the walk is not called, and
 // one added during the walk is called from the next notification on.
 void NotifyReceivers(RuntimeObject* owner, ReceiverList* list, ReceiverNotification notification);
+
+// The walk behind every notification: the owner and each receiver of the snapshot are held for
+// the walk, and a receiver is called only while stillListed finds it, so that a receiver may add
+// or remove receivers (itself included) without the walk touching one that went.
+void NotifyReceiverSnapshot(RuntimeObject* owner, const std::vector<RuntimeObject*>& receivers,
+                            ReceiverNotification notification,
+                            const std::function<bool(const RuntimeObject*)>& stillListed);

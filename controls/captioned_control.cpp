@@ -39,32 +39,10 @@ void SetControlCaption(RuntimeObject* control, RuntimeString* caption) {
   if (NativeControlPane* pane = NativeControlOf(control)) pane->SetText(caption);
 }
 
-RuntimeString* ControlTextFont(RuntimeObject* control) {
-  return control ? StringRetain(AsCaptioned(control)->font.textFont) : nullptr;
-}
+namespace {
 
-void SetControlTextFont(RuntimeObject* control, RuntimeString* name) {
-  if (control == nullptr) return;
-  StringAssign(&AsCaptioned(control)->font.textFont, &name);
-  ApplyControlFont(control);
-}
+ControlFont* CaptionedFont(RuntimeObject* control) { return &AsCaptioned(control)->font; }
 
-int32_t ControlTextSize(RuntimeObject* control) { return control ? AsCaptioned(control)->font.textSize : 0; }
+}  // namespace
 
-void SetControlTextSize(RuntimeObject* control, int32_t size) {
-  if (control == nullptr) return;
-  AsCaptioned(control)->font.textSize = static_cast<int16_t>(size);
-  ApplyControlFont(control);
-}
-
-bool ControlFontStyle(RuntimeObject* control, int32_t styleBit) {
-  return control && (FontStyleBits(AsCaptioned(control)->font) & styleBit) != 0;
-}
-
-void SetControlFontStyle(RuntimeObject* control, int32_t styleBit, bool on) {
-  if (control == nullptr) return;
-  ControlFont& font = AsCaptioned(control)->font;
-  uint8_t* flag = styleBit == BoldStyle ? &font.bold : styleBit == ItalicStyle ? &font.italic : &font.underline;
-  *flag = on;
-  ApplyControlFont(control);
-}
+const FontRecordAccess CaptionedFontAccess = {CaptionedFont, ApplyControlFont};

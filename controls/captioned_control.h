@@ -39,50 +39,9 @@ void FinaliseCaptionedControl(RuntimeObject* control, ClassRecord* classRecord);
 RuntimeString* ControlCaption(RuntimeObject* control);
 void SetControlCaption(RuntimeObject* control, RuntimeString* caption);
 
-// The font record's properties; each change gives the native control a new font.
-RuntimeString* ControlTextFont(RuntimeObject* control);
-void SetControlTextFont(RuntimeObject* control, RuntimeString* name);
-int32_t ControlTextSize(RuntimeObject* control);
-void SetControlTextSize(RuntimeObject* control, int32_t size);
-bool ControlFontStyle(RuntimeObject* control, int32_t styleBit);
-void SetControlFontStyle(RuntimeObject* control, int32_t styleBit, bool on);
+// Where the font record lies in these classes: each change gives the native control a new font.
+extern const FontRecordAccess CaptionedFontAccess;
 
-// The five font services of a class, named prefix + "TextFontGetter" ... "UnderlineSetter".
-#define KW_DECLARE_CONTROL_FONT_SERVICES(prefix)                                               \
-  RuntimeString* prefix##TextFontGetter(RuntimeObject* control, int32_t parameter);            \
-  void prefix##TextFontSetter(RuntimeObject* control, int32_t parameter, RuntimeString* name); \
-  int32_t prefix##TextSizeGetter(RuntimeObject* control, int32_t parameter);                   \
-  void prefix##TextSizeSetter(RuntimeObject* control, int32_t parameter, int32_t size);        \
-  bool prefix##BoldGetter(RuntimeObject* control, int32_t parameter);                          \
-  void prefix##BoldSetter(RuntimeObject* control, int32_t parameter, bool on);                 \
-  bool prefix##ItalicGetter(RuntimeObject* control, int32_t parameter);                        \
-  void prefix##ItalicSetter(RuntimeObject* control, int32_t parameter, bool on);               \
-  bool prefix##UnderlineGetter(RuntimeObject* control, int32_t parameter);                     \
-  void prefix##UnderlineSetter(RuntimeObject* control, int32_t parameter, bool on);
-
-#define KW_DEFINE_CONTROL_FONT_SERVICES(prefix)                                                                       \
-  RuntimeString* prefix##TextFontGetter(RuntimeObject* control, int32_t) { return ControlTextFont(control); }         \
-  void prefix##TextFontSetter(RuntimeObject* control, int32_t, RuntimeString* name) {                                 \
-    SetControlTextFont(control, name);                                                                                \
-  }                                                                                                                   \
-  int32_t prefix##TextSizeGetter(RuntimeObject* control, int32_t) { return ControlTextSize(control); }                \
-  void prefix##TextSizeSetter(RuntimeObject* control, int32_t, int32_t size) { SetControlTextSize(control, size); }   \
-  bool prefix##BoldGetter(RuntimeObject* control, int32_t) { return ControlFontStyle(control, BoldStyle); }           \
-  void prefix##BoldSetter(RuntimeObject* control, int32_t, bool on) { SetControlFontStyle(control, BoldStyle, on); }  \
-  bool prefix##ItalicGetter(RuntimeObject* control, int32_t) { return ControlFontStyle(control, ItalicStyle); }       \
-  void prefix##ItalicSetter(RuntimeObject* control, int32_t, bool on) {                                               \
-    SetControlFontStyle(control, ItalicStyle, on);                                                                    \
-  }                                                                                                                   \
-  bool prefix##UnderlineGetter(RuntimeObject* control, int32_t) { return ControlFontStyle(control, UnderlineStyle); } \
-  void prefix##UnderlineSetter(RuntimeObject* control, int32_t, bool on) {                                            \
-    SetControlFontStyle(control, UnderlineStyle, on);                                                                 \
-  }
-
-// The rows of the five font properties in a class's property table.
-#define KW_CONTROL_FONT_PROPERTY_ROWS(prefix)                                                                   \
-  {"TextFont", StringType(), CodeAddress(prefix##TextFontGetter), CodeAddress(prefix##TextFontSetter), 0},      \
-      {"TextSize", IntegerType(), CodeAddress(prefix##TextSizeGetter), CodeAddress(prefix##TextSizeSetter), 0}, \
-      {"Bold", BooleanType(), CodeAddress(prefix##BoldGetter), CodeAddress(prefix##BoldSetter), 0},             \
-      {"Italic", BooleanType(), CodeAddress(prefix##ItalicGetter), CodeAddress(prefix##ItalicSetter), 0}, {     \
-    "Underline", BooleanType(), CodeAddress(prefix##UnderlineGetter), CodeAddress(prefix##UnderlineSetter), 0   \
-  }
+#define KW_DECLARE_CONTROL_FONT_SERVICES(prefix) KW_DECLARE_FONT_SERVICES(prefix)
+#define KW_DEFINE_CONTROL_FONT_SERVICES(prefix) KW_DEFINE_FONT_SERVICES(prefix, CaptionedFontAccess)
+#define KW_CONTROL_FONT_PROPERTY_ROWS(prefix) KW_FONT_PROPERTY_ROWS(prefix)

@@ -77,16 +77,8 @@ bool EditFieldSink::MenuCommand(RuntimeObject* menuItem) {
   RuntimeLockObject(target);
   bool handled = OfferToMenuHandlers(target, menuItem, true);
   NativeEditControl* control = handled ? nullptr : NativeOf(target);
-  if (control) {
-    handled = true;
-    switch (StandardEditCommandFor(menuItem, EditStateOf(target, control))) {
-      case StandardEditCommand::Cut: control->Cut(); break;
-      case StandardEditCommand::Copy: control->Copy(); break;
-      case StandardEditCommand::Paste: control->Paste(); break;
-      case StandardEditCommand::Clear: control->Clear(); break;
-      case StandardEditCommand::None: handled = false; break;
-    }
-  }
+  if (control)
+    handled = PerformStandardEditCommand(control, StandardEditCommandFor(menuItem, EditStateOf(target, control)));
   RuntimeUnlockObject(target);
   return handled;
 }

@@ -70,6 +70,26 @@ NativeEditControl::~NativeEditControl() { delete sink; }
 
 NativeEditControl* AsNativeEditControl(Pane* pane) { return dynamic_cast<NativeEditControl*>(pane); }
 
+bool PerformStandardEditCommand(NativeEditControl* control, StandardEditCommand command) {
+  switch (command) {
+    case StandardEditCommand::Cut:
+      control->Cut();
+      return true;
+    case StandardEditCommand::Copy:
+      control->Copy();
+      return true;
+    case StandardEditCommand::Paste:
+      control->Paste();
+      return true;
+    case StandardEditCommand::Clear:
+      control->Clear();
+      return true;
+    case StandardEditCommand::None:
+      break;
+  }
+  return false;
+}
+
 void NativeEditControl::GetSelection(int32_t* start, int32_t* end) {
   *start = *end = 0;
   if (handle == nullptr) return;
@@ -258,9 +278,7 @@ void NativeEditControl::LoseFocus() {
 }
 
 // A multi-line field keeps Return for a new line instead of pressing the default button.
-bool NativeEditControl::ClaimsReturn() {
-  return handle && (GetWindowLongA(handle, GWL_STYLE) & ES_MULTILINE) != 0;
-}
+bool NativeEditControl::ClaimsReturn() { return handle && (GetWindowLongA(handle, GWL_STYLE) & ES_MULTILINE) != 0; }
 
 void NativeEditControl::EnableMenuItems() {
   if (sink) sink->EnableMenuItems();

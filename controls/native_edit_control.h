@@ -7,6 +7,7 @@
 
 #include "platform/win32.h"
 #include "ui/native_control_pane.h"
+#include "ui/standard_edit_items.h"
 
 // What the native control reports to the field that owns it.
 class EditControlSink {
@@ -115,3 +116,6 @@ class NativeEditControl : public NativeControlPane {
 
 // The native control of a pane, or null when the pane is not one.
 NativeEditControl* AsNativeEditControl(Pane* pane);
+
+// Cuts, copies, pastes or clears on the control as an Edit menu item asks; false for None.
+bool PerformStandardEditCommand(NativeEditControl* control, StandardEditCommand command);

@@ -8,6 +8,7 @@
 #include "controls/edit_field.h"
 #include "controls/group_box.h"
 #include "controls/line.h"
+#include "controls/listbox.h"
 #include "controls/popup_menu.h"
 #include "controls/progress_bar.h"
 #include "controls/push_button.h"
@@ -20,6 +21,7 @@
 #include "core/class_registry.h"
 #include "core/exceptions.h"
 #include "core/variants.h"
+#include "database/database_objects.h"
 #include "files/date.h"
 #include "files/folder_item.h"
 #include "graphics/graphics_services.h"
@@ -78,12 +80,13 @@ void RegisterCoreBuiltInClasses() {
   itemClasses[static_cast<int>(ProjectItemClass::Picture)] = Define("Picture", 36);
   itemClasses[static_cast<int>(ProjectItemClass::Movie)] = FindClassByName("Movie");
   itemClasses[static_cast<int>(ProjectItemClass::Sound)] = FindClassByName("Sound");
-  itemClasses[static_cast<int>(ProjectItemClass::Database)] = Define("Database", 52);
+  itemClasses[static_cast<int>(ProjectItemClass::Database)] = RegisterDatabaseClasses();
   // The user-interface classes, in the order of their table.
   RegisterWindowClasses();  // Window, Applet, Dialog, Control, RectControl
   RegisterPushButtonClass();
   RegisterCheckBoxClass();
   RegisterRadioButtonClass();
+  RegisterListboxClass();
   RegisterEditFieldClass();
   RegisterLineClass();
   RegisterScrollerClasses();  // ScrollBar, Slider

@@ -6,6 +6,7 @@
 #include "core/memory_manager.h"
 #include "core/object_model.h"
 #include "core/runtime_string.h"
+#include "database/database_objects.h"
 #include "loader/application_image.h"
 #include "loader/builtin_classes.h"
 #include "system/mouse_cursor.h"
@@ -20,10 +21,6 @@ const uint8_t** pictureData;
 
 void SetField(RuntimeObject* object, int32_t offset, uint32_t value) {
   memcpy(reinterpret_cast<char*>(object) + offset, &value, 4);
-}
-
-void SetPointerField(RuntimeObject* object, int32_t offset, const void* value) {
-  memcpy(reinterpret_cast<char*>(object) + offset, &value, sizeof value);
 }
 
 // A new object of an item's class with the item's stored word in its first field.
@@ -48,9 +45,8 @@ RuntimeObject* CursorFromResource(uint32_t resourceNumber) {
 
 RuntimeString* InvalidItem(const char* what, uint32_t position) {
   char text[200];
-  snprintf(text, sizeof text,
-           "The application could not be loaded because its image is invalid: %s (project item %u).", what,
-           static_cast<unsigned>(position + 1));
+  snprintf(text, sizeof text, "The application could not be loaded because its image is invalid: %s (project item %u).",
+           what, static_cast<unsigned>(position + 1));
   return StringFromCString(text);
 }
 
@@ -125,16 +121,16 @@ bool ProcessItem(const ImageMemory& image, uint32_t address, uint32_t position, 
       break;
     }
     case 10: {  // a database reference: engine kind name, reference data and its length
-      uint32_t length, referenceLength, referenceData;
-      const uint8_t* name;
-      if (!item.Word(&length)) return failed();
-      if (!item.DataRange(length, &name) || !item.Word(&referenceLength) || !item.Word(&referenceData))
+      uint32_t length, referenceLength;
+      const uint8_t *name, *referenceData = nullptr;
+      if (!item.Word(&length) || !item.DataRange(length, &name) || !item.Word(&referenceLength)) return failed();
+      uint32_t dataWord;
+      // No data (a null address) leaves the database without a file; data must lie in the image.
+      if (referenceLength == 0 ? !item.Word(&dataWord) : !item.DataRange(referenceLength, &referenceData))
         return failed();
-      created = NewInstance(ClassOfProjectItem(ProjectItemClass::Database));
       RuntimeString* kindName = StringFromBytes(name, static_cast<int32_t>(length));
-      SetPointerField(created, FirstField + 8, kindName);
-      SetField(created, FirstField + 12, referenceData);
-      SetField(created, FirstField + 16, referenceLength);
+      created = NewProjectDatabase(kindName, referenceData, static_cast<int32_t>(referenceLength));
+      StringRelease(kindName);
       break;
     }
     default:

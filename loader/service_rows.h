@@ -202,42 +202,42 @@
   X(runCStr, NumbersAndDates, Implemented) \
   X(runCDbl, NumbersAndDates, Implemented) \
   /* Database, cursors and records */ \
-  X(cursorMoveNext, Database, Missing) \
-  X(cursorGetFieldByName, Database, Missing) \
-  X(cursorGetFieldByIndex, Database, Missing) \
-  X(cursorBOFGetter, Database, Missing) \
-  X(cursorEOFGetter, Database, Missing) \
-  X(cursorFieldCount, Database, Missing) \
-  X(cursorFieldStringValueGetter, Database, Missing) \
-  X(cursorFieldNameGetter, Database, Missing) \
-  X(databaseSQLSelect, Database, Missing) \
-  X(databaseSQLExecute, Database, Missing) \
-  X(databaseInsertRecord, Database, Missing) \
-  X(getDatabaseRecordColumn, Database, Missing) \
-  X(setDatabaseRecordColumn, Database, Missing) \
-  X(cursorDeleteRecord, Database, Missing) \
-  X(newTARNDatabase, Database, Missing) \
-  X(openTARNDatabase, Database, Missing) \
-  X(databaseCursorFieldGetString, Database, Missing) \
-  X(databaseCursorFieldSetString, Database, Missing) \
-  X(databaseTableSchema, Database, Missing) \
-  X(cursorFieldNativeValueGetter, Database, Missing) \
-  X(cursorFieldStringValueSetter, Database, Missing) \
-  X(databaseFieldSchema, Database, Missing) \
-  X(cursorEdit, Database, Missing) \
-  X(cursorUpdate, Database, Missing) \
-  X(cursorClose, Database, Missing) \
-  X(databaseQuerySetParameter, Database, Missing) \
-  X(databaseQueryRunQuery, Database, Missing) \
-  X(databaseCommit, Database, Missing) \
-  X(databaseRollback, Database, Missing) \
-  X(getDatabaseProperty, Database, Missing) \
-  X(databaseErrorGetter, Database, Missing) \
-  X(databaseErrorCodeGetter, Database, Missing) \
-  X(databaseErrorStringGetter, Database, Missing) \
+  X(cursorMoveNext, Database, Implemented) \
+  X(cursorGetFieldByName, Database, Implemented) \
+  X(cursorGetFieldByIndex, Database, Implemented) \
+  X(cursorBOFGetter, Database, Implemented) \
+  X(cursorEOFGetter, Database, Implemented) \
+  X(cursorFieldCount, Database, Implemented) \
+  X(cursorFieldStringValueGetter, Database, Implemented) \
+  X(cursorFieldNameGetter, Database, Implemented) \
+  X(databaseSQLSelect, Database, Implemented) \
+  X(databaseSQLExecute, Database, Implemented) \
+  X(databaseInsertRecord, Database, Implemented) \
+  X(getDatabaseRecordColumn, Database, Implemented) \
+  X(setDatabaseRecordColumn, Database, Implemented) \
+  X(cursorDeleteRecord, Database, Implemented) \
+  X(newTARNDatabase, Database, Implemented) \
+  X(openTARNDatabase, Database, Implemented) \
+  X(databaseCursorFieldGetString, Database, Implemented) \
+  X(databaseCursorFieldSetString, Database, Implemented) \
+  X(databaseTableSchema, Database, Implemented) \
+  X(cursorFieldNativeValueGetter, Database, Implemented) \
+  X(cursorFieldStringValueSetter, Database, Implemented) \
+  X(databaseFieldSchema, Database, Implemented) \
+  X(cursorEdit, Database, Implemented) \
+  X(cursorUpdate, Database, Implemented) \
+  X(cursorClose, Database, Implemented) \
+  X(databaseQuerySetParameter, Database, Implemented) \
+  X(databaseQueryRunQuery, Database, Implemented) \
+  X(databaseCommit, Database, Implemented) \
+  X(databaseRollback, Database, Implemented) \
+  X(getDatabaseProperty, Database, Implemented) \
+  X(databaseErrorGetter, Database, Implemented) \
+  X(databaseErrorCodeGetter, Database, Implemented) \
+  X(databaseErrorStringGetter, Database, Implemented) \
   /* Data binding */ \
-  X(listAddLSNR, DataBinding, Missing) \
-  X(listRemoveLSNR, DataBinding, Missing) \
+  X(listAddLSNR, DataBinding, Implemented) \
+  X(listRemoveLSNR, DataBinding, Implemented) \
   X(checkBoxGetBoolean, DataBinding, Implemented) \
   X(checkBoxSetBoolean, DataBinding, Implemented) \
   X(checkBoxAddDataNotificationReceiver, DataBinding, Implemented) \
@@ -246,7 +246,7 @@
   X(checkBoxGetBoundPart, DataBinding, Implemented) \
   X(mediaGetBoundPart, DataBinding, Implemented) \
   X(radioGetBoundPart, DataBinding, Implemented) \
-  X(listGetBoundPart, DataBinding, Missing) \
+  X(listGetBoundPart, DataBinding, Implemented) \
   X(popupGetBoundPart, DataBinding, Implemented) \
   /* Plug-in interface */ \
   X(PluginRegisterMethod, PluginInterface, Implemented) \
@@ -266,10 +266,10 @@
   X(RegisterPluginVersion, PluginInterface, Implemented) \
   X(TARNInvalidateControl, PluginInterface, Implemented) \
   X(TARNInvalidateControlRect, PluginInterface, Implemented) \
-  X(TARNdbCursorFromDBCursor, PluginInterface, Missing) \
-  X(TARNdbDatabaseFromDBDatabase, PluginInterface, Missing) \
-  X(PluginRegisterDBEngine, PluginInterface, Missing) \
-  X(PluginRegisterDBCursor, PluginInterface, Missing) \
+  X(TARNdbCursorFromDBCursor, PluginInterface, Implemented) \
+  X(TARNdbDatabaseFromDBDatabase, PluginInterface, Implemented) \
+  X(PluginRegisterDBEngine, PluginInterface, Implemented) \
+  X(PluginRegisterDBCursor, PluginInterface, Implemented) \
   X(PluginNewInstance, PluginInterface, Implemented) \
   X(TARNLockObject, PluginInterface, Implemented) \
   X(TARNUnlockObject, PluginInterface, Implemented) \
@@ -289,7 +289,7 @@
   X(SetControlVisible, PluginInterface, Implemented) \
   X(GetInterfaceRoutine, PluginInterface, Implemented) \
   X(TARNGetWin32Charset, PluginInterface, Implemented) \
-  X(TARNDatabaseSetError, PluginInterface, Missing) \
+  X(TARNDatabaseSetError, PluginInterface, Implemented) \
   X(RegisterDataSourceInterface, PluginInterface, Implemented) \
   X(DesignAddDataSource, PluginInterface, Implemented) \
   X(RegisterDataSource, PluginInterface, Implemented) \
@@ -705,14 +705,14 @@
   X(ctlPosSetter, Controls, Implemented) \
   X(RuntimeControlReference, Controls, Implemented) \
   X(RuntimeCloneControlReference, Controls, Implemented) \
-  X(RuntimeListEmpty, Controls, Missing) \
-  X(RuntimeListAddRow, Controls, Missing) \
-  X(RuntimeRemoveRow, Controls, Missing) \
-  X(RuntimeGetRow, Controls, Missing) \
-  X(RuntimeSetRow, Controls, Missing) \
-  X(listCountGetter, Controls, Missing) \
-  X(listSelectionGetter, Controls, Missing) \
-  X(listSelectionSetter, Controls, Missing) \
+  X(RuntimeListEmpty, Controls, Implemented) \
+  X(RuntimeListAddRow, Controls, Implemented) \
+  X(RuntimeRemoveRow, Controls, Implemented) \
+  X(RuntimeGetRow, Controls, Implemented) \
+  X(RuntimeSetRow, Controls, Implemented) \
+  X(listCountGetter, Controls, Implemented) \
+  X(listSelectionGetter, Controls, Implemented) \
+  X(listSelectionSetter, Controls, Implemented) \
   X(RuntimePopupEmpty, Controls, Implemented) \
   X(RuntimePopupAddRow, Controls, Implemented) \
   X(RuntimePopupRemoveRow, Controls, Implemented) \
@@ -788,16 +788,16 @@
   X(radioItalicSetter, Controls, Implemented) \
   X(radioUnderlineGetter, Controls, Implemented) \
   X(radioUnderlineSetter, Controls, Implemented) \
-  X(listTextFontGetter, Controls, Missing) \
-  X(listTextFontSetter, Controls, Missing) \
-  X(listTextSizeGetter, Controls, Missing) \
-  X(listTextSizeSetter, Controls, Missing) \
-  X(listBoldGetter, Controls, Missing) \
-  X(listBoldSetter, Controls, Missing) \
-  X(listItalicGetter, Controls, Missing) \
-  X(listItalicSetter, Controls, Missing) \
-  X(listUnderlineGetter, Controls, Missing) \
-  X(listUnderlineSetter, Controls, Missing) \
+  X(listTextFontGetter, Controls, Implemented) \
+  X(listTextFontSetter, Controls, Implemented) \
+  X(listTextSizeGetter, Controls, Implemented) \
+  X(listTextSizeSetter, Controls, Implemented) \
+  X(listBoldGetter, Controls, Implemented) \
+  X(listBoldSetter, Controls, Implemented) \
+  X(listItalicGetter, Controls, Implemented) \
+  X(listItalicSetter, Controls, Implemented) \
+  X(listUnderlineGetter, Controls, Implemented) \
+  X(listUnderlineSetter, Controls, Implemented) \
   X(popupTextFontGetter, Controls, Implemented) \
   X(popupTextFontSetter, Controls, Implemented) \
   X(popupTextSizeGetter, Controls, Implemented) \
@@ -808,7 +808,7 @@
   X(popupItalicSetter, Controls, Implemented) \
   X(popupUnderlineGetter, Controls, Implemented) \
   X(popupUnderlineSetter, Controls, Implemented) \
-  X(listTextGetter, Controls, Missing) \
+  X(listTextGetter, Controls, Implemented) \
   X(popupTextGetter, Controls, Implemented) \
   X(RuntimeControlArrayItemReference, Controls, Implemented) \
   X(RuntimeControlFetch, Controls, Implemented) \
@@ -820,10 +820,10 @@
   X(progressValueSetter, Controls, Implemented) \
   X(progressMaximumGetter, Controls, Implemented) \
   X(progressMaximumSetter, Controls, Implemented) \
-  X(RuntimeListInsertRow, Controls, Missing) \
+  X(RuntimeListInsertRow, Controls, Implemented) \
   X(RuntimePopupInsertRow, Controls, Implemented) \
   X(RuntimeSetFocus, Controls, Implemented) \
-  X(listTextSetter, Controls, Missing) \
+  X(listTextSetter, Controls, Implemented) \
   X(controlBalloonHelpSetter, Controls, Implemented) \
   X(pushButtonTitleGetter, Controls, Implemented) \
   X(pushButtonTitleSetter, Controls, Implemented) \
@@ -831,12 +831,12 @@
   X(checkBoxTitleSetter, Controls, Implemented) \
   X(radioTitleGetter, Controls, Implemented) \
   X(radioTitleSetter, Controls, Implemented) \
-  X(listColumnCountGetter, Controls, Missing) \
-  X(listColumnCountSetter, Controls, Missing) \
-  X(listColumnWidthsGetter, Controls, Missing) \
-  X(listColumnWidthsSetter, Controls, Missing) \
-  X(listGetCell, Controls, Missing) \
-  X(listSetCell, Controls, Missing) \
+  X(listColumnCountGetter, Controls, Implemented) \
+  X(listColumnCountSetter, Controls, Implemented) \
+  X(listColumnWidthsGetter, Controls, Implemented) \
+  X(listColumnWidthsSetter, Controls, Implemented) \
+  X(listGetCell, Controls, Implemented) \
+  X(listSetCell, Controls, Implemented) \
   X(groupCaptionGetter, Controls, Implemented) \
   X(groupCaptionSetter, Controls, Implemented) \
   X(groupTextFontGetter, Controls, Implemented) \
@@ -850,28 +850,28 @@
   X(groupUnderlineGetter, Controls, Implemented) \
   X(groupUnderlineSetter, Controls, Implemented) \
   X(RuntimePopupAddSeparator, Controls, Implemented) \
-  X(listGetCellBold, Controls, Missing) \
-  X(listSetCellBold, Controls, Missing) \
-  X(RuntimeListAddParent, Controls, Missing) \
-  X(listGetCellItalic, Controls, Missing) \
-  X(listSetCellItalic, Controls, Missing) \
-  X(listGetCellUnderline, Controls, Missing) \
-  X(listSetCellUnderline, Controls, Missing) \
-  X(listGetRowPicture, Controls, Missing) \
-  X(listSetRowPicture, Controls, Missing) \
-  X(listLastIndexGetter, Controls, Missing) \
+  X(listGetCellBold, Controls, Implemented) \
+  X(listSetCellBold, Controls, Implemented) \
+  X(RuntimeListAddParent, Controls, Implemented) \
+  X(listGetCellItalic, Controls, Implemented) \
+  X(listSetCellItalic, Controls, Implemented) \
+  X(listGetCellUnderline, Controls, Implemented) \
+  X(listSetCellUnderline, Controls, Implemented) \
+  X(listGetRowPicture, Controls, Implemented) \
+  X(listSetRowPicture, Controls, Implemented) \
+  X(listLastIndexGetter, Controls, Implemented) \
   X(controlDisabledBalloonHelpSetter, Controls, Implemented) \
   X(controlMouseCursorSetter, Controls, Implemented) \
   X(canvasBackdropSetter, Controls, Implemented) \
-  X(listEnableDragSetter, Controls, Missing) \
-  X(listSelCountGetter, Controls, Missing) \
-  X(listGetSelected, Controls, Missing) \
-  X(listSetSelected, Controls, Missing) \
+  X(listEnableDragSetter, Controls, Implemented) \
+  X(listSelCountGetter, Controls, Implemented) \
+  X(listGetSelected, Controls, Implemented) \
+  X(listSetSelected, Controls, Implemented) \
   X(tabPanelValueGetter, Controls, Implemented) \
   X(tabPanelValueSetter, Controls, Implemented) \
   X(canvasScroll, Controls, Implemented) \
-  X(listGetExpanded, Controls, Missing) \
-  X(listSetExpanded, Controls, Missing) \
+  X(listGetExpanded, Controls, Implemented) \
+  X(listSetExpanded, Controls, Implemented) \
   X(staticCaptionSetter, Controls, Implemented) \
   X(staticTextAlignSetter, Controls, Implemented) \
   X(staticTextFontSetter, Controls, Implemented) \
@@ -879,22 +879,22 @@
   X(staticTextSizeSetter, Controls, Implemented) \
   X(staticAttributeSetter, Controls, Implemented) \
   X(clearFocus, Controls, Implemented) \
-  X(listGetHeading, Controls, Missing) \
-  X(listSetHeading, Controls, Missing) \
+  X(listGetHeading, Controls, Implemented) \
+  X(listSetHeading, Controls, Implemented) \
   X(controlMouseXGetter, Controls, Implemented) \
   X(controlMouseYGetter, Controls, Implemented) \
-  X(listCellCheckGetter, Controls, Missing) \
-  X(listCellCheckSetter, Controls, Missing) \
-  X(listCellTypeGetter, Controls, Missing) \
-  X(listCellTypeSetter, Controls, Missing) \
-  X(listColumnTypeGetter, Controls, Missing) \
-  X(listColumnTypeSetter, Controls, Missing) \
+  X(listCellCheckGetter, Controls, Implemented) \
+  X(listCellCheckSetter, Controls, Implemented) \
+  X(listCellTypeGetter, Controls, Implemented) \
+  X(listCellTypeSetter, Controls, Implemented) \
+  X(listColumnTypeGetter, Controls, Implemented) \
+  X(listColumnTypeSetter, Controls, Implemented) \
   X(RuntimePopupGetString, Controls, Implemented) \
   X(getPopupRowTag, Controls, Implemented) \
   X(setPopupRowTag, Controls, Implemented) \
   X(controlWindowGetter, Controls, Implemented) \
-  X(listHeadingIndexGetter, Controls, Missing) \
-  X(listHeadingIndexSetter, Controls, Missing)
+  X(listHeadingIndexGetter, Controls, Implemented) \
+  X(listHeadingIndexSetter, Controls, Implemented)
 
 #define KW_SERVICE_SECOND_ROWS(X) \
   X(PluginRegisterClass, PluginInterface) \

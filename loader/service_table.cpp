@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "binding/control_participants.h"
+#include "binding/list_box_participant.h"
 #include "binding/popup_participant.h"
 #include "comm/serial_class.h"
 #include "comm/socket_class.h"
@@ -11,6 +12,7 @@
 #include "controls/edit_field.h"
 #include "controls/group_box.h"
 #include "controls/line.h"
+#include "controls/listbox.h"
 #include "controls/popup_menu.h"
 #include "controls/progress_bar.h"
 #include "controls/push_button.h"
@@ -29,6 +31,7 @@
 #include "core/service_trap.h"
 #include "core/string_services.h"
 #include "core/variants.h"
+#include "database/database_services.h"
 #include "files/date.h"
 #include "files/file_dialogs.h"
 #include "files/folder_item.h"

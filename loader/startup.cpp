@@ -30,6 +30,7 @@ ImageMemory CurrentImageMemory() {
 
 using EventHandler0 = int32_t (*)(RuntimeObject*);
 using EventHandler1 = int32_t (*)(RuntimeObject*, void*);
+using EventHandlerInteger = int32_t (*)(RuntimeObject*, int32_t);
 using EventHandlerPoint = int32_t (*)(RuntimeObject*, int32_t, int32_t);
 
 void* EventCode(RuntimeObject* object, const char* name) {
@@ -55,6 +56,11 @@ int32_t RaiseObjectEvent(RuntimeObject* object, const char* name) {
 int32_t RaiseObjectEvent(RuntimeObject* object, const char* name, void* argument) {
   void* code = EventCode(object, name);
   return code ? reinterpret_cast<EventHandler1>(code)(object, argument) : 0;
+}
+
+int32_t RaiseIntegerEvent(RuntimeObject* object, const char* name, int32_t value) {
+  void* code = EventCode(object, name);
+  return code ? reinterpret_cast<EventHandlerInteger>(code)(object, value) : 0;
 }
 
 int32_t RaiseObjectEvent(RuntimeObject* object, const char* name, int32_t first, int32_t second) {

@@ -9,7 +9,7 @@
 // What later subsystems add to the start. Every hook may be null.
 struct StartupHooks {
   void (*registerWindowClasses)();
-  void (*registerBuiltInClasses)();  // the user-interface classes, after the core ones
+  void (*registerBuiltInClasses)();                            // the user-interface classes, after the core ones
   bool (*readMenuBar)(const uint8_t* bytes, uint32_t length);  // false: the block is damaged
   // The picture data lies at data with available bytes of the image after it.
   void (*buildPictureImage)(RuntimeObject* picture, const uint8_t* data, uint32_t available);
@@ -29,7 +29,7 @@ struct DocumentFileType {
 struct ApplicationSettings {
   uint8_t paneLayoutFlag = 1;  // 1 until the settings are read
   uint32_t scriptCode = 0;
-  int32_t characterSet = 1;    // of every font the engine creates
+  int32_t characterSet = 1;               // of every font the engine creates
   DocumentFileType* fileTypes = nullptr;  // in stream order
   bool mdi = false;
   RuntimeString* mdiCaption = nullptr;
@@ -53,6 +53,8 @@ int32_t RaiseApplicationEvent(const char* name);
 // Calls an event's handler with the object first: the handler's result, 0 without a handler.
 int32_t RaiseObjectEvent(RuntimeObject* object, const char* name);
 int32_t RaiseObjectEvent(RuntimeObject* object, const char* name, void* argument);
+// The same for events of one integer, such as a row.
+int32_t RaiseIntegerEvent(RuntimeObject* object, const char* name, int32_t value);
 // The same for events of two integers, such as a point (X, Y).
 int32_t RaiseObjectEvent(RuntimeObject* object, const char* name, int32_t first, int32_t second);
 // Whether the object's class chain has a handler for the event.

@@ -1,4 +1,4 @@
-// Constants of the "BUTTON" and "COMBOBOX" controls; macro definitions only, part of the
+// Constants of the "BUTTON" and "COMBOBOX" controls and of owner drawing; macro definitions only, part of the
 // lists of win32_constants.h.
 #pragma once
 
@@ -48,4 +48,19 @@
   X(WORD, CBN_DROPDOWN, 7)               \
   X(WORD, CBN_CLOSEUP, 8)
 
-#define KW_WIN32_STANDARD_CONTROL_CONSTANTS(X) KW_WIN32_BUTTON_CONSTANTS(X) KW_WIN32_COMBO_BOX_CONSTANTS(X)
+// Owner-drawn items (WM_DRAWITEM) and the frames DrawFrameControl draws.
+#define KW_WIN32_OWNER_DRAW_CONSTANTS(X) \
+  X(UINT, ODT_LISTBOX, 2)                \
+  X(UINT, ODA_DRAWENTIRE, 0x0001)        \
+  X(UINT, ODS_SELECTED, 0x0001)          \
+  X(UINT, ODS_DISABLED, 0x0004)          \
+  X(UINT, ODS_FOCUS, 0x0010)             \
+  X(UINT, DFC_BUTTON, 4)                 \
+  X(UINT, DFCS_BUTTONCHECK, 0x0000)      \
+  X(UINT, DFCS_BUTTONPUSH, 0x0010)       \
+  X(UINT, DFCS_INACTIVE, 0x0100)         \
+  X(UINT, DFCS_PUSHED, 0x0200)           \
+  X(UINT, DFCS_CHECKED, 0x0400)
+
+#define KW_WIN32_STANDARD_CONTROL_CONSTANTS(X) \
+  KW_WIN32_BUTTON_CONSTANTS(X) KW_WIN32_COMBO_BOX_CONSTANTS(X) KW_WIN32_OWNER_DRAW_CONSTANTS(X)

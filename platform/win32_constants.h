@@ -223,6 +223,8 @@
   X(UINT, WM_DRAWITEM, 0x002B)                 \
   X(UINT, WM_NOTIFY, 0x004E)                   \
   X(UINT, WM_COMMAND, 0x0111)                  \
+  X(UINT, WM_CTLCOLOREDIT, 0x0133)             \
+  X(UINT, WM_CTLCOLORSTATIC, 0x0138)           \
   X(UINT, WM_HSCROLL, 0x0114)                  \
   X(UINT, WM_VSCROLL, 0x0115)                  \
   X(UINT, WM_TIMER, 0x0113)                    \

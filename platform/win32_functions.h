@@ -267,6 +267,7 @@
   X(int, FrameRect, (HDC hDC, const RECT* lprc, HBRUSH hbr))                                    \
   X(BOOL, InvertRect, (HDC hDC, const RECT* lprc))                                              \
   X(BOOL, DrawFocusRect, (HDC hDC, const RECT* lprc))                                           \
+  X(BOOL, DrawFrameControl, (HDC hdc, LPRECT lprc, UINT uType, UINT uState))                     \
   X(DWORD, GetSysColor, (int nIndex))                                                           \
   X(HBRUSH, GetSysColorBrush, (int nIndex))                                                     \
   X(int, DrawTextA, (HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format))

@@ -19,6 +19,16 @@ bool ForwardControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
       pane = NativeControlPaneOf(reinterpret_cast<HWND>(lParam));
       if (pane) *result = pane->ControlCommand(HIWORD(wParam));
       break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+      // A field's pane may choose its background; without a choice the window procedure's
+      // default handling gives the system's.
+      pane = NativeControlPaneOf(reinterpret_cast<HWND>(lParam));
+      HBRUSH brush = pane ? pane->ControlColor(reinterpret_cast<HDC>(wParam)) : nullptr;
+      if (brush == nullptr) return false;
+      *result = reinterpret_cast<LRESULT>(brush);
+      break;
+    }
     case WM_HSCROLL:
     case WM_VSCROLL:
       pane = NativeControlPaneOf(reinterpret_cast<HWND>(lParam));

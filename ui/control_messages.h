@@ -1,5 +1,6 @@
 // The control notifications that a window or pane procedure receives from its children,
-// forwarded to the native control pane that the sending window carries.
+// forwarded to the native control pane that the sending window carries, and the colour
+// questions of its text fields.
 #pragma once
 
 #include "platform/win32.h"

@@ -16,12 +16,15 @@ class NativeControlPane : public ContainerPane {
   void SetFont(RuntimeString* name, int32_t size, int32_t style);
   void SetEnabled(bool on, bool redraw) override;
 
-  // What the parent window forwards: WM_COMMAND codes, WM_NOTIFY headers, scroll codes and
-  // owner-draw items.
+  // What the parent window forwards: WM_COMMAND codes, WM_NOTIFY headers, scroll codes,
+  // owner-draw items and colour questions.
   virtual LRESULT ControlCommand(int32_t) { return 0; }
   virtual LRESULT ControlNotify(LPARAM) { return 0; }
   virtual LRESULT ControlScroll(int32_t) { return 0; }
   virtual LRESULT ControlDrawItem(LPARAM) { return 1; }
+  // The background brush of a text field (WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC), which the pane
+  // keeps; null leaves the system's.
+  virtual HBRUSH ControlColor(HDC) { return nullptr; }
   // A message of the control window while the procedure is replaced; true when answered.
   virtual bool ControlMessage(UINT, WPARAM, LPARAM, LRESULT*) { return false; }
 

@@ -78,9 +78,7 @@ void Pane::StoreBounds(PortRect rect) {
   height = rect.bottom - rect.top;
 }
 
-PortRect Pane::HitRect() const {
-  return adornment ? adornment->AdjustRect(*this, bounds) : bounds;
-}
+PortRect Pane::HitRect() const { return adornment ? adornment->AdjustRect(*this, bounds) : bounds; }
 
 bool Pane::HitRectContains(int32_t x, int32_t y) const {
   PortRect rect = HitRect();
@@ -122,7 +120,9 @@ void Pane::EndDrawing() {
     parent->EndDrawing();
 }
 
-bool Pane::ForwardToParent(int32_t a, int32_t b, int32_t c) { return parent ? parent->ForwardToParent(a, b, c) : false; }
+bool Pane::ForwardToParent(int32_t a, int32_t b, int32_t c) {
+  return parent ? parent->ForwardToParent(a, b, c) : false;
+}
 
 void Pane::EnableMenuItems() {
   if (parent) parent->EnableMenuItems();
@@ -130,11 +130,20 @@ void Pane::EnableMenuItems() {
 
 void Pane::Notify(int32_t code) {
   switch (code) {
-    case EnableNotification: SetEnabled(true, true); break;
-    case DisableNotification: SetEnabled(false, true); break;
-    case ShowNotification: SetVisible(true); break;
-    case HideNotification: SetVisible(false); break;
-    default: break;
+    case EnableNotification:
+      SetEnabled(true, true);
+      break;
+    case DisableNotification:
+      SetEnabled(false, true);
+      break;
+    case ShowNotification:
+      SetVisible(true);
+      break;
+    case HideNotification:
+      SetVisible(false);
+      break;
+    default:
+      break;
   }
 }
 
@@ -169,6 +178,13 @@ void Pane::Close() {
   WindowView* view = WindowViewOf(this);
   if (view && view->rememberedFocus == this) view->rememberedFocus = nullptr;
   Destroy();
+}
+
+void ClosePaneAndWindow(Pane* pane) {
+  if (pane == nullptr) return;
+  HWND window = pane->handle;
+  pane->Close();
+  if (window) DestroyWindow(window);
 }
 
 void Pane::SetEnabled(bool on, bool redraw) {

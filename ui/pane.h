@@ -170,6 +170,10 @@ class Pane : public View, public DrawingDevice {
   void SetShownFlag(uint8_t* flag, bool on);
 };
 
+// Closes a pane that goes before its top-level window, and destroys its window with it (the
+// panes that close with their top-level window leave their windows to its destruction).
+void ClosePaneAndWindow(Pane* pane);
+
 // A pane whose operations are forwarded to its children: top-level windows, canvases and the
 // native control panes.
 class ContainerPane : public Pane {

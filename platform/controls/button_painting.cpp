@@ -44,6 +44,14 @@ RECT CaptionExtent(HDC dc, const std::string& text, const RECT& area) {
   return RECT{area.left, top, measured.right, top + height};
 }
 
+// A push button's edge: raised, or flat in the shadow colour while pushed.
+void PaintPushEdge(HDC dc, const RECT& edge, bool pushed) {
+  if (pushed)
+    Bevel(dc, edge, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
+  else
+    RaisedEdge(dc, edge);
+}
+
 void PaintPushButton(HWND window, HDC dc, const RECT& client, uint32_t state, bool enabled) {
   FillWithSystemColor(dc, client, COLOR_BTNFACE);
   RECT edge = client;
@@ -52,10 +60,7 @@ void PaintPushButton(HWND window, HDC dc, const RECT& client, uint32_t state, bo
     edge = Shrink(edge, 1);
   }
   bool pushed = (state & ButtonPushed) != 0;
-  if (pushed)
-    Bevel(dc, edge, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
-  else
-    RaisedEdge(dc, edge);
+  PaintPushEdge(dc, edge, pushed);
   RECT text = Shrink(edge, 2);
   if (pushed) text = RECT{text.left + 1, text.top + 1, text.right + 1, text.bottom + 1};
   DrawCaption(dc, CaptionOf(window), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
@@ -71,6 +76,16 @@ void PaintCheckMark(HDC dc, int left, int top, COLORREF ink) {
   for (int y = 0; y < 7; y++)
     for (int x = 0; x < 7; x++)
       if (rows[y][x] == 'X') SetPixelV(dc, left + x, top + y, ink);
+}
+
+// The check box's square: a sunken edge around a white (or, pushed or disabled, grey) inside,
+// with the mark in its middle when checked.
+void PaintCheckBox(HDC dc, const RECT& box, bool checked, bool light, bool enabled) {
+  SunkenEdge(dc, box);
+  FillWithSystemColor(dc, Shrink(box, 2), light ? COLOR_WINDOW : COLOR_BTNFACE);
+  if (checked)
+    PaintCheckMark(dc, (box.left + box.right - 7) / 2, (box.top + box.bottom - 7) / 2,
+                   GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
 }
 
 // The radio button's circle: an outer and an inner ring shaded like a sunken edge (dark above
@@ -117,11 +132,7 @@ void PaintMarkedButton(HWND window, HDC dc, const RECT& client, uint32_t state, 
   if (radio) {
     PaintRadioMark(dc, client.left, top, checked, light);
   } else {
-    RECT box = {client.left, top, client.left + MarkSize, top + MarkSize};
-    SunkenEdge(dc, box);
-    FillWithSystemColor(dc, Shrink(box, 2), light ? COLOR_WINDOW : COLOR_BTNFACE);
-    if (checked)
-      PaintCheckMark(dc, box.left + 3, box.top + 3, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    PaintCheckBox(dc, RECT{client.left, top, client.left + MarkSize, top + MarkSize}, checked, light, enabled);
   }
   std::string caption = CaptionOf(window);
   RECT text = {client.left + MarkSize + CaptionGap, client.top, client.right, client.bottom};
@@ -179,3 +190,34 @@ void PaintButton(HWND window) {
 }
 
 }  // namespace kwplatform
+
+extern "C" {
+
+// Push buttons and check boxes as the button control draws them, in the rectangle given: a push
+// button's face and edge (flat while DFCS_PUSHED), a check box square of the rectangle's
+// smaller side centred in it (grey inside while pushed or DFCS_INACTIVE).
+BOOL WINAPI DrawFrameControl(HDC dc, LPRECT rectangle, UINT type, UINT state) {
+  if (dc == nullptr || rectangle == nullptr || type != DFC_BUTTON) return FALSE;
+  const RECT area = *rectangle;
+  bool pushed = (state & DFCS_PUSHED) != 0;
+  bool enabled = (state & DFCS_INACTIVE) == 0;
+  constexpr UINT ButtonKindBits = 0x00FF;  // the kind of button; the state flags lie above
+  switch (state & ButtonKindBits) {
+    case DFCS_BUTTONPUSH:
+      kwplatform::FillWithSystemColor(dc, area, COLOR_BTNFACE);
+      kwplatform::PaintPushEdge(dc, area, pushed);
+      return TRUE;
+    case DFCS_BUTTONCHECK: {
+      int side = std::min(area.right - area.left, area.bottom - area.top);
+      int left = area.left + (area.right - area.left - side) / 2;
+      int top = area.top + (area.bottom - area.top - side) / 2;
+      kwplatform::PaintCheckBox(dc, RECT{left, top, left + side, top + side}, (state & DFCS_CHECKED) != 0,
+                                enabled && !pushed, enabled);
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+}  // extern "C"

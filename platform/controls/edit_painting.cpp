@@ -32,8 +32,10 @@ class MeasuringDC {
     }
   }
   ~MeasuringDC() {
-    if (window_ != nullptr) ReleaseDC(window_, dc_);
-    else if (dc_ != nullptr) DeleteDC(dc_);
+    if (window_ != nullptr)
+      ReleaseDC(window_, dc_);
+    else if (dc_ != nullptr)
+      DeleteDC(dc_);
   }
   MeasuringDC(const MeasuringDC&) = delete;
   MeasuringDC& operator=(const MeasuringDC&) = delete;
@@ -44,17 +46,25 @@ class MeasuringDC {
   HDC dc_;
 };
 
-COLORREF BackgroundOf(const EditControl& control) {
-  if (control.rich) return control.systemBackground ? GetSysColor(COLOR_WINDOW) : control.background;
-  // A plain field shows read-only and disabled on the button face, as Win32 does.
-  if (!IsWindowEnabled(control.window) || (StyleOf(control) & ES_READONLY)) return GetSysColor(COLOR_BTNFACE);
-  return GetSysColor(COLOR_WINDOW);
-}
-
 void Fill(HDC dc, const RECT& area, COLORREF colour) {
   HBRUSH brush = CreateSolidBrush(colour);
   FillRect(dc, &area, brush);
   DeleteObject(brush);
+}
+
+// A rich field has a background colour of its own. A plain one asks its parent for a brush, with
+// WM_CTLCOLOREDIT, or WM_CTLCOLORSTATIC while it is read-only or disabled (whose default is the
+// button face); without a parent it takes those defaults.
+void FillBackground(const EditControl& control, HDC dc, const RECT& area) {
+  if (control.rich) return Fill(dc, area, control.systemBackground ? GetSysColor(COLOR_WINDOW) : control.background);
+  bool inactive = !IsWindowEnabled(control.window) || (StyleOf(control) & ES_READONLY);
+  UINT message = inactive ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+  HWND parent = GetParent(control.window);
+  HBRUSH brush = parent ? reinterpret_cast<HBRUSH>(SendMessageA(parent, message, reinterpret_cast<WPARAM>(dc),
+                                                                reinterpret_cast<LPARAM>(control.window)))
+                        : nullptr;
+  if (brush == nullptr) brush = GetSysColorBrush(inactive ? COLOR_BTNFACE : COLOR_WINDOW);
+  FillRect(dc, &area, brush);
 }
 
 bool Drawable(char character) { return character != '\t' && character != '\r' && character != '\n'; }
@@ -68,9 +78,12 @@ void DrawRun(EditControl& control, HDC dc, const TextLine& line, size_t start, s
   int width = layout.X(end - 1) + layout.Width(end - 1) - layout.X(start);
   if (selected) Fill(dc, RECT{x, top, x + width, top + line.height}, GetSysColor(COLOR_HIGHLIGHT));
   COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
-  if (!IsWindowEnabled(control.window)) colour = GetSysColor(COLOR_GRAYTEXT);
-  else if (selected) colour = GetSysColor(COLOR_HIGHLIGHTTEXT);
-  else if (control.rich && !format.autoColour) colour = format.colour;
+  if (!IsWindowEnabled(control.window))
+    colour = GetSysColor(COLOR_GRAYTEXT);
+  else if (selected)
+    colour = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  else if (control.rich && !format.autoColour)
+    colour = format.colour;
   SetTextColor(dc, colour);
   HGDIOBJ previous = SelectObject(dc, FontOfFormat(control, control.editor.FormatIndexAt(start)));
   TEXTMETRICA metrics = {};
@@ -82,7 +95,8 @@ void DrawRun(EditControl& control, HDC dc, const TextLine& line, size_t start, s
     while (piece < end && !Drawable(layout.Shown(control.editor, piece))) piece++;
     size_t pieceEnd = piece;
     std::string shown;
-    while (pieceEnd < end && Drawable(layout.Shown(control.editor, pieceEnd))) shown += layout.Shown(control.editor, pieceEnd++);
+    while (pieceEnd < end && Drawable(layout.Shown(control.editor, pieceEnd)))
+      shown += layout.Shown(control.editor, pieceEnd++);
     if (!shown.empty()) TextOutA(dc, left + layout.X(piece), baseline, shown.c_str(), static_cast<int>(shown.size()));
     piece = pieceEnd;
   }
@@ -123,8 +137,8 @@ CharacterFormat FormatOfFont(HFONT font) {
 RECT TextArea(const EditControl& control) {
   RECT client = {};
   GetClientRect(control.window, &client);
-  return RECT{client.left + HorizontalMargin, client.top + TopMargin, std::max(client.left + HorizontalMargin, client.right - HorizontalMargin),
-              client.bottom};
+  return RECT{client.left + HorizontalMargin, client.top + TopMargin,
+              std::max(client.left + HorizontalMargin, client.right - HorizontalMargin), client.bottom};
 }
 
 void RefreshLayout(EditControl& control) {
@@ -136,8 +150,9 @@ void RefreshLayout(EditControl& control) {
   int wrapWidth = multiLine && !(style & ES_AUTOHSCROLL) ? std::max<int>(1, area.right - area.left) : 0;
   char password = (style & ES_PASSWORD) ? control.passwordCharacter : 0;
   MeasuringDC dc(control.window);
-  control.layout.Build(dc.Get(), control.editor, [&](uint32_t index) { return FontOfFormat(control, index); }, password,
-                       wrapWidth, multiLine);
+  control.layout.Build(
+      dc.Get(), control.editor, [&](uint32_t index) { return FontOfFormat(control, index); }, password, wrapWidth,
+      multiLine);
   control.laidOutVersion = control.editor.LookVersion();
   control.layoutStale = false;
 }
@@ -156,7 +171,7 @@ void PaintEditControl(EditControl& control) {
   RefreshLayout(control);
   RECT client = {};
   GetClientRect(control.window, &client);
-  Fill(dc, client, BackgroundOf(control));
+  FillBackground(control, dc, client);
   RECT area = TextArea(control);
   IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   SetBkMode(dc, TRANSPARENT);

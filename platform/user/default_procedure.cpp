@@ -138,6 +138,16 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
       // A child passes the wheel on to its parent; the top-level window ignores it.
       if (window->parent != nullptr) return SendMessageA(window->parent, WM_MOUSEWHEEL, wParam, lParam);
       return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+      // A field's colours when its parent chooses none: the window colours, or the button face
+      // for a read-only or disabled field.
+      int background = message == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE;
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+      SetBkColor(dc, GetSysColor(background));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
+    }
     case WM_CANCELMODE:
       if (GetCapture() == handle) ReleaseCapture();
       return 0;

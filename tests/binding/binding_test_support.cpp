@@ -17,6 +17,8 @@ ClassRecord* LoggingSubclass(const char* name,
   return logging;
 }
 
+}  // namespace
+
 ClassRecord* AppClass(const char* name, uint32_t size, std::initializer_list<const char*> interfaces,
                       std::initializer_list<std::pair<const char*, void*>> methods) {
   RuntimeString* className = StringFromCString(name);
@@ -26,8 +28,6 @@ ClassRecord* AppClass(const char* name, uint32_t size, std::initializer_list<con
   for (const auto& [method, entry] : methods) AddMethod(classRecord, method, entry);
   return classRecord;
 }
-
-}  // namespace
 
 RuntimeObject* ListGetRow(RuntimeObject*, int32_t row) {
   if (row < 1 || row > static_cast<int32_t>(ListRows().size()) || ListRows()[row - 1].empty()) return nullptr;
@@ -46,6 +46,7 @@ void BindingTest::SetUp() {
   RegisterPopupMenuClass();
   RegisterEditFieldClass();
   RegisterMoviePlayerClass();
+  RegisterListboxClass();
   RegisterVariantClasses();
   RegisterBindingClasses();
   Log().clear();
@@ -57,18 +58,22 @@ void BindingTest::SetUp() {
     classes[PopupMenu] = LoggingSubclass("PopupMenu", {{"Change", LogChange}});
     classes[EditField] = LoggingSubclass("EditField", {{"Open", LogOpen}});
     classes[MoviePlayer] = FindClassByName("MoviePlayer");
+    classes[ListBox] =
+        LoggingSubclass("Listbox", {{"Change", LogListChange}, {"GotFocus", LogGotFocus}, {"LostFocus", LogLostFocus}});
     classes[EnablingBinder] = FindClassByName("enablingBinder");
     classes[ActionBinder] = FindClassByName("actionBinder");
     classes[StringBinder] = FindClassByName("stringBinder");
     classes[ListBinder] = FindClassByName("listBinder");
-    classes[AppReceiver] =
-        AppClass("AppReceiver", sizeof(LabelledObject),
-                 {"dataNotificationReceiver", "actionNotificationReceiver", "listDataNotificationReceiver"},
-                 {{"dataChanged", CodeAddress(ReceiverDataChanged)},
-                  {"PerformAction", CodeAddress(ReceiverPerformAction)},
-                  {"listDataInsertedRow", nullptr},
-                  {"listDataRemovedRow", nullptr},
-                  {"listDataReload", CodeAddress(ReceiverReload)}});
+    classes[AppReceiver] = AppClass("AppReceiver", sizeof(LabelledObject),
+                                    {"dataNotificationReceiver", "actionNotificationReceiver",
+                                     "listDataNotificationReceiver", "listSelectionNotificationReceiver"},
+                                    {{"dataChanged", CodeAddress(ReceiverDataChanged)},
+                                     {"PerformAction", CodeAddress(ReceiverPerformAction)},
+                                     {"listDataInsertedRow", nullptr},
+                                     {"listDataRemovedRow", nullptr},
+                                     {"listDataReload", CodeAddress(ReceiverReload)},
+                                     {"selectionChanging", CodeAddress(ReceiverSelectionChanging)},
+                                     {"selectionChanged", CodeAddress(ReceiverSelectionChanged)}});
     classes[AppProvider] =
         AppClass("AppProvider", sizeof(ProviderObject), {"BooleanProvider", "StringProvider", "dataNotifier"},
                  {{"getBoolean", CodeAddress(ProviderGetBoolean)},

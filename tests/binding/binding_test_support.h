@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "binding/binders.h"
@@ -18,6 +20,7 @@
 #include "binding/receiver_list.h"
 #include "controls/check_box.h"
 #include "controls/edit_field.h"
+#include "controls/listbox.h"
 #include "controls/popup_menu.h"
 #include "controls/push_button.h"
 #include "controls/radio_button.h"
@@ -58,6 +61,9 @@ struct ReceiverReactions {
   ReceiverList* list = nullptr;
   RuntimeObject* removeOnCall = nullptr;  // removed from list by the first receiver called
   RuntimeObject* addOnCall = nullptr;     // added to list by the first receiver called
+  RuntimeObject* watchedList = nullptr;   // a list box whose ListIndex selection receivers log
+  int32_t selectInChange = -2;            // a list box's Change handler sets ListIndex to this unless -2
+  std::function<void()> onListChange;     // run by the next Change handler of a list box
 };
 inline ReceiverReactions& Reactions() {
   static ReceiverReactions reactions;
@@ -80,6 +86,13 @@ inline void ReceiverPerformAction(RuntimeObject* receiver) {
   React();
 }
 inline void ReceiverReload(RuntimeObject* receiver) { Log().push_back(Labelled(receiver) + " listDataReload"); }
+inline void LogSelectionCall(RuntimeObject* receiver, const char* call) {
+  std::string line = Labelled(receiver) + " " + call;
+  if (Reactions().watchedList) line += " " + std::to_string(listSelectionGetter(Reactions().watchedList, 0));
+  Log().push_back(line);
+}
+inline void ReceiverSelectionChanging(RuntimeObject* receiver) { LogSelectionCall(receiver, "selectionChanging"); }
+inline void ReceiverSelectionChanged(RuntimeObject* receiver) { LogSelectionCall(receiver, "selectionChanged"); }
 
 // The application's provider: a Boolean, a text and the data receivers it notifies itself.
 struct ProviderObject {
@@ -126,6 +139,10 @@ inline RuntimeString* TupleGetIndString(RuntimeObject* tuple, int32_t field) {
   return field >= 1 && field <= static_cast<int32_t>(row.size()) ? StringFromCString(row[field - 1].c_str()) : nullptr;
 }
 
+// An application class implementing the named interfaces with the methods given.
+ClassRecord* AppClass(const char* name, uint32_t size, std::initializer_list<const char*> interfaces,
+                      std::initializer_list<std::pair<const char*, void*>> methods);
+
 // The application's binder: logs the ends it is given.
 inline void AppBinderBind(RuntimeObject* binder, RuntimeObject* source, RuntimeObject* destination) {
   auto describe = [](RuntimeObject* object) -> std::string {
@@ -142,6 +159,21 @@ inline int32_t LogAction(RuntimeObject* control) {
 }
 inline int32_t LogChange(RuntimeObject* control) {
   Log().push_back(NameOf(control) + " Change");
+  return 0;
+}
+// A list box's Change, with its ListIndex.
+inline int32_t LogListChange(RuntimeObject* list) {
+  Log().push_back(NameOf(list) + " Change " + std::to_string(listSelectionGetter(list, 0)));
+  if (Reactions().selectInChange != -2) listSelectionSetter(list, 0, Reactions().selectInChange);
+  if (std::function<void()> reaction = std::exchange(Reactions().onListChange, nullptr)) reaction();
+  return 0;
+}
+inline int32_t LogGotFocus(RuntimeObject* control) {
+  Log().push_back(NameOf(control) + " GotFocus");
+  return 0;
+}
+inline int32_t LogLostFocus(RuntimeObject* control) {
+  Log().push_back(NameOf(control) + " LostFocus");
   return 0;
 }
 // A control's Open, with its Enabled: bindings are made before it.
@@ -161,11 +193,13 @@ class BindingTest : public ::testing::Test {
     PopupMenu,
     EditField,
     MoviePlayer,
+    ListBox,
     EnablingBinder,
     ActionBinder,
     StringBinder,
     ListBinder,
-    AppReceiver,  // dataNotificationReceiver, actionNotificationReceiver, listDataNotificationReceiver
+    AppReceiver,  // dataNotificationReceiver, actionNotificationReceiver, listDataNotificationReceiver,
+                  // listSelectionNotificationReceiver
     AppProvider,  // BooleanProvider, StringProvider, dataNotifier
     AppList,      // listDataProvider
     AppTuple,     // tupleInterface

@@ -75,6 +75,7 @@ TEST_F(BindingTest, BuiltInParticipantsImplementTheirInterfaces) {
        {"StringProvider", "dataNotifier", "DataAvailableProvider", "ListInterface", "bindingPartInterface"}},
       {"EditField", {"StringInterface"}},
       {"MoviePlayer", {"bindingPartInterface"}},
+      {"Listbox", {"listSelectionNotifier", "listDataNotificationReceiver", "bindingPartInterface", "ListInterface"}},
       {"enablingBinder", {"dataNotificationReceiver", "bindingInterface"}},
       {"stringBinder", {"bindingInterface", "dataNotificationReceiver"}},
       {"actionBinder", {"bindingInterface"}},
@@ -83,6 +84,11 @@ TEST_F(BindingTest, BuiltInParticipantsImplementTheirInterfaces) {
       {"Sys$RadioButtonAction", {"actionSource"}},
       {"MoviePlayerAction", {"actionNotificationReceiver"}},
       {"sys$popupRowTag", {"StringProvider", "dataNotifier", "DataAvailableProvider", "dataNotificationReceiver"}},
+      {"Sys$ListboxAction", {"actionSource"}},
+      {"listSelectionProvider", {"BooleanProvider", "dataNotifier", "listSelectionNotificationReceiver"}},
+      {"listColumnValueProvider",
+       {"listSelectionNotificationReceiver", "StringProvider", "StringInterface", "dataNotifier",
+        "DataAvailableProvider"}},
   };
   for (const Case& c : cases) {
     ClassRecord* classRecord = FindClassByName(c.className);

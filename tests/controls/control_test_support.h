@@ -84,12 +84,7 @@ inline int32_t LogMouseUp(RuntimeObject* canvas, int32_t x, int32_t y) {
   return 0;
 }
 
-template <typename Handler>
-void AddHandler(ClassRecord* classRecord, const char* name, Handler* handler) {
-  RuntimeString* text = StringFromCString(name);
-  AddEventHandler(classRecord, text, CodeAddress(handler), 0);
-  StringRelease(text);
-}
+using windowtest::AddHandler;
 
 // Project classes, by index.
 enum ProjectClassIndex : int32_t {
@@ -169,13 +164,7 @@ class ControlTest : public ::testing::Test {
     return window;
   }
 
-  RuntimeObject* Control(const char* name) {
-    RuntimeString* key = StringFromCString(name);
-    RuntimeObject* control = ControlTableLookup(AsWindow(window)->controlTable, key);
-    StringRelease(key);
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
+  RuntimeObject* Control(const char* name) { return windowtest::ControlNamed(window, name); }
 
   Pane* PaneOf(const char* name) { return AsControl(Control(name))->pane; }
   HWND HandleOf(const char* name) { return PaneOf(name)->handle; }

@@ -121,13 +121,7 @@ class ControlsTest : public ::testing::Test {
     return window_;
   }
 
-  RuntimeObject* Control(const char* name) {
-    RuntimeString* key = StringFromCString(name);
-    RuntimeObject* control = ControlTableLookup(AsWindow(window_)->controlTable, key);
-    StringRelease(key);
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
+  RuntimeObject* Control(const char* name) { return windowtest::ControlNamed(window_, name); }
 
   WindowView* View() { return AsWindow(window_)->view; }
 

@@ -11,15 +11,15 @@
 
 #include "controls/native_edit_control.h"
 #include "files/folder_item.h"
+#include "menu_test_support.h"
 #include "platform/testing/testing.h"
 #include "ui/control_services.h"
 #include "ui/control_table.h"
-#include "ui/pane_state.h"
 #include "ui/menu_bar_reader.h"
 #include "ui/menu_commands.h"
 #include "ui/menu_item.h"
 #include "ui/menu_model.h"
-#include "menu_test_support.h"
+#include "ui/pane_state.h"
 #include "window_test_support.h"
 
 namespace {
@@ -213,10 +213,19 @@ TEST_F(EditFieldTest, EachKindMakesItsNativeControlAndOpeningRaisesNoChange) {
 // build/*/tests/controls/edit_fields.png.
 TEST_F(EditFieldTest, FieldsDrawTheirTextFontsAndFormats) {
   RuntimeObject* window = Open({{{"Name", "Plain"}, {"Border", "True"}, {"Text", "plain single line"}},
-                                {{"Name", "Styled"}, {"Styled", "True"}, {"Border", "True"}, {"BackColor", "16777215"},
-                                 {"Text", "styled, bold part"}, {"TextFont", "Arial"}, {"TextSize", "12"}},
-                                {{"Name", "Many"}, {"MultiLine", "True"}, {"Border", "True"}, {"BackColor", "16777215"},
-                                 {"Text", "two\r\nlines"}, {"Height", "40"}}});
+                                {{"Name", "Styled"},
+                                 {"Styled", "True"},
+                                 {"Border", "True"},
+                                 {"BackColor", "16777215"},
+                                 {"Text", "styled, bold part"},
+                                 {"TextFont", "Arial"},
+                                 {"TextSize", "12"}},
+                                {{"Name", "Many"},
+                                 {"MultiLine", "True"},
+                                 {"Border", "True"},
+                                 {"BackColor", "16777215"},
+                                 {"Text", "two\r\nlines"},
+                                 {"Height", "40"}}});
   RuntimeObject* styled = Field(window, 1);
   Select(styled, 8, 12);
   editSelBoldSetter(styled, 0, true);
@@ -357,8 +366,8 @@ TEST_F(EditFieldTest, TypedKeysReachKeyDownWhichMayConsumeThem) {
   ASSERT_TRUE(kwtesting::TypeText("axb"));
   kwtesting::PumpMessages();
   EXPECT_EQ(Text(editTextGetter(field, 0)), "ab");
-  EXPECT_EQ(Log(), (std::vector<std::string>{"F KeyDown a", "F TextChange", "F KeyDown x", "F KeyDown b",
-                                             "F TextChange"}));
+  EXPECT_EQ(Log(),
+            (std::vector<std::string>{"F KeyDown a", "F TextChange", "F KeyDown x", "F KeyDown b", "F TextChange"}));
 }
 
 // A TextChange handler that sets the text does not raise TextChange again.
@@ -412,12 +421,7 @@ class EditFieldMenuTest : public EditFieldTest {
  protected:
   void SetUp() override {
     EditFieldTest::SetUp();
-    std::vector<uint8_t> bar = menutest::MenuBarBlock({{"&Edit",
-                                                        {{"Cut", "EditCut", PlainMenuItem},
-                                                         {"Copy", "EditCopy", PlainMenuItem},
-                                                         {"Paste", "EditPaste", PlainMenuItem},
-                                                         {"Clear", "EditClear", PlainMenuItem}}}});
-    ASSERT_TRUE(ReadMenuBar(bar.data(), static_cast<uint32_t>(bar.size())));
+    ASSERT_TRUE(menutest::ReadEditMenuBar(PlainMenuItem));
   }
   void TearDown() override {
     SetClipboard(nullptr);  // the clipboard's data would outlive the test
@@ -445,16 +449,8 @@ class EditFieldMenuTest : public EditFieldTest {
     return text;
   }
   // The Edit items the enabling pass leaves enabled, in menu order.
-  static std::string Enabled() {
-    RunMenuEnablingPass(CurrentMenuTargets());
-    std::string enabled;
-    for (const char* name : {"EditCut", "EditCopy", "EditPaste", "EditClear"})
-      if (AsMenuItem(FindMenuItemNamed(name, NotInMenuArray))->enabled) enabled += std::string(name + 4) + " ";
-    return enabled;
-  }
-  static bool Choose(const char* name) {
-    return DispatchMenuItem(FindMenuItemNamed(name, NotInMenuArray), CurrentMenuTargets());
-  }
+  static std::string Enabled() { return menutest::EnabledEditItems(); }
+  static bool Choose(const char* name) { return menutest::ChooseItemNamed(name); }
 };
 
 // Cut needs a selection in a field that is neither read-only nor a password field, Clear one
@@ -468,12 +464,9 @@ TEST_F(EditFieldMenuTest, TheFocusedFieldEnablesTheEditItemsItCanServe) {
     const char* clipboard;
     const char* enabled;
   } cases[] = {
-      {"False", "False", true, "x", "Cut Copy Paste Clear "},
-      {"False", "False", false, "x", "Paste "},
-      {"False", "False", true, nullptr, "Cut Copy Clear "},
-      {"True", "False", true, "x", "Copy "},
-      {"False", "True", true, "x", "Paste Clear "},
-      {"True", "True", true, "x", ""},
+      {"False", "False", true, "x", "Cut Copy Paste Clear "}, {"False", "False", false, "x", "Paste "},
+      {"False", "False", true, nullptr, "Cut Copy Clear "},   {"True", "False", true, "x", "Copy "},
+      {"False", "True", true, "x", "Paste Clear "},           {"True", "True", true, "x", ""},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(std::string("read-only ") + row.readOnly + ", password " + row.password +

@@ -250,4 +250,40 @@ TEST_F(EditTest, AMultiLineFieldWrapsAndCountsItsLines) {
   EXPECT_EQ(Text(edit), "a long line of words that cannot fit into the narrow field at all") << "wrapping adds no breaks";
 }
 
+// A plain field asks its parent for its background: WM_CTLCOLOREDIT, or WM_CTLCOLORSTATIC while
+// it is read-only or disabled; without an answer of the parent's own it has the system's.
+HBRUSH editBrush, staticBrush;
+
+LRESULT CALLBACK ColouringParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CTLCOLOREDIT) return reinterpret_cast<LRESULT>(editBrush);
+  if (message == WM_CTLCOLORSTATIC) return reinterpret_cast<LRESULT>(staticBrush);
+  return NotifiedProcedure(window, message, wParam, lParam);
+}
+
+TEST_F(EditTest, APlainFieldTakesItsBackgroundFromItsParent) {
+  HWND plain = CreateEdit();
+  HWND readOnly = CreateControl("EDIT", ES_AUTOHSCROLL | ES_READONLY, "", 10, 50);
+  HWND disabled = CreateControl("EDIT", ES_AUTOHSCROLL | WS_DISABLED, "", 10, 90);
+  auto background = [](HWND control) {
+    kwtesting::PumpMessages();
+    uint32_t pixel = 0;
+    EXPECT_TRUE(kwtesting::ReadWindowPixel(control, 1, 1, &pixel));
+    return pixel;
+  };
+  EXPECT_EQ(background(plain), PixelOf(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(background(readOnly), PixelOf(GetSysColor(COLOR_BTNFACE)));
+  EXPECT_EQ(background(disabled), PixelOf(GetSysColor(COLOR_BTNFACE)));
+
+  editBrush = CreateSolidBrush(RGB(255, 0, 0));
+  staticBrush = CreateSolidBrush(RGB(0, 0, 255));
+  SetWindowLongA(parent_, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<uintptr_t>(&ColouringParent)));
+  for (HWND control : {plain, readOnly, disabled}) InvalidateRect(control, nullptr, TRUE);
+  EXPECT_EQ(background(plain), 0xFF0000u);
+  EXPECT_EQ(background(readOnly), 0x0000FFu);
+  EXPECT_EQ(background(disabled), 0x0000FFu);
+  SetWindowLongA(parent_, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<uintptr_t>(&NotifiedProcedure)));
+  DeleteObject(editBrush);
+  DeleteObject(staticBrush);
+}
+
 }  // namespace

@@ -68,6 +68,30 @@ inline std::vector<uint8_t> MenuBarBlock(const std::vector<TopMenu>& menus) {
   return writer.bytes;
 }
 
+// A menu bar of one Edit menu holding the four standard items, of the item class given.
+inline bool ReadEditMenuBar(int32_t itemClass) {
+  std::vector<uint8_t> bar = MenuBarBlock({{"&Edit",
+                                            {{"Cut", "EditCut", itemClass},
+                                             {"Copy", "EditCopy", itemClass},
+                                             {"Paste", "EditPaste", itemClass},
+                                             {"Clear", "EditClear", itemClass}}}});
+  return ReadMenuBar(bar.data(), static_cast<uint32_t>(bar.size()));
+}
+
+// The standard Edit items that the enabling pass leaves enabled, in menu order ("Cut Copy ").
+inline std::string EnabledEditItems() {
+  RunMenuEnablingPass(CurrentMenuTargets());
+  std::string enabled;
+  for (const char* name : {"EditCut", "EditCopy", "EditPaste", "EditClear"})
+    if (AsMenuItem(FindMenuItemNamed(name, NotInMenuArray))->enabled) enabled += std::string(name + 4) + " ";
+  return enabled;
+}
+
+// The item of that name chosen as the menu would: true when someone handled it.
+inline bool ChooseItemNamed(const char* name) {
+  return DispatchMenuItem(FindMenuItemNamed(name, NotInMenuArray), CurrentMenuTargets());
+}
+
 // What the logging handlers answer.
 struct Answers {
   bool pane = false;

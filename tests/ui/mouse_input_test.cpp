@@ -159,6 +159,21 @@ TEST_F(MouseInputTest, ClicksReachWindowlessPanesWithTheirModifiersBeforeTheWind
   RuntimeUnlockObject(window);
 }
 
+// The "KW_Pane" class does not ask for double clicks: a quick second press at the same place
+// reaches a pane as a press of its own, and panes that care (the list box) time it themselves.
+TEST_F(MouseInputTest, PaneWindowsHearAQuickSecondPressAsAPress) {
+  OpenControls();
+  new uitest::TestPane(AsWindow(window)->view, "Pane", {150, 150, 170, 200}, "KW_Pane");
+  kwtesting::FreezeTickCount(5000);
+  POINT point = kwtesting::ScreenPoint(HandleOf(window), 160, 155);
+  kwtesting::Click(point.x, point.y);
+  kwtesting::Click(point.x, point.y);
+  RunEngineLoop();
+  kwtesting::ReleaseTickCount();
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "Pane down 160,155"), 2);
+  RuntimeUnlockObject(window);
+}
+
 // An event handler that closes the window stops the tracking: nothing more is raised on it.
 TEST_F(MouseInputTest, AHandlerClosingTheWindowStopsTheTracking) {
   const struct {

@@ -15,6 +15,7 @@
 #include "core/runtime_string.h"
 #include "loader/main_loop.h"
 #include "ui/control_object.h"
+#include "ui/control_table.h"
 #include "ui/runtime_view_window.h"
 #include "ui/window_classes.h"
 #include "ui/window_creation.h"
@@ -81,6 +82,15 @@ inline std::vector<uint8_t> WindowBlock(int32_t classIndex, const Pairs& propert
   return writer.Block();
 }
 
+// The control registered in a window under a name (no reference added); absent, a failure.
+inline RuntimeObject* ControlNamed(RuntimeObject* window, const char* name) {
+  RuntimeString* key = StringFromCString(name);
+  RuntimeObject* control = ControlTableLookup(AsWindow(window)->controlTable, key);
+  StringRelease(key);
+  EXPECT_NE(control, nullptr) << name;
+  return control;
+}
+
 // The title of a window or the name of a control, for the log.
 inline std::string Label(RuntimeObject* object) {
   if (IsWindowObject(object)) return StringCText(AsWindow(object)->title);
@@ -134,10 +144,16 @@ inline int32_t CreateTestPane(RuntimeObject* object) {
   return 0;
 }
 
-inline void AddHandler(ClassRecord* classRecord, const char* name, int32_t (*handler)(RuntimeObject*)) {
+// An event handler of any parameter list.
+template <typename Handler>
+void AddHandler(ClassRecord* classRecord, const char* name, Handler* handler) {
   RuntimeString* text = StringFromCString(name);
   AddEventHandler(classRecord, text, CodeAddress(handler), 0);
   StringRelease(text);
+}
+// A lambda without captures, as a handler of the object alone.
+inline void AddHandler(ClassRecord* classRecord, const char* name, int32_t (*handler)(RuntimeObject*)) {
+  AddHandler<int32_t(RuntimeObject*)>(classRecord, name, handler);
 }
 
 // Project classes: 0 Window, 1 a window class with logging handlers, 2 a control class with a

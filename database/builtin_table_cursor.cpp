@@ -1,0 +1,378 @@
+// The built-in engine's table cursor: the rows of one table that satisfy a condition, their
+// values, and deleting, identifying and updating the current row.
+//
+// When the condition requires the first primary key column, an integer, to lie in a range, the
+// scan begins at the lower bound and ends past the upper one instead of reading the whole table:
+// the rows and their order are the same.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "core/runtime_string.h"
+#include "database/builtin_engine.h"
+#include "database/database_services.h"
+#include "database/value_conversion.h"
+#include "library/number_functions.h"
+
+using namespace storage_format;
+
+namespace {
+
+// Condition trees deeper than this are refused rather than walked.
+constexpr int kMaximumConditionDepth = 2000;
+
+struct CursorColumn {
+  std::string name;
+  uint8_t fieldId;
+  uint8_t typeCode;
+};
+
+struct Condition {
+  ~Condition() { StringRelease(constant); }
+  uint8_t kind = kConditionAnd;
+  std::unique_ptr<Condition> left, right;
+  uint8_t fieldId = 0;
+  uint8_t typeCode = 0;
+  RuntimeString* constant = nullptr;
+};
+
+bool IsLeaf(uint8_t kind) { return kind <= kConditionIsNotNull; }
+
+// A copy of the engine condition with the field id and type of each leaf's column; false when
+// a leaf names no column or the tree is malformed.
+bool CopyCondition(const EngineConditionNode* node, const TableSchema& schema, int depth,
+                   std::unique_ptr<Condition>* copy) {
+  if (node == nullptr) return true;
+  if (depth > kMaximumConditionDepth) return false;
+  auto made = std::make_unique<Condition>();
+  made->kind = node->kind;
+  if (IsLeaf(node->kind)) {
+    const ColumnInfo* column = schema.Column(StdString(node->column));
+    if (column == nullptr) return false;
+    made->fieldId = static_cast<uint8_t>(column->position);
+    made->typeCode = column->typeCode;
+    made->constant = StringRetain(node->constant);
+  } else if (node->kind == kConditionAnd || node->kind == kConditionOr) {
+    if (!CopyCondition(node->left, schema, depth + 1, &made->left) ||
+        !CopyCondition(node->right, schema, depth + 1, &made->right))
+      return false;
+  } else {
+    return false;
+  }
+  *copy = std::move(made);
+  return true;
+}
+
+CursorValue ValueOf(const TreeCursor::FieldValue& field) {
+  return field.typeCode ? CursorValue{field.typeCode, field.value, field.length} : CursorValue{};
+}
+
+class TableCursor : public BuiltinCursor {
+ public:
+  TableCursor(BuiltinDatabase* database, std::shared_ptr<TableSchema> schema)
+      : BuiltinCursor(database), schema_(std::move(schema)) {}
+
+  bool Prepare(SqlNameList* names, EngineConditionNode* condition) {
+    for (SqlNameList* name = names; name; name = name->next) {
+      if (StringEqualsFolded(name->name, "*")) {
+        for (const ColumnInfo& column : schema_->columns)
+          columns_.push_back({column.name, static_cast<uint8_t>(column.position), column.typeCode});
+        continue;
+      }
+      const ColumnInfo* column = schema_->Column(StdString(name->name));
+      if (column == nullptr) return false;
+      columns_.push_back({column->name, static_cast<uint8_t>(column->position), column->typeCode});
+    }
+    if (!CopyCondition(condition, *schema_, 0, &condition_)) return false;
+    tree_ = database_->file->openTree(schema_->TreeName(), schema_->primaryKey);
+    if (!tree_) return false;
+    PlanKeyRange();
+    return true;
+  }
+
+  int32_t ColumnCount() const { return static_cast<int32_t>(columns_.size()); }
+
+  RuntimeString* ColumnName(int32_t column) const {
+    if (!InRange(column)) return nullptr;
+    const std::string& name = columns_[static_cast<size_t>(column)].name;
+    return StringFromBytes(name.data(), static_cast<int32_t>(name.size()));
+  }
+
+  void ColumnValue(int32_t column, const void** value, uint8_t* typeCode, int32_t* length) {
+    *value = nullptr;
+    *typeCode = kValueNull;
+    *length = 0;
+    if (!InRange(column) || !Readable()) return;
+    TreeCursor::FieldValue field = tree_->field(columns_[static_cast<size_t>(column)].fieldId);
+    if (field.typeCode == 0) return;
+    *typeCode = field.typeCode;
+    if (field.typeCode == kLongVarChar || field.typeCode == kLongVarBinary) {
+      uint32_t reference;
+      memcpy(&reference, field.value, 4);
+      if (!database_->file->readLargeValue(reference, &largeValue_)) largeValue_.clear();
+      static const uint8_t nothing = 0;
+      *value = largeValue_.empty() ? &nothing : largeValue_.data();
+      *length = static_cast<int32_t>(largeValue_.size());
+      return;
+    }
+    *value = field.value;
+    *length = field.length;
+  }
+
+  void ReleaseValue() {
+    largeValue_.clear();
+    largeValue_.shrink_to_fit();
+  }
+
+  bool NextRow() {
+    if (database_ == nullptr || !tree_ || ended_) return false;
+    if (!started_) {
+      started_ = true;
+      if (hasLower_ && !tree_->seek(IntegerKeyPart(lower_))) return End();
+    }
+    while (tree_->nextMatching()) {
+      if (hasUpper_) {
+        TreeCursor::FieldValue key = tree_->field(rangeField_);
+        int32_t number;
+        if (key.typeCode == kInteger && (memcpy(&number, key.value, 4), number > upper_)) break;
+      }
+      if (Satisfied(condition_.get())) return true;
+    }
+    return End();
+  }
+
+  void DeleteRow() {
+    if (Readable() && !tree_->deleteCurrent()) database_->SetError(kErrorStorage, "Unable to delete the record");
+  }
+
+  bool RowKey(int32_t column, const char** key, int32_t* keyLength, const char** condition, int32_t* conditionLength) {
+    if (!InRange(column) || !Readable()) return false;
+    keyText_ = schema_->name + "!" + columns_[static_cast<size_t>(column)].name;
+    conditionText_.clear();
+    for (uint8_t position : schema_->primaryKey) {
+      const ColumnInfo* keyColumn = schema_->ColumnAt(position);
+      if (keyColumn == nullptr || !AppendKeyCondition(*keyColumn)) return false;
+    }
+    *key = keyText_.data();
+    *keyLength = static_cast<int32_t>(keyText_.size());
+    *condition = conditionText_.data();
+    *conditionLength = static_cast<int32_t>(conditionText_.size());
+    return true;
+  }
+
+  void UpdateRow(CursorFieldEdit* edits);
+
+ private:
+  bool InRange(int32_t column) const { return column >= 0 && column < ColumnCount(); }
+  bool Readable() const { return database_ && tree_ && started_ && !ended_; }
+
+  bool End() {
+    // Records an update moved go in now, where this scan no longer meets them.
+    if (tree_ && !tree_->close() && database_) database_->SetError(kErrorStorage, "Unable to write a moved record");
+    ended_ = true;
+    return false;
+  }
+
+  bool Satisfied(const Condition* node) {
+    if (node == nullptr) return true;
+    if (node->kind == kConditionAnd) return Satisfied(node->left.get()) && Satisfied(node->right.get());
+    if (node->kind == kConditionOr) return Satisfied(node->left.get()) || Satisfied(node->right.get());
+    return ValueSatisfies(ValueOf(tree_->field(node->fieldId)), node->kind, node->constant);
+  }
+
+  // The bounds that the leaves joined by AND at the top put on the first key column.
+  void PlanKeyRange() {
+    if (schema_->primaryKey.empty()) return;
+    const ColumnInfo* first = schema_->ColumnAt(schema_->primaryKey[0]);
+    if (first == nullptr || first->typeCode != kInteger) return;
+    rangeField_ = static_cast<uint8_t>(first->position);
+    int64_t lower = INT64_MIN, upper = INT64_MAX;
+    std::vector<const Condition*> pending{condition_.get()};
+    while (!pending.empty()) {
+      const Condition* node = pending.back();
+      pending.pop_back();
+      if (node == nullptr) continue;
+      if (node->kind == kConditionAnd) {
+        pending.push_back(node->left.get());
+        pending.push_back(node->right.get());
+        continue;
+      }
+      if (node->kind == kConditionOr || node->fieldId != rangeField_) continue;
+      int64_t bound = IntegerFromText(node->constant);
+      switch (node->kind) {
+        case kConditionEqual:
+          lower = std::max(lower, bound);
+          upper = std::min(upper, bound);
+          break;
+        case kConditionGreater:
+          lower = std::max(lower, bound + 1);
+          break;
+        case kConditionGreaterOrEqual:
+          lower = std::max(lower, bound);
+          break;
+        case kConditionLess:
+          upper = std::min(upper, bound - 1);
+          break;
+        case kConditionLessOrEqual:
+          upper = std::min(upper, bound);
+          break;
+        default:
+          break;
+      }
+    }
+    // An empty range reads nothing; bounds outside the integers leave that side open.
+    if (lower > upper || lower > INT32_MAX || upper < INT32_MIN) {
+      ended_ = true;
+      return;
+    }
+    if (lower > INT32_MIN) {
+      hasLower_ = true;
+      lower_ = static_cast<int32_t>(lower);
+    }
+    if (upper < INT32_MAX) {
+      hasUpper_ = true;
+      upper_ = static_cast<int32_t>(upper);
+    }
+  }
+
+  // "[column]=value" for one primary key column of the current row, after " and ".
+  bool AppendKeyCondition(const ColumnInfo& column) {
+    if (!conditionText_.empty()) conditionText_ += " and ";
+    conditionText_ += "[" + column.name + "]";
+    TreeCursor::FieldValue field = tree_->field(static_cast<uint8_t>(column.position));
+    if (field.typeCode == 0) {
+      // A key column without a value is named as such.
+      conditionText_ += " is null";
+      return true;
+    }
+    conditionText_ += "=";
+    char text[48];
+    switch (field.typeCode) {
+      case kSmallInt:
+      case kInteger:
+      case kFloat:
+      case kDouble: {
+        RuntimeString* number = ValueText(ValueOf(field));
+        conditionText_ += StdString(number);
+        StringRelease(number);
+        return true;
+      }
+      case kVarChar:
+        conditionText_ +=
+            SqlLiteral(std::string(static_cast<const char*>(field.value), static_cast<size_t>(field.length)));
+        return true;
+      case kDate:
+      case kTime: {
+        int16_t parts[3];
+        memcpy(parts, field.value, sizeof parts);
+        snprintf(text, sizeof text, field.typeCode == kDate ? "'%d-%d-%d'" : "'%d:%d:%d'", parts[0], parts[1],
+                 parts[2]);
+        conditionText_ += text;
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+  std::shared_ptr<TableSchema> schema_;
+  std::vector<CursorColumn> columns_;
+  std::unique_ptr<Condition> condition_;
+  bool started_ = false;
+  bool ended_ = false;
+  bool hasLower_ = false, hasUpper_ = false;
+  int32_t lower_ = 0, upper_ = 0;
+  uint8_t rangeField_ = 0;
+  ByteString largeValue_;
+  std::string keyText_, conditionText_;
+};
+
+void TableCursor::UpdateRow(CursorFieldEdit* edits) {
+  if (!Readable()) return;
+  database_->ClearError();
+  const std::vector<ColumnInfo>& columns = schema_->columns;
+  std::vector<FieldFormat> formats;
+  std::vector<uint64_t> block(columns.size(), 0);
+  std::vector<RuntimeString*> copies;
+  std::vector<uint32_t> replacedLargeValues;
+  bool converted = true;
+  for (size_t index = 0; index < columns.size() && converted; index++) {
+    const ColumnInfo& column = columns[index];
+    auto* slot = reinterpret_cast<uint8_t*>(&block[index]);
+    FieldFormat format{static_cast<uint8_t>(column.position), column.typeCode, static_cast<int32_t>(index * 8)};
+    CursorFieldEdit* edit = edits;
+    while (edit && !(InRange(edit->column) && columns_[static_cast<size_t>(edit->column)].fieldId == column.position))
+      edit = edit->next;
+    TreeCursor::FieldValue current = tree_->field(static_cast<uint8_t>(column.position));
+    bool isLong = column.typeCode == kLongVarChar || column.typeCode == kLongVarBinary;
+    if (edit) {
+      converted = ConvertColumnText(database_, column.typeCode, edit->text, slot);
+      if (isLong && current.typeCode == column.typeCode) {
+        uint32_t reference;
+        memcpy(&reference, current.value, 4);
+        replacedLargeValues.push_back(reference);
+      }
+    } else if (current.typeCode == 0 || current.typeCode != column.typeCode) {
+      format.typeCode = 0xFF;  // absent: left out of the record
+    } else if (column.typeCode == kVarChar) {
+      RuntimeString* copy = StringFromBytes(current.value, current.length);
+      copies.push_back(copy);
+      memcpy(slot, &copy, sizeof copy);
+    } else {
+      memcpy(slot, current.value, static_cast<size_t>(std::min<int32_t>(current.length, 8)));
+    }
+    formats.push_back(format);
+  }
+  ByteString record, key;
+  if (converted) {
+    auto* bytes = reinterpret_cast<const uint8_t*>(block.data());
+    int32_t count = static_cast<int32_t>(formats.size());
+    if (encodeRecord(bytes, formats.data(), count, &record) &&
+        encodeKey(bytes, formats.data(), count, schema_->primaryKey, &key) && tree_->replaceCurrent(record, key)) {
+      // The old long values go only once the row no longer refers to them.
+      for (uint32_t reference : replacedLargeValues) database_->file->deleteLargeValue(reference);
+    } else {
+      database_->SetError(kErrorStorage, "Unable to write the record to " + schema_->name);
+    }
+  }
+  for (RuntimeString* copy : copies) StringRelease(copy);
+}
+
+TableCursor* Cursor(void* handle) { return static_cast<TableCursor*>(handle); }
+
+void CloseCursor(void* handle) { delete Cursor(handle); }
+int32_t ColumnCount(void* handle) { return Cursor(handle)->ColumnCount(); }
+RuntimeString* ColumnName(void* handle, int32_t column) { return Cursor(handle)->ColumnName(column); }
+void ColumnValue(void* handle, int32_t column, const void** value, uint8_t* typeCode, int32_t* length) {
+  Cursor(handle)->ColumnValue(column, value, typeCode, length);
+}
+void ReleaseValue(void* handle) { Cursor(handle)->ReleaseValue(); }
+bool NextRow(void* handle) { return Cursor(handle)->NextRow(); }
+void DeleteRow(void* handle) { Cursor(handle)->DeleteRow(); }
+bool RowKey(void* handle, int32_t column, const char** key, int32_t* keyLength, const char** condition,
+            int32_t* conditionLength) {
+  return Cursor(handle)->RowKey(column, key, keyLength, condition, conditionLength);
+}
+void UpdateRow(void* handle, CursorFieldEdit* edits) { Cursor(handle)->UpdateRow(edits); }
+
+const DatabaseCursorDefinition tableCursorDefinition = {4,       0,           CloseCursor,  ColumnCount, ColumnName,
+                                                        nullptr, ColumnValue, ReleaseValue, NextRow,     DeleteRow,
+                                                        nullptr, RowKey,      UpdateRow};
+
+}  // namespace
+
+RuntimeObject* OpenTableCursor(BuiltinDatabase* database, RuntimeString* table, SqlNameList* columns,
+                               EngineConditionNode* condition) {
+  database->ClearError();
+  std::shared_ptr<TableSchema> schema = database->Find(StdString(table));
+  if (!schema) {
+    database->SetError(kErrorUnknownTable, "Unknown table " + StdString(table));
+    return nullptr;
+  }
+  auto* cursor = new TableCursor(database, schema);
+  if (!cursor->Prepare(columns, condition)) {
+    delete cursor;
+    return nullptr;
+  }
+  return TARNdbCursorFromDBCursor(cursor, &tableCursorDefinition);
+}

@@ -1,0 +1,140 @@
+// The group cursor: one row per run of source rows whose group column holds the same bytes (all
+// rows form one group without a group column). Plain columns take the values of the run's first
+// row; aggregate columns are computed over the run from the numbers of their own column: COUNT
+// the rows as an integer, AVG, SUM, MIN and MAX as doubles, NULL when the run held no number.
+#include <algorithm>
+#include <cstring>
+
+#include "core/runtime_string.h"
+#include "database/result_cursor.h"
+#include "database/storage_format.h"
+
+using namespace storage_format;
+
+namespace {
+
+struct Stored {
+  uint8_t type = kValueNull;
+  std::string bytes;
+};
+
+Stored Copy(const CursorValue& value) {
+  Stored stored;
+  if (value.value && value.typeCode != kValueNull) {
+    stored.type = value.typeCode;
+    stored.bytes.assign(static_cast<const char*>(value.value), static_cast<size_t>(value.length));
+  }
+  return stored;
+}
+
+class Accumulator {
+ public:
+  explicit Accumulator(int aggregate) : aggregate_(aggregate) {}
+
+  void Add(const CursorValue& value) {
+    rows_++;
+    double number;
+    if (!NumberOfValue(value, &number)) return;
+    numbers_++;
+    if (numbers_ == 1) {
+      minimum_ = maximum_ = number;
+    } else {
+      minimum_ = std::min(minimum_, number);
+      maximum_ = std::max(maximum_, number);
+    }
+    sum_ += number;
+    mean_ = (mean_ * static_cast<double>(numbers_ - 1) + number) / static_cast<double>(numbers_);
+  }
+
+  Stored Result() const {
+    Stored stored;
+    if (aggregate_ == kCount) {
+      stored.type = kInteger;
+      stored.bytes.assign(reinterpret_cast<const char*>(&rows_), 4);
+      return stored;
+    }
+    if (numbers_ == 0) return stored;
+    double value = aggregate_ == kAverage   ? mean_
+                   : aggregate_ == kSum     ? sum_
+                   : aggregate_ == kMinimum ? minimum_
+                                            : maximum_;
+    stored.type = kDouble;
+    stored.bytes.assign(reinterpret_cast<const char*>(&value), 8);
+    return stored;
+  }
+
+ private:
+  int aggregate_;
+  int32_t rows_ = 0;
+  int32_t numbers_ = 0;
+  double sum_ = 0, mean_ = 0, minimum_ = 0, maximum_ = 0;
+};
+
+class GroupCursor : public ResultCursor {
+ public:
+  GroupCursor(std::unique_ptr<ResultCursor> source, std::vector<int> aggregates, int groupColumn)
+      : source_(std::move(source)), aggregates_(std::move(aggregates)), groupColumn_(groupColumn) {
+    aggregates_.resize(static_cast<size_t>(source_->ColumnCount()), kNoAggregate);
+  }
+
+  int32_t ColumnCount() const override { return source_->ColumnCount(); }
+  RuntimeString* ColumnName(int32_t column) const override { return source_->ColumnName(column); }
+
+  CursorValue Value(int32_t column) override {
+    if (static_cast<size_t>(column) >= row_.size()) return CursorValue{};
+    const Stored& stored = row_[static_cast<size_t>(column)];
+    if (stored.type == kValueNull) return CursorValue{};
+    return CursorValue{stored.type, stored.bytes.data(), static_cast<int32_t>(stored.bytes.size())};
+  }
+
+  bool Next() override {
+    if (!started_) {
+      started_ = true;
+      sourceOnRow_ = source_->Next();
+    }
+    if (!sourceOnRow_) return false;
+    row_.assign(aggregates_.size(), Stored{});
+    std::vector<Accumulator> accumulators;
+    for (size_t column = 0; column < aggregates_.size(); column++) {
+      accumulators.emplace_back(aggregates_[column]);
+      if (aggregates_[column] == kNoAggregate) row_[column] = Read(column);
+    }
+    Stored group = groupColumn_ >= 0 ? Read(static_cast<size_t>(groupColumn_)) : Stored{};
+    do {
+      for (size_t column = 0; column < aggregates_.size(); column++) {
+        if (aggregates_[column] == kNoAggregate) continue;
+        accumulators[column].Add(source_->Value(static_cast<int32_t>(column)));
+        source_->ReleaseValue();
+      }
+      sourceOnRow_ = source_->Next();
+    } while (sourceOnRow_ && (groupColumn_ < 0 || SameGroup(group)));
+    for (size_t column = 0; column < aggregates_.size(); column++)
+      if (aggregates_[column] != kNoAggregate) row_[column] = accumulators[column].Result();
+    return true;
+  }
+
+ private:
+  Stored Read(size_t column) {
+    Stored stored = Copy(source_->Value(static_cast<int32_t>(column)));
+    source_->ReleaseValue();
+    return stored;
+  }
+
+  bool SameGroup(const Stored& group) {
+    Stored current = Read(static_cast<size_t>(groupColumn_));
+    return current.type == group.type && current.bytes == group.bytes;
+  }
+
+  std::unique_ptr<ResultCursor> source_;
+  std::vector<int> aggregates_;
+  int groupColumn_;
+  bool started_ = false, sourceOnRow_ = false;
+  std::vector<Stored> row_;
+};
+
+}  // namespace
+
+std::unique_ptr<ResultCursor> NewGroupCursor(std::unique_ptr<ResultCursor> source, std::vector<int> aggregates,
+                                             int groupColumn) {
+  return std::make_unique<GroupCursor>(std::move(source), std::move(aggregates), groupColumn);
+}

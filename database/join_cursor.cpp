@@ -1,0 +1,317 @@
+// The join cursor: nested loops over the tables of FROM, in their order. Each time a table's
+// cursor is opened (the inner ones once per row of the tables outside them) its engine
+// condition is built from the WHERE tree: the predicates on its own columns, with the columns of
+// outer tables replaced by their current values, so that the engine filters early.
+//
+// Predicates that cannot go to one table whole (a disjunction across tables, two columns of one
+// table, LIKE against a column of an inner table) are weakened to true there; the whole
+// condition is then evaluated again on each joined row, so that the result is exact.
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/object_model.h"
+#include "core/runtime_string.h"
+#include "database/database_services.h"
+#include "database/object_support.h"
+#include "database/result_cursor.h"
+
+namespace {
+
+constexpr int kNoTable = -1;
+// A predicate that no single table can test.
+constexpr int kNowhere = -2;
+
+const char* AggregateName(int aggregate) {
+  switch (aggregate) {
+    case kCount:
+      return "COUNT";
+    case kAverage:
+      return "AVG";
+    case kSum:
+      return "SUM";
+    case kMinimum:
+      return "MIN";
+    case kMaximum:
+      return "MAX";
+    default:
+      return "";
+  }
+}
+
+uint8_t Mirrored(uint8_t kind) {
+  switch (kind) {
+    case kConditionLess:
+      return kConditionGreater;
+    case kConditionGreater:
+      return kConditionLess;
+    case kConditionLessOrEqual:
+      return kConditionGreaterOrEqual;
+    case kConditionGreaterOrEqual:
+      return kConditionLessOrEqual;
+    default:
+      return kind;
+  }
+}
+
+bool IsLike(uint8_t kind) { return kind == kConditionLike || kind == kConditionNotLike; }
+
+int RightTable(const ConditionNode& leaf) { return leaf.rightIsColumn ? leaf.rightTable : kNoTable; }
+
+// The table whose cursor tests the predicate whole: its own table when the right side is a
+// constant; the later of the two tables of a column comparison, once the earlier one has a row.
+int PushTable(const ConditionNode& leaf) {
+  int left = leaf.leftTable, right = RightTable(leaf);
+  if (right == kNoTable) return left;
+  if (right == left || (right > left && IsLike(leaf.kind))) return kNowhere;
+  return std::max(left, right);
+}
+
+// The table that tests every predicate of the subtree, or kNowhere.
+int SubtreeTable(const ConditionNode* node) {
+  if (node->IsLeaf()) return PushTable(*node);
+  int left = SubtreeTable(node->left.get()), right = SubtreeTable(node->right.get());
+  return left == right ? left : kNowhere;
+}
+
+// Whether pushing the condition down loses nothing: each conjunct at the top goes to one table.
+bool PushedExactly(const ConditionNode* node) {
+  for (; node; node = node->right.get()) {
+    if (node->kind != kConditionAnd) return SubtreeTable(node) != kNowhere;
+    if (SubtreeTable(node->left.get()) == kNowhere) return false;
+  }
+  return true;
+}
+
+class JoinCursor : public ResultCursor {
+ public:
+  JoinCursor(RuntimeObject* database, std::shared_ptr<const SelectStatement> select)
+      : database_(database), select_(std::move(select)), tables_(select_->tables.size()) {
+    RuntimeLockObject(database_);
+    for (const SelectItem& item : select_->items) {
+      std::string name = item.aggregate == kNoAggregate
+                             ? item.column
+                             : std::string(AggregateName(item.aggregate)) + "(" + item.column + ")";
+      columns_.push_back({item.aggregate == kCount ? kNoTable : item.table, -1, item.column, name});
+    }
+    CollectLeaves(select_->where.get());
+    finalCheck_ = !PushedExactly(select_->where.get());
+  }
+
+  ~JoinCursor() override {
+    for (Table& table : tables_) RuntimeUnlockObject(table.cursor);
+    RuntimeUnlockObject(database_);
+  }
+
+  int32_t ColumnCount() const override { return static_cast<int32_t>(columns_.size()); }
+
+  RuntimeString* ColumnName(int32_t column) const override {
+    return NewString(columns_[static_cast<size_t>(column)].name);
+  }
+
+  CursorValue Value(int32_t column) override {
+    const Column& bound = columns_[static_cast<size_t>(column)];
+    if (bound.table < 0 || bound.index < 0 || !onRow_) return CursorValue{};
+    valueTable_ = bound.table;
+    return CursorColumnValue(tables_[static_cast<size_t>(bound.table)].cursor, bound.index);
+  }
+
+  void ReleaseValue() override {
+    if (valueTable_ >= 0) CursorReleaseValue(tables_[static_cast<size_t>(valueTable_)].cursor);
+    valueTable_ = -1;
+  }
+
+  bool Next() override {
+    while (!finished_ && Step()) {
+      if (!finalCheck_ || Satisfied(select_->where.get())) return onRow_ = true;
+    }
+    finished_ = true;
+    return onRow_ = false;
+  }
+
+  bool RowKey(int32_t column, std::string* key, std::string* condition) override {
+    const Column& bound = columns_[static_cast<size_t>(column)];
+    if (bound.table < 0 || bound.index < 0 || !onRow_) return false;
+    RuntimeObject* cursor = tables_[static_cast<size_t>(bound.table)].cursor;
+    const DatabaseCursorDefinition* definition = AsCursor(cursor)->definition;
+    const char *keyText = nullptr, *conditionText = nullptr;
+    int32_t keyLength = 0, conditionLength = 0;
+    if (!AsCursor(cursor)->handle || definition == nullptr || definition->rowKey == nullptr ||
+        !definition->rowKey(AsCursor(cursor)->handle, bound.index, &keyText, &keyLength, &conditionText,
+                            &conditionLength))
+      return false;
+    key->assign(keyText ? keyText : "", keyText ? static_cast<size_t>(keyLength) : 0);
+    condition->assign(conditionText ? conditionText : "", conditionText ? static_cast<size_t>(conditionLength) : 0);
+    return true;
+  }
+
+  bool ChangesRows() const override { return tables_.size() == 1; }
+
+  void DeleteRow() override {
+    if (onRow_) cursorDeleteRecord(tables_[0].cursor);
+  }
+
+  // The edits become the table cursor's own, on its columns, and it updates the row.
+  void UpdateRow(CursorFieldEdit* edits) override {
+    RuntimeObject* cursor = tables_[0].cursor;
+    if (!onRow_ || cursor == nullptr) return;
+    FreeEdits(AsCursor(cursor)->edits);
+    AsCursor(cursor)->edits = nullptr;
+    for (CursorFieldEdit* edit = edits; edit; edit = edit->next) {
+      if (edit->column < 0 || edit->column >= ColumnCount() || columns_[static_cast<size_t>(edit->column)].index < 0)
+        continue;
+      int32_t column = columns_[static_cast<size_t>(edit->column)].index;
+      AsCursor(cursor)->edits = new CursorFieldEdit{AsCursor(cursor)->edits, column, StringRetain(edit->text)};
+    }
+    cursorEdit(cursor);
+    cursorUpdate(cursor);
+  }
+
+ private:
+  struct Table {
+    RuntimeObject* cursor = nullptr;
+    bool resolved = false;  // the column indices of its items and predicates are known
+  };
+  struct Column {
+    int table;
+    int index;  // in the table cursor
+    std::string column, name;
+  };
+  struct LeafColumns {
+    int left = -1, right = -1;  // indices in the table cursors
+  };
+
+  void CollectLeaves(const ConditionNode* node) {
+    for (; node; node = node->right.get()) {
+      if (node->IsLeaf()) {
+        leafIndex_[node] = leaves_.size();
+        leaves_.push_back({});
+        return;
+      }
+      CollectLeaves(node->left.get());
+    }
+  }
+
+  bool AtEnd(size_t table) const { return CursorAtEnd(tables_[table].cursor); }
+
+  void Close(size_t table) {
+    RuntimeUnlockObject(tables_[table].cursor);
+    tables_[table].cursor = nullptr;
+  }
+
+  // The next combination of rows, whatever the final check says.
+  bool Step() {
+    if (tables_.empty()) return false;
+    const size_t last = tables_.size() - 1;
+    size_t level;
+    if (!started_) {
+      started_ = true;
+      level = 0;
+      Open(0);
+    } else {
+      level = last;
+      cursorMoveNext(tables_[level].cursor);
+    }
+    for (;;) {
+      if (AtEnd(level)) {
+        Close(level);
+        if (level == 0) return false;
+        cursorMoveNext(tables_[--level].cursor);
+        continue;
+      }
+      if (level == last) return true;
+      Open(++level);
+    }
+  }
+
+  void Open(size_t table) {
+    const DatabaseEngineDefinition* engine = AsDatabase(database_)->definition;
+    EngineConditionNode* condition = Pushed(select_->where.get(), static_cast<int>(table));
+    SqlNameList all{nullptr, StringFromCString("*")};
+    RuntimeString* name = NewString(select_->tables[table].name);
+    RuntimeObject* cursor = ConnectDatabase(database_) && engine->tableCursor
+                                ? engine->tableCursor(AsDatabase(database_)->handle, name, &all, condition)
+                                : nullptr;
+    StringRelease(name);
+    StringRelease(all.name);
+    FreeConditionTree(condition);
+    tables_[table].cursor = cursor;
+    if (cursor && !tables_[table].resolved) Resolve(static_cast<int>(table));
+  }
+
+  // The indices, in the table's cursor, of the columns its items and predicates name.
+  void Resolve(int table) {
+    RuntimeObject* cursor = tables_[static_cast<size_t>(table)].cursor;
+    auto index = [&](const std::string& name) {
+      RuntimeString* text = NewString(name);
+      int32_t column = CursorColumnNamed(cursor, text);
+      StringRelease(text);
+      return column;
+    };
+    for (Column& column : columns_)
+      if (column.table == table) column.index = index(column.column);
+    for (const auto& [node, position] : leafIndex_) {
+      if (node->leftTable == table) leaves_[position].left = index(node->column);
+      if (RightTable(*node) == table) leaves_[position].right = index(node->rightSide);
+    }
+    tables_[static_cast<size_t>(table)].resolved = true;
+  }
+
+  RuntimeString* CurrentText(int table, int column) {
+    return column < 0 ? nullptr : CursorColumnText(tables_[static_cast<size_t>(table)].cursor, column);
+  }
+
+  // The engine condition for a table: its share of the WHERE tree.
+  EngineConditionNode* Pushed(const ConditionNode* node, int table) {
+    if (node == nullptr) return nullptr;
+    if (!node->IsLeaf()) {
+      EngineConditionNode* left = Pushed(node->left.get(), table);
+      EngineConditionNode* right = Pushed(node->right.get(), table);
+      if (left == nullptr && right == nullptr) return nullptr;
+      return new EngineConditionNode{left, right, node->kind, nullptr, nullptr};
+    }
+    const LeafColumns& columns = leaves_[leafIndex_.at(node)];
+    int left = node->leftTable, right = RightTable(*node);
+    if (left == table && right == kNoTable)
+      return new EngineConditionNode{nullptr, nullptr, node->kind, NewString(node->column), NewString(node->rightSide)};
+    if (left == table && right >= 0 && right < table)
+      return new EngineConditionNode{nullptr, nullptr, node->kind, NewString(node->column),
+                                     CurrentText(right, columns.right)};
+    if (right == table && left >= 0 && left < table && !IsLike(node->kind))
+      return new EngineConditionNode{nullptr, nullptr, Mirrored(node->kind), NewString(node->rightSide),
+                                     CurrentText(left, columns.left)};
+    return nullptr;
+  }
+
+  // The whole condition on the joined row.
+  bool Satisfied(const ConditionNode* node) {
+    if (node == nullptr) return true;
+    if (node->kind == kConditionAnd) return Satisfied(node->left.get()) && Satisfied(node->right.get());
+    if (node->kind == kConditionOr) return Satisfied(node->left.get()) || Satisfied(node->right.get());
+    const LeafColumns& columns = leaves_[leafIndex_.at(node)];
+    int right = RightTable(*node);
+    // The right side first: it may read the same cursor as the left value.
+    RuntimeString* constant = right == kNoTable ? NewString(node->rightSide) : CurrentText(right, columns.right);
+    RuntimeObject* cursor = tables_[static_cast<size_t>(node->leftTable)].cursor;
+    CursorValue value = columns.left >= 0 ? CursorColumnValue(cursor, columns.left) : CursorValue{};
+    bool satisfied = ValueSatisfies(value, node->kind, constant);
+    CursorReleaseValue(cursor);
+    StringRelease(constant);
+    return satisfied;
+  }
+
+  RuntimeObject* database_;
+  std::shared_ptr<const SelectStatement> select_;
+  std::vector<Table> tables_;
+  std::vector<Column> columns_;
+  std::unordered_map<const ConditionNode*, size_t> leafIndex_;
+  std::vector<LeafColumns> leaves_;
+  bool finalCheck_ = false;
+  bool started_ = false, finished_ = false, onRow_ = false;
+  int valueTable_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<ResultCursor> NewJoinCursor(RuntimeObject* database, std::shared_ptr<const SelectStatement> select) {
+  return std::make_unique<JoinCursor>(database, std::move(select));
+}

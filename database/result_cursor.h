@@ -1,0 +1,63 @@
+// The cursors a SELECT builds over the engine's table cursors: the join of the tables, the sort
+// for ORDER BY and GROUP BY, and the grouping of aggregates. Each reads the one below it; the
+// outermost becomes the DatabaseCursor the application receives.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/runtime_layout.h"
+#include "database/sql_syntax.h"
+#include "database/value_conversion.h"
+
+class ResultCursor {
+ public:
+  virtual ~ResultCursor() = default;
+  virtual int32_t ColumnCount() const = 0;
+  // One reference for the caller.
+  virtual RuntimeString* ColumnName(int32_t column) const = 0;
+  // The column of the current row, good until ReleaseValue or the next call.
+  virtual CursorValue Value(int32_t column) = 0;
+  virtual void ReleaseValue() {}
+  // Moves to the next row; false once there is none.
+  virtual bool Next() = 0;
+  // The key text and condition that identify the row behind a column, where known.
+  virtual bool RowKey(int32_t, std::string*, std::string*) { return false; }
+  // Where the current row stands for exactly one row of one table (a SELECT of one table,
+  // unsorted), deleting or changing it changes that row; other results are changed through
+  // their row keys.
+  virtual bool ChangesRows() const { return false; }
+  virtual void DeleteRow() {}
+  virtual void UpdateRow(CursorFieldEdit*) {}
+
+  // Columns past this many (hidden ORDER BY and GROUP BY columns) are not shown.
+  void SetShownColumns(int32_t count) { shown_ = count; }
+  int32_t ShownColumns() const { return shown_ < 0 || shown_ > ColumnCount() ? ColumnCount() : shown_; }
+
+  // Kept for the cursor definition's rowKey, whose texts stay the cursor's.
+  std::string keyText, conditionText;
+
+ private:
+  int32_t shown_ = -1;
+};
+
+// A DatabaseCursor over the result, already on its first row.
+RuntimeObject* NewResultDatabaseCursor(std::unique_ptr<ResultCursor> cursor);
+
+// The rows of the tables of FROM in nested loops, the WHERE condition pushed down to each
+// table's cursor; the columns are the select items, hidden ones included.
+std::unique_ptr<ResultCursor> NewJoinCursor(RuntimeObject* database, std::shared_ptr<const SelectStatement> select);
+// Every row of the source in the order of the order items (then of all columns).
+std::unique_ptr<ResultCursor> NewSortCursor(std::unique_ptr<ResultCursor> source, std::vector<OrderItem> order);
+// A row per run of source rows with equal group column values (all rows when groupColumn is
+// -1): plain columns from the run's first row, aggregate columns over the run.
+std::unique_ptr<ResultCursor> NewGroupCursor(std::unique_ptr<ResultCursor> source, std::vector<int> aggregates,
+                                             int groupColumn);
+
+// Checks a SELECT against the tables' schemas: resolves every column to its table, expands "*",
+// and places ORDER BY and GROUP BY columns. False with the error set.
+bool ValidateSelect(RuntimeObject* database, SelectStatement* select, SqlError* error);
+// The same checks for the table and condition of UPDATE and DELETE.
+bool ValidateTableCondition(RuntimeObject* database, const std::string& table, ConditionNode* where, SqlError* error);

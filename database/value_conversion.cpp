@@ -1,0 +1,231 @@
+#include "database/value_conversion.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/runtime_string.h"
+#include "database/storage_format.h"
+#include "library/number_functions.h"
+
+using namespace storage_format;
+
+namespace {
+
+// The text's fields between separators, each read as an integer; false unless their count is
+// within [least, most].
+bool NumberFields(const RuntimeString* text, char separator, int least, int most, int16_t fields[3]) {
+  const char* bytes = StringCText(text);
+  int32_t length = StringLength(text);
+  int count = 0;
+  int32_t start = 0;
+  for (int32_t index = 0; index <= length; index++) {
+    if (index < length && bytes[index] != separator) continue;
+    if (count == most) return false;
+    std::string field(bytes + start, static_cast<size_t>(index - start));
+    fields[count++] = static_cast<int16_t>(ParseInteger(field.c_str()));
+    start = index + 1;
+  }
+  for (int rest = count; rest < 3; rest++) fields[rest] = 0;
+  return count >= least;
+}
+
+int Sign(double difference) { return difference < 0 ? -1 : difference > 0 ? 1 : 0; }
+
+// The outcome of an ordering comparison for the kinds that compare (0 to 5).
+bool OrderSatisfies(int order, uint8_t kind) {
+  switch (kind) {
+    case kConditionEqual:
+      return order == 0;
+    case kConditionLess:
+      return order < 0;
+    case kConditionGreater:
+      return order > 0;
+    case kConditionLessOrEqual:
+      return order <= 0;
+    case kConditionGreaterOrEqual:
+      return order >= 0;
+    case kConditionNotEqual:
+      return order != 0;
+    default:
+      return false;
+  }
+}
+
+int CompareFields(const int16_t* a, const int16_t* b) {
+  for (int index = 0; index < 3; index++)
+    if (a[index] != b[index]) return a[index] < b[index] ? -1 : 1;
+  return 0;
+}
+
+}  // namespace
+
+std::string StdString(const RuntimeString* text) {
+  return std::string(StringCText(text), static_cast<size_t>(StringLength(text)));
+}
+
+RuntimeString* NewString(const std::string& text) {
+  return StringFromBytes(text.data(), static_cast<int32_t>(text.size()));
+}
+
+std::string SqlLiteral(const std::string& text) {
+  std::string literal = "'";
+  for (char c : text) {
+    if (c == '\'') literal.push_back('\'');
+    literal.push_back(c);
+  }
+  return literal + "'";
+}
+
+int32_t IntegerFromText(const RuntimeString* text) {
+  // Text may hold zero bytes: every byte counts, as the digits anywhere do.
+  std::string bytes = StdString(text);
+  for (char& c : bytes)
+    if (c == 0) c = ' ';
+  return ParseInteger(bytes.c_str());
+}
+
+double NumberFromText(RuntimeString* text) { return StringVal(text); }
+
+bool BooleanFromText(const RuntimeString* text) { return StringEqualsFolded(text, "true"); }
+
+bool DateFromText(const RuntimeString* text, int16_t fields[3]) { return NumberFields(text, '-', 3, 3, fields); }
+
+bool TimeFromText(const RuntimeString* text, int16_t fields[3]) { return NumberFields(text, ':', 2, 3, fields); }
+
+bool IsTextType(uint8_t typeCode) {
+  return typeCode == kValueText || typeCode == kVarChar || typeCode == kLongVarChar || typeCode == kLongVarBinary ||
+         typeCode == kBinaryChunk;
+}
+
+bool IntegerOfValue(const CursorValue& value, int32_t* number) {
+  if (value.value == nullptr) return false;
+  if (value.typeCode == kSmallInt) {
+    int16_t small;
+    memcpy(&small, value.value, 2);
+    *number = small;
+    return true;
+  }
+  if (value.typeCode != kInteger) return false;
+  memcpy(number, value.value, 4);
+  return true;
+}
+
+bool NumberOfValue(const CursorValue& value, double* number) {
+  int32_t integer;
+  if (IntegerOfValue(value, &integer)) {
+    *number = integer;
+    return true;
+  }
+  if (value.value == nullptr) return false;
+  if (value.typeCode == kFloat) {
+    float single;
+    memcpy(&single, value.value, 4);
+    *number = single;
+    return true;
+  }
+  if (value.typeCode != kDouble) return false;
+  memcpy(number, value.value, 8);
+  return true;
+}
+
+RuntimeString* ValueText(const CursorValue& value) {
+  if (value.value == nullptr) return nullptr;
+  char text[64];
+  int32_t integer;
+  double number;
+  switch (value.typeCode) {
+    case kSmallInt:
+    case kInteger:
+      return IntegerOfValue(value, &integer) ? StringFromInteger(integer) : nullptr;
+    case kFloat:
+    case kDouble:
+      return NumberOfValue(value, &number) ? StringStr(number) : nullptr;
+    case kBoolean:
+      return StringFromCString(*static_cast<const uint8_t*>(value.value) ? "true" : "false");
+    // Dates and times in the form their columns accept back.
+    case kDate:
+    case kTime: {
+      int16_t fields[3];
+      memcpy(fields, value.value, sizeof fields);
+      snprintf(text, sizeof text, value.typeCode == kDate ? "%04d-%02d-%02d" : "%02d:%02d:%02d", fields[0], fields[1],
+               fields[2]);
+      return StringFromCString(text);
+    }
+    default:
+      if (IsTextType(value.typeCode)) return StringFromBytes(value.value, value.length);
+      return nullptr;
+  }
+}
+
+bool LikeMatches(const uint8_t* text, int32_t textLength, const uint8_t* pattern, int32_t patternLength) {
+  // Each "%" first matches nothing and takes one more byte each time what follows fails; only
+  // the last "%" needs retrying, so the match takes at most text × pattern steps.
+  int32_t t = 0, p = 0;
+  int32_t starPattern = -1, starText = 0;
+  while (t < textLength) {
+    if (p < patternLength && pattern[p] == '%') {
+      starPattern = p++;
+      starText = t;
+    } else if (p < patternLength && (pattern[p] == '_' || pattern[p] == text[t])) {
+      p++;
+      t++;
+    } else if (starPattern >= 0) {
+      p = starPattern + 1;
+      t = ++starText;
+    } else {
+      return false;
+    }
+  }
+  while (p < patternLength && pattern[p] == '%') p++;
+  return p == patternLength;
+}
+
+bool ValueSatisfies(const CursorValue& value, uint8_t kind, RuntimeString* constant) {
+  bool present = value.typeCode != kValueNull && value.value != nullptr;
+  if (kind == kConditionIsNull) return !present;
+  if (kind == kConditionIsNotNull) return present;
+  if (!present) return false;
+  bool like = kind == kConditionLike || kind == kConditionNotLike;
+  switch (value.typeCode) {
+    case kSmallInt:
+    case kInteger: {
+      int32_t number = 0;
+      IntegerOfValue(value, &number);
+      int32_t bound = IntegerFromText(constant);
+      return OrderSatisfies(number < bound ? -1 : number > bound ? 1 : 0, kind);
+    }
+    case kFloat:
+    case kDouble: {
+      double number = 0;
+      NumberOfValue(value, &number);
+      return OrderSatisfies(Sign(number - NumberFromText(constant)), kind);
+    }
+    case kDate:
+    case kTime: {
+      int16_t stored[3], bound[3];
+      memcpy(stored, value.value, sizeof stored);
+      bool parsed = value.typeCode == kDate ? DateFromText(constant, bound) : TimeFromText(constant, bound);
+      return parsed && OrderSatisfies(CompareFields(stored, bound), kind);
+    }
+    case kBoolean: {
+      // Equal or not to the truth of the constant, read as an inserted value is.
+      bool stored = *static_cast<const uint8_t*>(value.value) != 0;
+      if (kind != kConditionEqual && kind != kConditionNotEqual) return false;
+      return (stored == BooleanFromText(constant)) == (kind == kConditionEqual);
+    }
+    case kVarChar:
+    case kValueText: {
+      const auto* bytes = static_cast<const uint8_t*>(value.value);
+      if (like) {
+        bool matches = LikeMatches(bytes, value.length, reinterpret_cast<const uint8_t*>(StringCText(constant)),
+                                   StringLength(constant));
+        return matches == (kind == kConditionLike);
+      }
+      return OrderSatisfies(BytesCompareFolded(bytes, value.length, StringCText(constant), StringLength(constant)),
+                            kind);
+    }
+    default:
+      return false;
+  }
+}

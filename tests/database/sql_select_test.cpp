@@ -1,0 +1,183 @@
+// SELECT over the built-in engine: conditions, ordering, grouping and joins on small tables.
+#include <algorithm>
+
+#include "tests/database/database_test_support.h"
+
+using namespace database_test;
+
+namespace {
+
+class SelectTest : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    // Declared out of name order: "*" lists the columns by name.
+    Execute(
+        "CREATE TABLE items (name varchar(20), price integer NOT NULL, id integer, weight double, "
+        "PRIMARY KEY (id))");
+    Execute("INSERT INTO items (id, name, price, weight) VALUES (1, 'apple', 5, 1.5)");
+    Execute("INSERT INTO items (id, name, price, weight) VALUES (2, 'banana', 12, 0.25)");
+    Execute("INSERT INTO items (id, name, price) VALUES (3, 'cherry', 10)");
+    Execute("INSERT INTO items (id, name, price, weight) VALUES (4, 'Melon', 30, 2)");
+    Execute("INSERT INTO items (id, name, price, weight) VALUES (5, 'abc', 7, 3)");
+    Execute("CREATE TABLE orders (number integer, item integer, quantity integer, PRIMARY KEY (number))");
+    Execute("INSERT INTO orders (number, item, quantity) VALUES (100, 2, 3)");
+    Execute("INSERT INTO orders (number, item, quantity) VALUES (101, 4, 1)");
+    Execute("INSERT INTO orders (number, item, quantity) VALUES (102, 2, 8)");
+    Execute("INSERT INTO orders (number, item, quantity) VALUES (103, 9, 2)");
+  }
+
+  // The first column of each row.
+  std::vector<std::string> Column(const std::string& sql) {
+    std::vector<std::string> values;
+    for (const std::vector<std::string>& row : Select(sql)) values.push_back(row.empty() ? "" : row[0]);
+    return values;
+  }
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(SelectTest, StarListsEveryColumnInNameOrder) {
+  RuntimeObject* cursor = SelectCursor("SELECT * FROM items WHERE id = 1");
+  EXPECT_EQ(ColumnNames(cursor), (Strings{"id", "name", "price", "weight"}));
+  EXPECT_EQ(ReadRows(cursor), (Rows{{"1", "apple", "5", "1.5"}}));
+  cursor = SelectCursor("SELECT o.*, i.name FROM orders o, items i WHERE o.number = 100 AND o.item = i.id");
+  EXPECT_EQ(ColumnNames(cursor), (Strings{"item", "number", "quantity", "name"}));
+  EXPECT_EQ(ReadRows(cursor), (Rows{{"2", "100", "3", "banana"}}));
+}
+
+TEST_F(SelectTest, ConditionsSelectTheRowsTheyDescribe) {
+  const struct {
+    const char* condition;
+    Strings ids;
+  } cases[] = {
+      {"price >= 10", {"2", "3", "4"}},
+      {"name >= 'M'", {"4"}},
+      {"name = 'APPLE'", {"1"}},
+      {"name <> 'apple'", {"2", "3", "4", "5"}},
+      {"name LIKE 'a%'", {"1", "5"}},
+      {"name LIKE 'a_c%'", {"5"}},
+      {"name NOT LIKE '%a%'", {"3", "4"}},
+      {"weight IS NULL", {"3"}},
+      {"weight IS NOT NULL AND weight > 1", {"1", "4", "5"}},
+      {"weight <= 0.25", {"2"}},
+      // Connectives group from the right: price = 5 AND (name = 'x' OR id = 4).
+      {"price = 5 AND name = 'x' OR id = 4", {}},
+      {"id = 4 OR price = 5 AND name = 'apple'", {"1", "4"}},
+      // Ranges on the first key column.
+      {"id < 3", {"1", "2"}},
+      {"id > 2 AND id <= 4", {"3", "4"}},
+      {"id = 3", {"3"}},
+      {"id >= 5 AND id < 5", {}},
+      {"id > -2147483648 AND id < 2", {"1"}},
+      {"id = 3 OR id = 5", {"3", "5"}},
+  };
+  for (const auto& test : cases)
+    EXPECT_EQ(Column(std::string("SELECT id FROM items WHERE ") + test.condition), test.ids) << test.condition;
+}
+
+TEST_F(SelectTest, OrderByPositionNameAndDirection) {
+  EXPECT_EQ(Column("SELECT name, price FROM items ORDER BY 1"), (Strings{"abc", "apple", "banana", "cherry", "Melon"}));
+  EXPECT_EQ(Column("SELECT id, name FROM items ORDER BY 2"), (Strings{"5", "1", "2", "3", "4"}));
+  EXPECT_EQ(Column("SELECT id FROM items ORDER BY price DESC"), (Strings{"4", "2", "3", "5", "1"}));
+  // A double column sorts by value, NULL first.
+  EXPECT_EQ(Column("SELECT id FROM items ORDER BY weight"), (Strings{"3", "2", "1", "4", "5"}));
+  // A column named only in ORDER BY sorts and stays hidden.
+  RuntimeObject* cursor = SelectCursor("SELECT name FROM items ORDER BY price");
+  EXPECT_EQ(cursorFieldCount(cursor, 0), 1);
+  EXPECT_EQ(ReadRows(cursor), (Rows{{"apple"}, {"abc"}, {"cherry"}, {"banana"}, {"Melon"}}));
+  EXPECT_EQ(Column("SELECT quantity FROM orders ORDER BY item DESC, quantity"), (Strings{"2", "1", "3", "8"}));
+}
+
+TEST_F(SelectTest, AggregatesOverAllRowsAndGroups) {
+  EXPECT_EQ(Select("SELECT MIN(price), MAX(price), SUM(price), AVG(price), COUNT(*) FROM items"),
+            (Rows{{"5", "30", "64", "12.8", "5"}}));
+  RuntimeObject* cursor = SelectCursor("SELECT COUNT(*), SUM(weight) FROM items");
+  EXPECT_EQ(ColumnNames(cursor), (Strings{"COUNT(*)", "SUM(weight)"}));
+  EXPECT_EQ(ReadRows(cursor), (Rows{{"5", "6.75"}}));
+  EXPECT_EQ(Select("SELECT item, COUNT(*), SUM(quantity), MAX(quantity) FROM orders GROUP BY item"),
+            (Rows{{"2", "2", "11", "8"}, {"4", "1", "1", "1"}, {"9", "1", "2", "2"}}));
+  // Nothing to count gives no row, and an aggregate over no number gives NULL.
+  EXPECT_EQ(Select("SELECT COUNT(*) FROM orders WHERE quantity > 100"), Rows{});
+  EXPECT_EQ(Select("SELECT MIN(name), COUNT(*) FROM items WHERE id = 1"), (Rows{{"", "1"}}));
+}
+
+TEST_F(SelectTest, JoinsMatchRowsAcrossTables) {
+  Rows expected{{"100", "banana"}, {"101", "Melon"}, {"102", "banana"}};
+  EXPECT_EQ(Select("SELECT orders.number, items.name FROM orders, items WHERE orders.item = items.id"), expected);
+  EXPECT_EQ(Select("SELECT o.number, i.name FROM orders o, items i WHERE o.item = i.id"), expected);
+  // The inner table's column on the left: the condition is turned round for the inner cursor.
+  EXPECT_EQ(Select("SELECT o.number, i.name FROM items i, orders o WHERE i.id = o.item ORDER BY 1"), expected);
+  EXPECT_EQ(Select("SELECT number, name FROM orders, items WHERE item = id AND price > 20"), (Rows{{"101", "Melon"}}));
+  // A disjunction across the tables holds on the joined rows.
+  EXPECT_EQ(Select("SELECT number, name FROM orders, items WHERE item = id AND quantity > 5 OR number = 101"),
+            (Rows{{"101", "Melon"}, {"102", "banana"}}));
+  EXPECT_EQ(Select("SELECT name FROM items WHERE price < id"), Rows{});
+  EXPECT_EQ(Select("SELECT i.name, COUNT(*) FROM orders o, items i WHERE o.item = i.id GROUP BY i.name"),
+            (Rows{{"banana", "2"}, {"Melon", "1"}}));
+}
+
+TEST_F(SelectTest, FailuresReportTheirCodes) {
+  const struct {
+    const char* sql;
+    const char* failure;
+  } cases[] = {
+      {"SELECT number FROM orders, nothing", "202 Invalid table nothing"},
+      {"SELECT item FROM orders, orders", "205 Ambiguous column reference: item"},
+      {"SELECT number FROM orders WHERE missing = 1", "206 Unknown column: missing"},
+      {"SELECT missing FROM orders", "206 Unknown column: missing"},
+      {"SELECT number FROM orders o WHERE p.number = 1", "206 Unknown column: number"},
+      {"SELECT number FROM orders ORDER BY 3", "201 Invalid column index"},
+      {"SELECT item FROM orders GROUP BY item ORDER BY item",
+       "201 ORDER BY can't be used in conjunction with GROUP BY"},
+      {"SELECT item, COUNT(quantity) FROM orders", "201 Only COUNT(*) supported"},
+      {"DELETE FROM orders WHERE missing = 1", "206 Unknown column: missing"},
+      {"UPDATE nothing SET a = 1", "202 Invalid table nothing"},
+      {"UPDATE orders SET missing = 1", "208 Mismatched update fields"},
+  };
+  for (const auto& test : cases) {
+    std::string sql = test.sql;
+    std::string failure = sql.rfind("SELECT", 0) == 0 ? SelectFailure(sql) : Failure(sql);
+    EXPECT_EQ(failure, test.failure) << sql;
+  }
+  // A failed SELECT leaves the tables as they were, and the next statement clears the error.
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM orders"), (Strings{"4"}));
+  EXPECT_EQ(ErrorCode(), 0);
+}
+
+TEST_F(SelectTest, UpdateAndDeleteChangeTheRowsOfTheirCondition) {
+  Execute("UPDATE items SET price = 11, name = 'Apple' WHERE id = 1");
+  Execute("DELETE FROM orders WHERE quantity < 3");
+  EXPECT_EQ(Select("SELECT name, price FROM items WHERE id = 1"), (Rows{{"Apple", "11"}}));
+  EXPECT_EQ(Column("SELECT number FROM orders"), (Strings{"100", "102"}));
+  // A key changed by UPDATE moves the row; the scan in progress does not change it twice.
+  Execute("UPDATE orders SET number = 200");
+  EXPECT_EQ(Column("SELECT number FROM orders"), (Strings{"200", "200"}));
+  Execute("DELETE FROM items WHERE name LIKE 'a%'");
+  EXPECT_EQ(Column("SELECT name FROM items"), (Strings{"Apple", "banana", "cherry", "Melon"}));
+}
+
+TEST_F(SelectTest, LargeSortsSpillToRunsAndMergeInOrder) {
+  Execute("CREATE TABLE big (n integer, text varchar(200))");
+  const int rows = 12000;  // some 1.4 MB of values: more runs than one merge takes
+  RuntimeObject* record = nullptr;
+  for (int n = 0; n < rows; n++) {
+    int key = (n * 7919) % rows;
+    record = NewDatabaseRecord();
+    setDatabaseRecordColumn(record, Str("n"), Str(std::to_string(key)));
+    setDatabaseRecordColumn(record, Str("text"), Str(std::string(100, static_cast<char>('a' + key % 26))));
+    databaseInsertRecord(database, Str("big"), record);
+    RuntimeUnlockObject(record);
+  }
+  RuntimeObject* cursor = SelectCursor("SELECT n, text FROM big ORDER BY n DESC");
+  ASSERT_NE(cursor, nullptr);
+  RuntimeObject* field = cursorGetFieldByIndex(cursor, 1);
+  int expected = rows - 1;
+  for (; !cursorEOFGetter(cursor, 0); cursorMoveNext(cursor), expected--)
+    if (Owned(cursorFieldStringValueGetter(field, 0)) != std::to_string(expected)) break;
+  EXPECT_EQ(expected, -1);
+  RuntimeUnlockObject(field);
+  RuntimeUnlockObject(cursor);
+}
+
+}  // namespace
