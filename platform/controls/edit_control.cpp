@@ -136,13 +136,6 @@ size_t LineStep(EditControl& control, int lines) {
   return layout.PositionInLine(static_cast<size_t>(target), layout.X(caret));
 }
 
-int VisibleLines(EditControl& control) {
-  RefreshLayout(control);
-  RECT area = TextArea(control);
-  int lineHeight = control.layout.Lines().empty() ? 1 : std::max(1, control.layout.Lines().front().height);
-  return std::max(1, static_cast<int>((area.bottom - area.top) / lineHeight));
-}
-
 // The keys HandleKeyDown acts on; a modifier key alone is not one of them.
 bool IsEditingKey(WPARAM key) {
   switch (key) {
@@ -195,7 +188,7 @@ void HandleKeyDown(EditControl& control, WPARAM key) {
     case VK_PRIOR:
     case VK_NEXT:
       if (!IsMultiLine(control)) return;
-      return MoveCaret(control, LineStep(control, (key == VK_PRIOR ? -1 : 1) * VisibleLines(control)), shift);
+      return MoveCaret(control, LineStep(control, (key == VK_PRIOR ? -1 : 1) * VisibleLineCount(control)), shift);
     case VK_DELETE:
       if (shift) return Cut(control);
       if (IsReadOnly(control)) return;

@@ -73,12 +73,12 @@ void PaintFrame(const std::shared_ptr<Window>& window) {
   PaintOuterFrame(dc, whole, layout.frame);
   if (!RectangleIsEmpty(layout.caption)) PaintCaption(dc, *window, layout);
   if (!RectangleIsEmpty(layout.menuBar)) PaintMenuBar(dc, window->menu, layout.menuBar);
+  // The edge surrounds the client area together with its scroll bars.
+  RECT insets = NonClientInsets(window->style, window->exStyle, HasMenuBar(*window));
   if (layout.edge >= ClientEdgeWidth) {
-    RECT insets = layout.insets;
     SunkenEdge(dc, RECT{insets.left - layout.edge, insets.top - layout.edge, whole.right - insets.right + layout.edge,
-                             whole.bottom - insets.bottom + layout.edge});
+                        whole.bottom - insets.bottom + layout.edge});
   } else if (layout.edge == StaticEdgeWidth) {
-    RECT insets = layout.insets;
     Bevel(dc, RECT{insets.left - 1, insets.top - 1, whole.right - insets.right + 1, whole.bottom - insets.bottom + 1},
           COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
   }

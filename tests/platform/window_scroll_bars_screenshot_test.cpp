@@ -3,6 +3,7 @@
 // folder for a look.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "tests/platform/scroll_control_test_support.h"
 
@@ -57,6 +58,16 @@ TEST_F(WindowScrollBarsScreenshotTest, AWindowWithBothBarsAndEditFieldsWithBars)
   uint32_t corner = 0;
   ASSERT_TRUE(kwtesting::ReadScreenPixel(outer.right - inside, outer.bottom - inside, &corner));
   EXPECT_EQ(corner, 0xC0C0C0u);
+  // A field's client edge surrounds its bar too: the sunken edge's two rings right of it.
+  RECT field;
+  GetWindowRect(edit, &field);
+  for (const auto& [inset, colour] : {std::pair{1, COLOR_BTNHIGHLIGHT}, std::pair{2, COLOR_3DLIGHT}}) {
+    uint32_t pixel = 0;
+    ASSERT_TRUE(kwtesting::ReadScreenPixel(field.right - inset, (field.top + field.bottom) / 2, &pixel));
+    COLORREF expected = GetSysColor(colour);
+    EXPECT_EQ(pixel, (static_cast<uint32_t>(GetRValue(expected)) << 16) |
+                         (static_cast<uint32_t>(GetGValue(expected)) << 8) | GetBValue(expected));
+  }
   RECT thumb;
   EXPECT_TRUE(kwtesting::ScrollBarPartRectangle(edit, SB_VERT, kwtesting::ScrollBarPart::Thumb, &thumb));
   EXPECT_TRUE(kwtesting::ScrollBarPartRectangle(wide, SB_HORZ, kwtesting::ScrollBarPart::Thumb, &thumb));
