@@ -6,6 +6,7 @@
 #include "files/folder_item.h"
 #include "loader/startup.h"
 #include "platform/win32.h"
+#include "ui/window_registry.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ RuntimeObject* Ask(RuntimeString* typeNames, bool save) {
   OPENFILENAMEA dialog;
   memset(&dialog, 0, sizeof dialog);
   dialog.lStructSize = sizeof dialog;
-  // The engine has no owner window for its dialogs yet; they are owned by the desktop.
-  dialog.hwndOwner = nullptr;
+  dialog.hwndOwner = DefaultOwnerWindow();
   dialog.lpstrFilter = filter.filter.c_str();
   dialog.lpstrFile = file;
   dialog.nMaxFile = sizeof file;

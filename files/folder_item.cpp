@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "controls/edit_field.h"
 #include "core/class_registry.h"
 #include "core/object_model.h"
 #include "core/runtime_string.h"
 #include "files/date.h"
 #include "files/folder_path.h"
 #include "files/streams.h"
+#include "graphics/picture_services.h"
 #include "loader/startup.h"
 #include "media/movie.h"
 #include "platform/win32.h"
@@ -57,13 +59,28 @@ std::unique_ptr<FileStream> OpenFile(RuntimeObject* item, bool create, int mode)
   return opened ? std::move(file) : nullptr;
 }
 
-// What a search for the item's path finds; false when the item does not exist.
+// What a search for the item's path finds; false when the item does not exist. A folder's path
+// may end with "\" (the temporary folder's does), which a search takes as naming nothing, so
+// such a path is searched without it and must find a folder. A path with a wildcard names no
+// file: a search would find other files matching it.
 bool Find(RuntimeObject* item, WIN32_FIND_DATAA* data) {
   if (item == nullptr) return false;
-  HANDLE search = FindFirstFileA(PathText(item).c_str(), data);
+  std::string path = PathText(item);
+  if (path.find_first_of("*?") != std::string::npos) return false;
+  bool folderOnly = path.size() > 1 && path.back() == '\\';
+  if (folderOnly) path.pop_back();
+  HANDLE search = FindFirstFileA(path.c_str(), data);
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
-  return true;
+  return !folderOnly || (data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The path of an entry of the item's folder. A folder path that already ends with "\" is not
+// given a second one.
+std::string ChildPath(RuntimeObject* item, const std::string& name) {
+  std::string path = PathText(item);
+  if (path.empty() || path.back() != '\\') path += '\\';
+  return path + name;
 }
 
 // The process-wide directory listing, rebuilt on each request.
@@ -77,7 +94,7 @@ int32_t ListFolder(RuntimeObject* item) {
   names.clear();
   if (item == nullptr) return 0;
   WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA((PathText(item) + "\\*.*").c_str(), &data);
+  HANDLE search = FindFirstFileA(ChildPath(item, "*.*").c_str(), &data);
   if (search == INVALID_HANDLE_VALUE) return 0;
   do names.emplace_back(data.cFileName);
   while (FindNextFileA(search, &data));
@@ -193,6 +210,11 @@ void RegisterFolderItemClass() {
       {"SaveAsPicture", CodeAddress(&FolderItemSaveAsPicture)},
       {"OpenAsSound", CodeAddress(&FolderItemOpenSound)},
       {"OpenAsMovie", CodeAddress(&FolderItemOpenMovie)},
+      {"OpenAsPicture", CodeAddress(&FolderItemOpenImage)},
+      {"OpenStyledEditField", CodeAddress(&FolderItemOpenStyledEditField)},
+      {"SaveStyledEditField", CodeAddress(&FolderItemSaveStyledEditField)},
+      {"OpenResourceFork", CodeAddress(&FolderItemNoResourceFork)},
+      {"CreateResourceFork", CodeAddress(&FolderItemNoResourceFork)},
   };
   for (const auto& method : methods) AddMethod(folderItemClass, method.name, method.entry);
   RegisterStreamClasses();
@@ -250,7 +272,7 @@ RuntimeObject* folderParentGetter(RuntimeObject* item, int32_t) {
 
 RuntimeObject* FolderChild(RuntimeObject* item, RuntimeString* name) {
   if (item == nullptr) return nullptr;
-  return NewFolderItem((PathText(item) + "\\" + StringCText(name)).c_str());
+  return NewFolderItem(ChildPath(item, StringCText(name)).c_str());
 }
 
 RuntimeObject* FolderTrueChild(RuntimeObject* item, RuntimeString* name) { return FolderChild(item, name); }
@@ -390,7 +412,7 @@ void folderSetModified(RuntimeObject* item, int32_t, RuntimeObject* date) { SetT
 RuntimeObject* FolderItemItem(RuntimeObject* item, int32_t index) {
   int32_t count = ListFolder(item);
   if (index <= 0 || index > count) return nullptr;
-  return NewFolderItem((PathText(item) + "\\" + Listing()[static_cast<size_t>(index - 1)]).c_str());
+  return NewFolderItem(ChildPath(item, Listing()[static_cast<size_t>(index - 1)]).c_str());
 }
 
 RuntimeObject* FolderItemTrueItem(RuntimeObject* item, int32_t index) { return FolderItemItem(item, index); }
@@ -402,7 +424,7 @@ void FolderItemCreateAsFolder(RuntimeObject* item) {
 void FolderItemCopyFileTo(RuntimeObject* item, RuntimeObject* destination) {
   if (item == nullptr || destination == nullptr) return;
   std::string target = PathText(destination);
-  if (fileDirectoryGetter(destination, 0)) target += "\\" + SplitWindowsPath(PathText(item)).name;
+  if (fileDirectoryGetter(destination, 0)) target = ChildPath(destination, SplitWindowsPath(PathText(item)).name);
   CopyFileA(PathText(item).c_str(), target.c_str(), FALSE);
 }
 
@@ -413,6 +435,8 @@ void FolderItemLaunch(RuntimeObject* item) {
 void FolderItemSaveAsPicture(RuntimeObject*, RuntimeObject*) {}
 
 RuntimeObject* FolderItemOpenSound(RuntimeObject*) { return nullptr; }
+
+RuntimeObject* FolderItemNoResourceFork(RuntimeObject*) { return nullptr; }
 
 int32_t getVolumeCount() {
   DWORD drives = GetLogicalDrives();

@@ -60,6 +60,9 @@ void FolderItemCopyFileTo(RuntimeObject* item, RuntimeObject* destination);
 void FolderItemLaunch(RuntimeObject* item);
 void FolderItemSaveAsPicture(RuntimeObject* item, RuntimeObject* picture);
 RuntimeObject* FolderItemOpenSound(RuntimeObject* item);
+// OpenResourceFork and CreateResourceFork, which have no service of their own: files here have
+// no resource fork, so both give nil.
+RuntimeObject* FolderItemNoResourceFork(RuntimeObject* item);
 
 int32_t getVolumeCount();
 RuntimeObject* getVolume(int32_t index);

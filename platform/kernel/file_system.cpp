@@ -1,10 +1,10 @@
 // Searches, attributes and whole-file operations over the host's file system.
 //
 // Attributes: a folder has FILE_ATTRIBUTE_DIRECTORY; a file without write permission has
-// FILE_ATTRIBUTE_READONLY; a name beginning with "." has FILE_ATTRIBUTE_HIDDEN, the host's
-// convention (the host cannot store the hidden bit, so SetFileAttributesA changes only the
-// read-only bit). Creation times are the host's birth times where it records them, otherwise
-// the last change of the file's status.
+// FILE_ATTRIBUTE_READONLY, a folder has it from its side record; FILE_ATTRIBUTE_HIDDEN comes
+// from the side record, and a name beginning with "." is always hidden, the host's convention.
+// A creation time set through SetFileTime comes from the side record; otherwise creation times
+// are the host's birth times where it records them, else the last change of the file's status.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/comm/comm_device.h"
+#include "platform/kernel/file_attributes.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel_object.h"
 #include "platform/kernel/paths.h"
@@ -60,11 +61,13 @@ FILETIME FileTimeOf(int64_t seconds, int64_t nanoseconds) {
   return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
-DWORD AttributesOf(const struct stat& status, const std::string& name) {
+DWORD AttributesOf(const struct stat& status, const std::string& name, const kwplatform::FileSideRecord& record) {
   DWORD attributes = 0;
   if (S_ISDIR(status.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
-  if ((status.st_mode & 0222) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
-  if (!name.empty() && name[0] == '.' && name != "." && name != "..") attributes |= FILE_ATTRIBUTE_HIDDEN;
+  if (S_ISDIR(status.st_mode) ? record.readOnlyFolder : kwplatform::IsReadOnlyMode(status.st_mode))
+    attributes |= FILE_ATTRIBUTE_READONLY;
+  if (record.hidden || (!name.empty() && name[0] == '.' && name != "." && name != ".."))
+    attributes |= FILE_ATTRIBUTE_HIDDEN;
   if (!S_ISDIR(status.st_mode)) attributes |= FILE_ATTRIBUTE_ARCHIVE;
   return attributes;
 }
@@ -73,13 +76,16 @@ bool Describe(const std::string& hostPath, const std::string& name, WIN32_FIND_D
   struct stat status;
   if (stat(hostPath.c_str(), &status) != 0) return false;
   memset(data, 0, sizeof *data);
-  data->dwFileAttributes = AttributesOf(status, name);
+  kwplatform::FileSideRecord record = kwplatform::ReadSideRecord(hostPath);
+  data->dwFileAttributes = AttributesOf(status, name, record);
   FILETIME created = FileTimeOf(status.st_ctim.tv_sec, status.st_ctim.tv_nsec);
 #if defined(STATX_BTIME)
   struct statx extended;
   if (statx(AT_FDCWD, hostPath.c_str(), 0, STATX_BTIME, &extended) == 0 && (extended.stx_mask & STATX_BTIME))
     created = FileTimeOf(extended.stx_btime.tv_sec, extended.stx_btime.tv_nsec);
 #endif
+  if (record.hasCreationTime)
+    created = FILETIME{static_cast<DWORD>(record.creationTime), static_cast<DWORD>(record.creationTime >> 32)};
   data->ftCreationTime = created;
   data->ftLastAccessTime = FileTimeOf(status.st_atim.tv_sec, status.st_atim.tv_nsec);
   data->ftLastWriteTime = FileTimeOf(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
@@ -112,7 +118,7 @@ bool Matches(const char* pattern, const char* name) {
 
 bool MapPath(LPCSTR path, std::string* host) {
   if (path == nullptr || !kwplatform::MapWindowsPath(path, host)) {
-    SetLastError(ERROR_PATH_NOT_FOUND);
+    SetLastError(path && kwplatform::HasForbiddenPathCharacter(path) ? ERROR_INVALID_NAME : ERROR_PATH_NOT_FOUND);
     return false;
   }
   return true;
@@ -123,6 +129,17 @@ void SetErrorFromErrno() {
                : errno == EACCES || errno == EPERM || errno == EISDIR ? ERROR_ACCESS_DENIED
                : errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
                                    : ERROR_FILE_NOT_FOUND);
+}
+
+// The copy of a file takes the source's last-write time and its hidden and read-only
+// attributes, as Windows' copy does.
+void CopyAttributes(const std::string& from, const struct stat& source, const std::string& to, int target) {
+  struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+  futimens(target, times);
+  kwplatform::WriteAttributeRecord(to, kwplatform::ReadSideRecord(from).hidden, false);
+  struct stat copied;
+  if (kwplatform::IsReadOnlyMode(source.st_mode) && fstat(target, &copied) == 0)
+    fchmod(target, copied.st_mode & 07777 & ~0222);
 }
 
 // The descriptor of a handle of CreateFileA or, as on Windows, of a file of _lopen or _lcreat
@@ -186,7 +203,8 @@ HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA data) {
     // One name: the item itself (a path ending in "\" names nothing).
     std::string host;
     WIN32_FIND_DATAA found;
-    if (!pattern.empty() && MapPath(path.c_str(), &host) && Describe(host, host.substr(host.find_last_of('/') + 1), &found))
+    if (!pattern.empty() && !MapPath(path.c_str(), &host)) return INVALID_HANDLE_VALUE;
+    if (!pattern.empty() && Describe(host, host.substr(host.find_last_of('/') + 1), &found))
       search->found.push_back(found);
   } else {
     std::string host;
@@ -258,10 +276,29 @@ BOOL WINAPI SetFileAttributesA(LPCSTR lpFileName, DWORD attributes) {
     SetErrorFromErrno();
     return FALSE;
   }
+  bool directory = S_ISDIR(status.st_mode);
+  bool readOnly = attributes & FILE_ATTRIBUTE_READONLY;
+  bool hidden = attributes & FILE_ATTRIBUTE_HIDDEN;
   mode_t mode = status.st_mode & 07777;
-  // Read-only clears every write permission; writable gives the owner write permission back.
-  mode = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~0222) : (mode | 0200);
-  if (chmod(host.c_str(), mode) != 0) {
+  // A read-only file loses every write permission; a writable one gives the owner write
+  // permission back. A folder keeps its permissions.
+  if (!directory) mode = readOnly ? (mode & ~0222) : (mode | 0200);
+  kwplatform::FileSideRecord record = kwplatform::ReadSideRecord(host);
+  bool recordChanges = record.hidden != hidden || record.readOnlyFolder != (directory && readOnly);
+  auto writeRecord = [&] {
+    return !recordChanges || kwplatform::WriteAttributeRecord(host, hidden, directory && readOnly);
+  };
+  // The side record needs a writable file when the process does not own it, so it is written
+  // before the file becomes read-only and after it stops being so.
+  if (readOnly && !writeRecord()) {
+    SetErrorFromErrno();
+    return FALSE;
+  }
+  if (mode != (status.st_mode & 07777) && chmod(host.c_str(), mode) != 0) {
+    SetErrorFromErrno();
+    return FALSE;
+  }
+  if (!readOnly && !writeRecord()) {
     SetErrorFromErrno();
     return FALSE;
   }
@@ -273,10 +310,16 @@ BOOL WINAPI MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
   std::string to;
   struct stat status;
   if (!MapPath(lpExistingFileName, &from) || !MapPath(lpNewFileName, &to)) return FALSE;
-  // MoveFileA never replaces an existing file (a change of letter case only is a rename).
+  // MoveFileA never replaces an existing file. The new name may find the file itself in
+  // another letter case: then the name takes the new spelling.
   if (lstat(to.c_str(), &status) == 0 && to != from) {
     SetLastError(ERROR_ALREADY_EXISTS);
     return FALSE;
+  }
+  if (to == from) {
+    std::string spelling = lpNewFileName;
+    spelling = spelling.substr(spelling.find_last_of("\\/") + 1);
+    to = from.substr(0, from.find_last_of('/') + 1) + spelling;
   }
   if (rename(from.c_str(), to.c_str()) != 0) {
     SetErrorFromErrno();
@@ -295,6 +338,20 @@ BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFai
     if (source >= 0) close(source);
     SetLastError(source < 0 ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
     return FALSE;
+  }
+  // An existing target: kept when asked, refused when it is the source itself (a copy would
+  // truncate it first) or read-only.
+  struct stat existing;
+  if (stat(to.c_str(), &existing) == 0) {
+    DWORD refused = bFailIfExists                                                          ? ERROR_FILE_EXISTS
+                    : existing.st_dev == status.st_dev && existing.st_ino == status.st_ino ? ERROR_SHARING_VIOLATION
+                    : kwplatform::IsReadOnlyFile(to)                                       ? ERROR_ACCESS_DENIED
+                                                                                           : 0;
+    if (refused) {
+      close(source);
+      SetLastError(refused);
+      return FALSE;
+    }
   }
   int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (bFailIfExists ? O_EXCL : 0);
   int target = open(to.c_str(), flags, status.st_mode & 0777);
@@ -323,6 +380,7 @@ BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFai
     }
     if (!ok) break;
   }
+  if (ok) CopyAttributes(from, status, to, target);
   close(source);
   if (close(target) != 0) ok = false;
   if (!ok) SetLastError(ERROR_ACCESS_DENIED);
@@ -356,6 +414,10 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD access, DWORD, LPSECURITY_ATT
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
+  if (writes && disposition != CREATE_NEW && kwplatform::IsReadOnlyFile(host)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
   int descriptor = open(host.c_str(), flags, 0666);
   if (descriptor < 0) {
     SetErrorFromErrno();
@@ -370,8 +432,8 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD access, DWORD, LPSECURITY_ATT
   return kwplatform::HandleFromValue<HANDLE>(handle);
 }
 
-// The host keeps no settable creation time: a creation time is accepted and not stored.
-BOOL WINAPI SetFileTime(HANDLE hFile, const FILETIME*, const FILETIME* lastAccess, const FILETIME* lastWrite) {
+// The host keeps no settable creation time: a creation time goes to the file's side record.
+BOOL WINAPI SetFileTime(HANDLE hFile, const FILETIME* creation, const FILETIME* lastAccess, const FILETIME* lastWrite) {
   std::shared_ptr<OpenFile> file = Files().Find(kwplatform::HandleValue(hFile));
   if (file == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -389,6 +451,12 @@ BOOL WINAPI SetFileTime(HANDLE hFile, const FILETIME*, const FILETIME* lastAcces
   };
   struct timespec times[2] = {toTimespec(lastAccess), toTimespec(lastWrite)};
   if (futimens(file->descriptor, times) != 0) {
+    SetErrorFromErrno();
+    return FALSE;
+  }
+  if (creation &&
+      !kwplatform::WriteCreationTime(
+          file->descriptor, (static_cast<uint64_t>(creation->dwHighDateTime) << 32) | creation->dwLowDateTime)) {
     SetErrorFromErrno();
     return FALSE;
   }

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
 
+#include "platform/kernel/file_attributes.h"
 #include "platform/kernel/paths.h"
 #include "platform/win32.h"
 
@@ -45,20 +45,14 @@ long WriteAll(HFILE file, const char* buffer, long bytes) {
   return done;
 }
 
-// Characters Windows forbids in a file name: control characters, <>"|?* and a ":" other than
-// the drive's.
-bool HasForbiddenCharacter(LPCSTR path) {
-  for (size_t index = 0; path[index]; index++) {
-    unsigned char c = static_cast<unsigned char>(path[index]);
-    if (c < 32 || strchr("<>\"|?*", c) || (c == ':' && index != 1)) return true;
-  }
-  return false;
-}
-
 HFILE Open(LPCSTR path, int flags, mode_t mode) {
   std::string hostPath;
-  if (path == nullptr || HasForbiddenCharacter(path)) return HFILE_ERROR;
-  if (!kwplatform::MapWindowsPath(path, &hostPath)) return HFILE_ERROR;
+  if (path == nullptr || !kwplatform::MapWindowsPath(path, &hostPath)) return HFILE_ERROR;
+  // A read-only file is neither opened for writing nor truncated, also for a privileged user.
+  if ((flags & O_ACCMODE) != O_RDONLY && kwplatform::IsReadOnlyFile(hostPath)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return HFILE_ERROR;
+  }
   int file = open(hostPath.c_str(), flags | O_CLOEXEC, mode);
   if (file < 0) return HFILE_ERROR;
   struct stat status;
@@ -163,14 +157,26 @@ HFILE WINAPI _lclose(HFILE hFile) {
 BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
   std::string hostPath;
   if (lpFileName == nullptr || !kwplatform::MapWindowsPath(lpFileName, &hostPath)) {
+    SetLastError(lpFileName && kwplatform::HasForbiddenPathCharacter(lpFileName) ? ERROR_INVALID_NAME
+                                                                                 : ERROR_FILE_NOT_FOUND);
+    return FALSE;
+  }
+  struct stat status;
+  if (lstat(hostPath.c_str(), &status) != 0) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return FALSE;
   }
-  // unlink refuses folders, as DeleteFileA does.
+  // A read-only file is kept, also for a privileged user; unlink refuses folders, as
+  // DeleteFileA does.
+  if (S_ISREG(status.st_mode) && kwplatform::IsReadOnlyMode(status.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
   if (unlink(hostPath.c_str()) != 0) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
+    SetLastError(errno == EISDIR || errno == EPERM || errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
     return FALSE;
   }
+  kwplatform::ForgetSideRecord(status);
   return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -61,8 +62,16 @@ const std::string& DriveCDirectory() {
   return directory;
 }
 
+bool HasForbiddenPathCharacter(const char* windowsPath) {
+  for (size_t index = 0; windowsPath[index]; index++) {
+    unsigned char c = static_cast<unsigned char>(windowsPath[index]);
+    if (c < 32 || strchr("<>\"|?*", c) || (c == ':' && index != 1)) return true;
+  }
+  return false;
+}
+
 bool MapWindowsPath(const char* windowsPath, std::string* hostPath) {
-  if (windowsPath == nullptr || *windowsPath == 0) return false;
+  if (windowsPath == nullptr || *windowsPath == 0 || HasForbiddenPathCharacter(windowsPath)) return false;
   std::string path(windowsPath);
   for (char& c : path)
     if (c == '\\') c = '/';

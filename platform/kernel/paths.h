@@ -6,8 +6,12 @@
 
 namespace kwplatform {
 
+// True when the path holds a character Windows forbids in names: a control character, one of
+// <>"|?* or a ":" other than the drive's.
+bool HasForbiddenPathCharacter(const char* windowsPath);
+
 // The host path for a Windows path, or false when it names no host location (an unmapped
-// drive, a UNC path, an empty path). "\" and "/" both separate; each component that exists
+// drive, a UNC path, an empty path, a forbidden character). "\" and "/" both separate; each component that exists
 // only in another letter case is matched without regard to case, as Windows would.
 bool MapWindowsPath(const char* windowsPath, std::string* hostPath);
 

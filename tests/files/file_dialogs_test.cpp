@@ -7,6 +7,7 @@
 #include "files_test_support.h"
 #include "loader/startup.h"
 #include "platform/testing/testing.h"
+#include "ui/window_registry.h"
 
 namespace {
 
@@ -100,6 +101,23 @@ TEST_F(FileDialogTest, DialogsAnsweredByTheTestInterface) {
   EXPECT_TRUE(shown[4].save);
   EXPECT_EQ(shown[4].flags, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST);
   StringRelease(names);
+}
+
+// The dialogs have the owner of the engine's other dialogs: here the MDI frame.
+TEST_F(FileDialogTest, DialogsAreOwnedByTheEnginesOwnerWindow) {
+  HWND frame =
+      CreateWindowExA(0, "BUTTON", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(frame, nullptr);
+  SetMdiWindows(frame, nullptr);
+  RuntimeString* names = StringFromCString("Text");
+  EXPECT_EQ(RuntimeGetOpenFolderItem(names), nullptr);
+  EXPECT_EQ(RuntimeGetSaveFolderItem(names), nullptr);
+  StringRelease(names);
+  SetMdiWindows(nullptr, nullptr);
+  DestroyWindow(frame);
+  std::vector<kwtesting::FileDialogRecord> shown = kwtesting::FileDialogsShown();
+  ASSERT_EQ(shown.size(), 2u);
+  for (const auto& record : shown) EXPECT_EQ(record.owner, frame);
 }
 
 TEST_F(FileDialogTest, TypeOfAFolderItem) {

@@ -1,33 +1,19 @@
-// A fresh host folder per test, named by its Windows path, and helpers over its files.
+// A fresh host folder per test, helpers over its files, and the engine objects a test keeps.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/object_model.h"
 #include "core/runtime_string.h"
-#include "platform/kernel/paths.h"
+#include "tests/platform/host_folder_fixture.h"
 
-class FolderFixture : public ::testing::Test {
+// A host folder with the objects a test keeps from the engine, released at its end.
+class FolderFixture : public HostFolderFixture {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kwfilesXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    host_ = pattern;
-    windows_ = kwplatform::WindowsPathFromHostPath(host_);
-  }
   void TearDown() override {
     for (RuntimeObject* object : kept_) RuntimeUnlockObject(object);
-    std::filesystem::permissions(host_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
-    std::filesystem::remove_all(host_);
+    HostFolderFixture::TearDown();
   }
 
   // An object a service returned, released at the end of the test.
@@ -36,19 +22,6 @@ class FolderFixture : public ::testing::Test {
     return object;
   }
 
-  std::string Windows(const std::string& name) const { return windows_ + "\\" + name; }
-  std::string Host(const std::string& name) const { return host_ + "/" + name; }
-
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Host(name), std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(Host(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  std::string host_;
-  std::string windows_;
   std::vector<RuntimeObject*> kept_;
 };
 

@@ -1,13 +1,16 @@
 #include "files/folder_item.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "core/object_model.h"
 #include "files/date.h"
+#include "files/streams.h"
 #include "files_test_support.h"
 #include "loader/startup.h"
 #include "platform/win32.h"
@@ -209,19 +212,191 @@ TEST_F(FolderItemTest, VolumesAndSystemFolders) {
 
 namespace {
 
-TEST_F(FolderItemTest, ModificationDateCanBeSet) {
+TEST_F(FolderItemTest, DatesCanBeSet) {
+  const struct {
+    const char* what;
+    void (*set)(RuntimeObject*, int32_t, RuntimeObject*);
+    RuntimeObject* (*get)(RuntimeObject*, int32_t);
+    RuntimeObject* (*other)(RuntimeObject*, int32_t);
+  } dates[] = {
+      {"creation", folderSetCreation, folderGetCreation, folderGetModified},
+      {"modification", folderSetModified, folderGetModified, folderGetCreation},
+  };
+  const double seconds[] = {3000000000.0, 1.5, 6000000000.0};  // 1999, 1904, 2094
   Put("dated.txt", "x");
   RuntimeObject* item = Here("dated.txt");
+  for (const auto& d : dates) {
+    for (double count : seconds) {
+      double otherBefore = dateTotalSecondsGetter(Keep(d.other(item, 0)));
+      RuntimeObject* date = Keep(NewDate(0));
+      dateTotalSecondsSetter(date, count);
+      d.set(item, 0, date);
+      EXPECT_DOUBLE_EQ(dateTotalSecondsGetter(Keep(d.get(item, 0))), count) << d.what;
+      EXPECT_DOUBLE_EQ(dateTotalSecondsGetter(Keep(d.other(item, 0))), otherBefore) << d.what << ": the other date";
+      d.set(item, 0, nullptr);  // nil: nothing happens
+      EXPECT_DOUBLE_EQ(dateTotalSecondsGetter(Keep(d.get(item, 0))), count) << d.what;
+    }
+    d.set(Here("missing.txt"), 0, Keep(NewDate(0)));
+    EXPECT_FALSE(std::filesystem::exists(Host("missing.txt")));
+  }
+}
+
+// A locked file keeps its content and its place: every change through the item gives nil or
+// does nothing, and it still opens for reading.
+TEST_F(FolderItemTest, LockedFileRefusesChanges) {
+  Put("locked.txt", "kept");
+  Put("other.txt", "other");
+  RuntimeObject* item = Here("locked.txt");
+  fileLockedSetter(item, 0, true);
+  ASSERT_TRUE(fileLockedGetter(item, 0));
+  const struct {
+    const char* what;
+    RuntimeObject* (*open)(RuntimeObject*);
+  } opens[] = {
+      {"OpenAsBinaryFile(true)", [](RuntimeObject* i) { return FolderItemOpenBinaryFile(i, true); }},
+      {"CreateTextFile", FolderItemCreateTextFile},
+      {"AppendToTextFile", FolderItemAppendTextFile},
+      {"CreateBinaryFile", [](RuntimeObject* i) { return FolderItemCreateBinaryFile(i, nullptr); }},
+  };
+  for (const auto& open : opens) {
+    EXPECT_EQ(Keep(open.open(item)), nullptr) << open.what;
+    EXPECT_EQ(Get("locked.txt"), "kept") << open.what;
+  }
+  FolderItemDelete(item);
+  FolderItemCopyFileTo(Here("other.txt"), item);
+  EXPECT_EQ(Get("locked.txt"), "kept");
   RuntimeObject* date = Keep(NewDate(0));
-  dateTotalSecondsSetter(date, 3000000000.0);  // in 1999
-  folderSetModified(item, 0, date);
-  RuntimeObject* read = Keep(folderGetModified(item, 0));
-  EXPECT_DOUBLE_EQ(dateTotalSecondsGetter(read), 3000000000.0);
-  folderSetModified(item, 0, nullptr);  // nil: nothing happens
-  folderSetCreation(item, 0, date);     // the host keeps no creation time; nothing fails
-  folderSetModified(Here("missing.txt"), 0, date);
+  dateTotalSecondsSetter(date, 3000000000.0);
+  folderSetModified(item, 0, date);  // the file cannot be opened to write its time
+  EXPECT_NE(dateTotalSecondsGetter(Keep(folderGetModified(item, 0))), 3000000000.0);
+  RuntimeObject* reader = Keep(FolderItemOpenTextFile(item));
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(Take(TextInputStreamReadLine(reader)), "kept");
+  TextInputStreamClose(reader);
+  EXPECT_NE(Keep(FolderItemOpenBinaryFile(item, false)), nullptr);
+  fileLockedSetter(item, 0, false);
+  FolderItemDelete(item);
+  EXPECT_FALSE(fileExistsGetter(item, 0));
+}
+
+TEST_F(FolderItemTest, VisibleAndLockedRoundTrip) {
+  Put("file.txt", "x");
+  std::filesystem::create_directory(Host("folder"));
+  for (const char* name : {"file.txt", "folder"}) {
+    RuntimeObject* item = Here(name);
+    fileVisibleSetter(item, 0, false);
+    EXPECT_FALSE(fileVisibleGetter(item, 0)) << name;
+    fileLockedSetter(item, 0, true);
+    EXPECT_FALSE(fileVisibleGetter(Here(name), 0)) << name << ": locking keeps it hidden";
+    EXPECT_TRUE(fileLockedGetter(Here(name), 0)) << name;
+    fileVisibleSetter(item, 0, true);
+    EXPECT_TRUE(fileVisibleGetter(item, 0)) << name;
+    EXPECT_TRUE(fileLockedGetter(item, 0)) << name << ": showing keeps it locked";
+    fileLockedSetter(item, 0, false);
+    EXPECT_FALSE(fileLockedGetter(item, 0)) << name;
+  }
+  // A locked folder still takes new files, as on Windows.
+  RuntimeObject* folder = Here("folder");
+  fileLockedSetter(folder, 0, true);
+  RuntimeString* name = StringFromCString("inside.txt");
+  EXPECT_NE(Keep(FolderItemCreateTextFile(Keep(FolderChild(folder, name)))), nullptr);
+  StringRelease(name);
+  EXPECT_TRUE(std::filesystem::exists(Host("folder/inside.txt")));
+  // A missing item stays visible and unlocked, and nothing is made.
+  RuntimeObject* missing = Here("missing.txt");
+  fileVisibleSetter(missing, 0, false);
+  fileLockedSetter(missing, 0, true);
+  EXPECT_TRUE(fileVisibleGetter(missing, 0));
+  EXPECT_FALSE(fileLockedGetter(missing, 0));
   EXPECT_FALSE(std::filesystem::exists(Host("missing.txt")));
-  EXPECT_DOUBLE_EQ(dateTotalSecondsGetter(Keep(folderGetModified(item, 0))), 3000000000.0);
+}
+
+TEST_F(FolderItemTest, RenameChangingOnlyTheLetterCase) {
+  Put("name.txt", "content");
+  RuntimeObject* item = Here("name.txt");
+  RuntimeString* name = StringFromCString("NAME.TXT");
+  fileNameSetter(item, 0, name);
+  StringRelease(name);
+  EXPECT_EQ(PathOf(item), Windows("NAME.TXT"));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(host_)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"NAME.TXT"});
+  EXPECT_EQ(Get("NAME.TXT"), "content");
+}
+
+TEST_F(FolderItemTest, CopyOntoItselfLeavesTheFileIntact) {
+  Put("a.txt", "content");
+  RuntimeObject* item = Here("a.txt");
+  for (RuntimeObject* destination : {item, Here("A.TXT"), Item(windows_), Item(windows_ + "\\")}) {
+    FolderItemCopyFileTo(item, destination);
+    EXPECT_EQ(Get("a.txt"), "content") << PathOf(destination);
+  }
+}
+
+// Characters Windows forbids in names: the item names no file, and nothing is made or changed.
+// The files present match the wildcard names.
+TEST_F(FolderItemTest, ForbiddenCharactersNameNoFile) {
+  Put("ab.txt", "ab");
+  Put("a1.txt", "a1");
+  const char* names[] = {"a<b.txt", "a>b.txt", "a|b.txt", "a\"b.txt", "a?.txt", "a*.txt", "a*", "a:b.txt", "a\tb.txt"};
+  for (const char* name : names) {
+    RuntimeObject* item = Here(name);
+    EXPECT_FALSE(fileExistsGetter(item, 0)) << name;
+    EXPECT_FALSE(fileDirectoryGetter(item, 0)) << name;
+    EXPECT_FALSE(fileLockedGetter(item, 0)) << name;
+    EXPECT_TRUE(fileVisibleGetter(item, 0)) << name;
+    EXPECT_EQ(fileSizeGetter(item, 0), 0) << name;
+    EXPECT_EQ(Keep(folderGetCreation(item, 0)), nullptr) << name;
+    EXPECT_EQ(Keep(FolderItemOpenTextFile(item)), nullptr) << name;
+    EXPECT_EQ(Keep(FolderItemOpenBinaryFile(item, true)), nullptr) << name;
+    EXPECT_EQ(Keep(FolderItemCreateTextFile(item)), nullptr) << name;
+    EXPECT_EQ(Keep(FolderItemAppendTextFile(item)), nullptr) << name;
+    EXPECT_EQ(Keep(FolderItemCreateBinaryFile(item, nullptr)), nullptr) << name;
+    FolderItemCreateAsFolder(item);
+    FolderItemDelete(item);
+    FolderItemCopyFileTo(Here("ab.txt"), item);
+    fileLockedSetter(item, 0, true);
+    RuntimeObject* renamed = Here("ab.txt");
+    RuntimeString* newName = StringFromCString(name);
+    fileNameSetter(renamed, 0, newName);
+    StringRelease(newName);
+    EXPECT_EQ(Get("ab.txt"), "ab") << name;
+    EXPECT_EQ(Get("a1.txt"), "a1") << name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(host_), {}), 2) << name;
+  }
+}
+
+TEST_F(FolderItemTest, FolderPathEndingWithABackslash) {
+  std::filesystem::create_directory(Host("sub"));
+  Put("sub/one.txt", "1");
+  Put("file.txt", "x");
+  const struct {
+    std::string path;
+    bool folder;
+  } cases[] = {
+      {Windows("sub\\"), true}, {Windows("SUB\\"), true},       {"C:\\", true},
+      {"Z:\\", true},           {Windows("file.txt\\"), false}, {Windows("missing\\"), false},
+  };
+  for (const auto& c : cases) {
+    RuntimeObject* item = Item(c.path);
+    EXPECT_EQ(fileExistsGetter(item, 0), c.folder) << c.path;
+    EXPECT_EQ(fileDirectoryGetter(item, 0), c.folder) << c.path;
+  }
+  RuntimeObject* temporary = Keep(getTemporaryItemsFolder());
+  EXPECT_TRUE(fileExistsGetter(temporary, 0));
+  EXPECT_TRUE(fileDirectoryGetter(temporary, 0));
+  // Children and listed entries get one separator.
+  RuntimeObject* sub = Item(Windows("sub\\"));
+  RuntimeString* name = StringFromCString("one.txt");
+  EXPECT_EQ(PathOf(Keep(FolderChild(sub, name))), Windows("sub\\one.txt"));
+  StringRelease(name);
+  ASSERT_EQ(fileCountGetter(sub, 0), 3);
+  for (int32_t index = 1; index <= 3; index++) {
+    std::string path = PathOf(Keep(FolderItemItem(sub, index)));
+    EXPECT_EQ(path.find("\\\\"), std::string::npos) << path;
+  }
+  FolderItemCopyFileTo(Here("file.txt"), sub);
+  EXPECT_EQ(Get("sub/file.txt"), "x");
 }
 
 }  // namespace

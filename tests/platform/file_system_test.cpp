@@ -1,0 +1,239 @@
+// Attributes, times and whole-file operations of the file functions, over a fresh host folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+#include "tests/platform/host_folder_fixture.h"
+
+namespace {
+
+class FileSystemTest : public HostFolderFixture {
+ protected:
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(host_)) names.push_back(entry.path().filename());
+    return names;
+  }
+  // What a search for the one entry finds; asserts that it finds it.
+  WIN32_FIND_DATAA Found(const std::string& name) const {
+    WIN32_FIND_DATAA data = {};
+    HANDLE search = FindFirstFileA(Windows(name).c_str(), &data);
+    EXPECT_NE(search, INVALID_HANDLE_VALUE) << name;
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    return data;
+  }
+};
+
+uint64_t Ticks(const FILETIME& time) { return static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime; }
+FILETIME FileTime(uint64_t ticks) { return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)}; }
+
+// One call of the file functions: true when it succeeded.
+struct Operation {
+  const char* what;
+  std::function<bool(const std::string& path)> call;
+};
+
+bool Opened(HFILE file) {
+  if (file == HFILE_ERROR) return false;
+  _lclose(file);
+  return true;
+}
+
+bool Opened(HANDLE file) {
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+bool CreateFileOpens(const std::string& path, DWORD access, DWORD disposition) {
+  return Opened(CreateFileA(path.c_str(), access, 0, nullptr, disposition, 0, nullptr));
+}
+
+// The process runs as any user, root included: the layer itself keeps read-only files.
+TEST_F(FileSystemTest, ReadOnlyFileRefusesEveryChange) {
+  Put("locked.txt", "kept");
+  Put("other.txt", "other");
+  ASSERT_TRUE(SetFileAttributesA(Windows("locked.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(GetFileAttributesA(Windows("locked.txt").c_str()) & FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY);
+  const std::string other = Windows("other.txt");
+  const Operation refused[] = {
+      {"_lopen for writing", [](const std::string& p) { return Opened(_lopen(p.c_str(), OF_WRITE)); }},
+      {"_lopen for reading and writing", [](const std::string& p) { return Opened(_lopen(p.c_str(), OF_READWRITE)); }},
+      {"_lcreat", [](const std::string& p) { return Opened(_lcreat(p.c_str(), 0)); }},
+      {"CreateFileA to write", [](const std::string& p) { return CreateFileOpens(p, GENERIC_WRITE, OPEN_EXISTING); }},
+      {"CreateFileA replacing",
+       [](const std::string& p) { return CreateFileOpens(p, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS); }},
+      {"CreateFileA truncating",
+       [](const std::string& p) { return CreateFileOpens(p, GENERIC_WRITE, TRUNCATE_EXISTING); }},
+      {"DeleteFileA", [](const std::string& p) { return DeleteFileA(p.c_str()) != FALSE; }},
+      {"CopyFileA over it", [&](const std::string& p) { return CopyFileA(other.c_str(), p.c_str(), FALSE) != FALSE; }},
+  };
+  for (const Operation& operation : refused) {
+    SetLastError(0);
+    EXPECT_FALSE(operation.call(Windows("locked.txt"))) << operation.what;
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << operation.what;
+    EXPECT_EQ(Get("locked.txt"), "kept") << operation.what;
+  }
+  EXPECT_TRUE(Opened(_lopen(Windows("locked.txt").c_str(), OF_READ)));
+  EXPECT_TRUE(CreateFileOpens(Windows("locked.txt"), GENERIC_READ, OPEN_EXISTING));
+  // Writable again, it can be changed and deleted.
+  ASSERT_TRUE(SetFileAttributesA(Windows("locked.txt").c_str(), FILE_ATTRIBUTE_NORMAL));
+  EXPECT_TRUE(Opened(_lopen(Windows("locked.txt").c_str(), OF_READWRITE)));
+  EXPECT_TRUE(DeleteFileA(Windows("locked.txt").c_str()));
+}
+
+TEST_F(FileSystemTest, HiddenAndReadOnlyAttributesComeBackFromSearches) {
+  Put("file.txt", "x");
+  std::filesystem::create_directory(Host("folder"));
+  const DWORD settings[] = {
+      FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY,
+      FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_HIDDEN,   0};
+  const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY;
+  for (const char* name : {"file.txt", "folder"}) {
+    for (DWORD attributes : settings) {
+      ASSERT_TRUE(SetFileAttributesA(Windows(name).c_str(), attributes)) << name << " " << attributes;
+      EXPECT_EQ(Found(name).dwFileAttributes & kept, attributes & kept) << name << " " << attributes;
+      EXPECT_EQ(GetFileAttributesA(Windows(name).c_str()) & kept, attributes & kept) << name << " " << attributes;
+    }
+  }
+  // A read-only folder still takes new files and gives them up, as on Windows.
+  ASSERT_TRUE(SetFileAttributesA(Windows("folder").c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_TRUE(CreateFileOpens(Windows("folder\\new.txt"), GENERIC_WRITE, CREATE_NEW));
+  EXPECT_TRUE(DeleteFileA(Windows("folder\\new.txt").c_str()));
+  // A new file in the place of a deleted hidden one is not hidden.
+  ASSERT_TRUE(SetFileAttributesA(Windows("file.txt").c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(DeleteFileA(Windows("file.txt").c_str()));
+  Put("file.txt", "y");
+  EXPECT_EQ(Found("file.txt").dwFileAttributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+TEST_F(FileSystemTest, CreationTimeSetThroughAHandleIsFound) {
+  Put("dated.txt", "x");
+  // Host file systems keep last-write times from 1901 on; the creation time is the layer's own.
+  const struct {
+    uint64_t creation;
+    uint64_t lastWrite;
+  } cases[] = {
+      {125911584000000000ull, 125911584000000000ull},  // 2000-01-01
+      {1ull, 130000000000000000ull},                   // just after the start of 1601; 2012
+      {157469184001234567ull, 157469184001234567ull},  // 2100, past 32-bit host times, with a fraction
+  };
+  for (const auto& c : cases) {
+    const uint64_t creation = c.creation;
+    HANDLE file = CreateFileA(Windows("dated.txt").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME created = FileTime(creation);
+    FILETIME written = FileTime(c.lastWrite);
+    ASSERT_TRUE(SetFileTime(file, &created, nullptr, &written));
+    CloseHandle(file);
+    EXPECT_EQ(Ticks(Found("dated.txt").ftCreationTime), creation);
+    EXPECT_EQ(Ticks(Found("dated.txt").ftLastWriteTime), c.lastWrite);
+    // Setting only the last-write time keeps the creation time.
+    file = CreateFileA(Windows("dated.txt").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    written = FileTime(c.lastWrite + 10000000);
+    ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+    CloseHandle(file);
+    EXPECT_EQ(Ticks(Found("dated.txt").ftLastWriteTime), c.lastWrite + 10000000);
+    EXPECT_EQ(Ticks(Found("dated.txt").ftCreationTime), creation);
+  }
+}
+
+TEST_F(FileSystemTest, MoveToAnotherLetterCaseRenames) {
+  const struct {
+    const char* from;
+    const char* to;
+    const char* spelling;  // the one name left
+  } cases[] = {
+      {"name.txt", "NAME.TXT", "NAME.TXT"},
+      {"NAME.TXT", "Name.txt", "Name.txt"},
+      {"Name.txt", "Name.txt", "Name.txt"},  // the same name: nothing changes
+  };
+  Put("name.txt", "content");
+  for (const auto& c : cases) {
+    EXPECT_TRUE(MoveFileA(Windows(c.from).c_str(), Windows(c.to).c_str())) << c.to;
+    EXPECT_EQ(Names(), std::vector<std::string>{c.spelling});
+    EXPECT_EQ(Get(c.spelling), "content");
+  }
+  // Another file in the way is never replaced.
+  Put("other.txt", "other");
+  SetLastError(0);
+  EXPECT_FALSE(MoveFileA(Windows("other.txt").c_str(), Windows("NAME.txt").c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(Get("Name.txt"), "content");
+  EXPECT_EQ(Get("other.txt"), "other");
+}
+
+TEST_F(FileSystemTest, CopyOntoItselfLeavesTheFileIntact) {
+  Put("source.txt", "content");
+  const struct {
+    const char* target;
+    BOOL failIfExists;
+    DWORD error;
+  } cases[] = {
+      {"source.txt", FALSE, ERROR_SHARING_VIOLATION},
+      {"SOURCE.TXT", FALSE, ERROR_SHARING_VIOLATION},
+      {"source.txt", TRUE, ERROR_FILE_EXISTS},
+  };
+  for (const auto& c : cases) {
+    SetLastError(0);
+    EXPECT_FALSE(CopyFileA(Windows("source.txt").c_str(), Windows(c.target).c_str(), c.failIfExists)) << c.target;
+    EXPECT_EQ(GetLastError(), c.error) << c.target;
+    EXPECT_EQ(Get("source.txt"), "content") << c.target;
+  }
+}
+
+TEST_F(FileSystemTest, CopyTakesTheSourcesTimeAndAttributes) {
+  Put("source.txt", "content");
+  Put("old.txt", "old");
+  HANDLE file = CreateFileA(Windows("source.txt").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  FILETIME written = FileTime(125911584000000000ull);
+  ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+  CloseHandle(file);
+  const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY;
+  ASSERT_TRUE(SetFileAttributesA(Windows("source.txt").c_str(), kept));
+  for (const char* target : {"new.txt", "old.txt"}) {
+    ASSERT_TRUE(CopyFileA(Windows("source.txt").c_str(), Windows(target).c_str(), FALSE)) << target;
+    EXPECT_EQ(Get(target), "content");
+    WIN32_FIND_DATAA copy = Found(target);
+    EXPECT_EQ(copy.dwFileAttributes & kept, kept) << target;
+    EXPECT_EQ(Ticks(copy.ftLastWriteTime), Ticks(written)) << target;
+  }
+}
+
+TEST_F(FileSystemTest, ForbiddenCharactersNameNothing) {
+  Put("real.txt", "real");
+  const Operation operations[] = {
+      {"_lopen", [](const std::string& p) { return Opened(_lopen(p.c_str(), OF_READ)); }},
+      {"_lcreat", [](const std::string& p) { return Opened(_lcreat(p.c_str(), 0)); }},
+      {"CreateFileA",
+       [](const std::string& p) { return CreateFileOpens(p, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS); }},
+      {"GetFileAttributesA",
+       [](const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }},
+      {"CreateDirectoryA", [](const std::string& p) { return CreateDirectoryA(p.c_str(), nullptr) != FALSE; }},
+      {"DeleteFileA", [](const std::string& p) { return DeleteFileA(p.c_str()) != FALSE; }},
+      {"MoveFileA to it",
+       [this](const std::string& p) { return MoveFileA(Windows("real.txt").c_str(), p.c_str()) != FALSE; }},
+      {"CopyFileA to it",
+       [this](const std::string& p) { return CopyFileA(Windows("real.txt").c_str(), p.c_str(), FALSE) != FALSE; }},
+  };
+  const char* names[] = {"a<b", "a>b", "a\"b", "a|b", "a?b", "a*b", "a:b", "a\tb", "a\x01", "sub:\\x"};
+  for (const char* name : names) {
+    for (const Operation& operation : operations) {
+      EXPECT_FALSE(operation.call(Windows(name))) << operation.what << " " << name;
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"real.txt"}) << name;
+  }
+  SetLastError(0);
+  EXPECT_EQ(GetFileAttributesA(Windows("a|b").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+  WIN32_FIND_DATAA data;
+  EXPECT_EQ(FindFirstFileA(Windows("a|b").c_str(), &data), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+  EXPECT_EQ(Get("real.txt"), "real");
+}
+
+}  // namespace
