@@ -159,6 +159,7 @@
   X(DWORD, ERROR_FILE_NOT_FOUND, 2)            \
   X(DWORD, ERROR_PATH_NOT_FOUND, 3)            \
   X(DWORD, ERROR_ACCESS_DENIED, 5)             \
+  X(DWORD, ERROR_NOT_SAME_DEVICE, 17)          \
   X(DWORD, ERROR_NO_MORE_FILES, 18)            \
   X(DWORD, ERROR_SHARING_VIOLATION, 32)        \
   X(DWORD, ERROR_FILE_EXISTS, 80)              \

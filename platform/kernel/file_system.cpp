@@ -142,6 +142,63 @@ void CopyAttributes(const std::string& from, const struct stat& source, const st
     fchmod(target, copied.st_mode & 07777 & ~0222);
 }
 
+// Copies a host file with its date and attributes; 0, or the Windows error. A target the copy
+// could not finish is removed, as Windows' copy removes it.
+DWORD CopyHostFile(const std::string& from, const std::string& to, bool failIfExists) {
+  int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat status;
+  if (source < 0 || fstat(source, &status) != 0 || S_ISDIR(status.st_mode)) {
+    if (source >= 0) close(source);
+    return source < 0 ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
+  }
+  // An existing target: kept when asked, refused when it is the source itself (a copy would
+  // truncate it first) or read-only.
+  struct stat existing;
+  if (stat(to.c_str(), &existing) == 0) {
+    DWORD refused = failIfExists                                                           ? ERROR_FILE_EXISTS
+                    : existing.st_dev == status.st_dev && existing.st_ino == status.st_ino ? ERROR_SHARING_VIOLATION
+                    : kwplatform::IsReadOnlyFile(to)                                       ? ERROR_ACCESS_DENIED
+                                                                                           : 0;
+    if (refused) {
+      close(source);
+      return refused;
+    }
+  }
+  int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
+  int target = open(to.c_str(), flags, status.st_mode & 0777);
+  if (target < 0) {
+    DWORD error = errno == EEXIST ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED;
+    close(source);
+    return error;
+  }
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    ssize_t got = read(source, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    for (ssize_t done = 0; done < got;) {
+      ssize_t put = write(target, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        ok = false;
+        break;
+      }
+      done += put;
+    }
+    if (!ok) break;
+  }
+  if (ok) CopyAttributes(from, status, to, target);
+  close(source);
+  if (close(target) != 0) ok = false;
+  if (ok) return 0;
+  unlink(to.c_str());
+  return ERROR_ACCESS_DENIED;
+}
+
 // The descriptor of a handle of CreateFileA or, as on Windows, of a file of _lopen or _lcreat
 // given as a handle; -1 (with the error set) for anything else.
 int DescriptorOf(HANDLE hFile, std::shared_ptr<OpenFile>* keep) {
@@ -321,70 +378,34 @@ BOOL WINAPI MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
     spelling = spelling.substr(spelling.find_last_of("\\/") + 1);
     to = from.substr(0, from.find_last_of('/') + 1) + spelling;
   }
-  if (rename(from.c_str(), to.c_str()) != 0) {
-    SetErrorFromErrno();
-    return FALSE;
+  if (rename(from.c_str(), to.c_str()) == 0) return TRUE;
+  // Another host file system: a file is copied and the original deleted, as Windows moves a
+  // file to another volume; a folder cannot move there.
+  if (errno == EXDEV && lstat(from.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    DWORD error = CopyHostFile(from, to, true);
+    if (error == 0 && unlink(from.c_str()) != 0) {
+      SetErrorFromErrno();
+      error = GetLastError();
+      unlink(to.c_str());
+    }
+    if (error == 0) kwplatform::ForgetSideRecord(status);
+    SetLastError(error);
+    return error == 0 ? TRUE : FALSE;
   }
-  return TRUE;
+  if (errno == EXDEV)
+    SetLastError(ERROR_NOT_SAME_DEVICE);
+  else
+    SetErrorFromErrno();
+  return FALSE;
 }
 
 BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists) {
   std::string from;
   std::string to;
   if (!MapPath(lpExistingFileName, &from) || !MapPath(lpNewFileName, &to)) return FALSE;
-  int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat status;
-  if (source < 0 || fstat(source, &status) != 0 || S_ISDIR(status.st_mode)) {
-    if (source >= 0) close(source);
-    SetLastError(source < 0 ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
-  // An existing target: kept when asked, refused when it is the source itself (a copy would
-  // truncate it first) or read-only.
-  struct stat existing;
-  if (stat(to.c_str(), &existing) == 0) {
-    DWORD refused = bFailIfExists                                                          ? ERROR_FILE_EXISTS
-                    : existing.st_dev == status.st_dev && existing.st_ino == status.st_ino ? ERROR_SHARING_VIOLATION
-                    : kwplatform::IsReadOnlyFile(to)                                       ? ERROR_ACCESS_DENIED
-                                                                                           : 0;
-    if (refused) {
-      close(source);
-      SetLastError(refused);
-      return FALSE;
-    }
-  }
-  int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (bFailIfExists ? O_EXCL : 0);
-  int target = open(to.c_str(), flags, status.st_mode & 0777);
-  if (target < 0) {
-    SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
-    close(source);
-    return FALSE;
-  }
-  char buffer[65536];
-  bool ok = true;
-  for (;;) {
-    ssize_t got = read(source, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
-    for (ssize_t done = 0; done < got;) {
-      ssize_t put = write(target, buffer + done, static_cast<size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        ok = false;
-        break;
-      }
-      done += put;
-    }
-    if (!ok) break;
-  }
-  if (ok) CopyAttributes(from, status, to, target);
-  close(source);
-  if (close(target) != 0) ok = false;
-  if (!ok) SetLastError(ERROR_ACCESS_DENIED);
-  return ok ? TRUE : FALSE;
+  DWORD error = CopyHostFile(from, to, bFailIfExists != FALSE);
+  if (error != 0) SetLastError(error);
+  return error == 0 ? TRUE : FALSE;
 }
 
 BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {

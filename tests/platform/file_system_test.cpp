@@ -1,5 +1,6 @@
 // Attributes, times and whole-file operations of the file functions, over a fresh host folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -202,6 +203,46 @@ TEST_F(FileSystemTest, CopyTakesTheSourcesTimeAndAttributes) {
     EXPECT_EQ(copy.dwFileAttributes & kept, kept) << target;
     EXPECT_EQ(Ticks(copy.ftLastWriteTime), Ticks(written)) << target;
   }
+}
+
+// A move to another host file system copies the file and deletes the original; a folder stays.
+TEST_F(FileSystemTest, MoveToAnotherFileSystemCopiesThenDeletes) {
+  struct stat here, there;
+  char pattern[] = "/dev/shm/kwmoveXXXXXX";
+  if (stat(host_.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev ||
+      mkdtemp(pattern) == nullptr)
+    GTEST_SKIP() << "no second file system to move to";
+  std::string other = kwplatform::WindowsPathFromHostPath(pattern);
+  Put("moved.txt", "content");
+  HANDLE file = CreateFileA(Windows("moved.txt").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  FILETIME written = FileTime(125911584000000000ull);
+  ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+  CloseHandle(file);
+  ASSERT_TRUE(SetFileAttributesA(Windows("moved.txt").c_str(), FILE_ATTRIBUTE_HIDDEN));
+
+  EXPECT_TRUE(MoveFileA(Windows("moved.txt").c_str(), (other + "\\moved.txt").c_str()));
+  EXPECT_EQ(GetFileAttributesA(Windows("moved.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+  WIN32_FIND_DATAA moved;
+  HANDLE search = FindFirstFileA((other + "\\moved.txt").c_str(), &moved);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  FindClose(search);
+  EXPECT_EQ(moved.nFileSizeLow, 7u);
+  EXPECT_TRUE(moved.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(Ticks(moved.ftLastWriteTime), Ticks(written));
+
+  // A file in the way is kept, and so is the original.
+  Put("again.txt", "again");
+  SetLastError(0);
+  EXPECT_FALSE(MoveFileA(Windows("again.txt").c_str(), (other + "\\moved.txt").c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(Get("again.txt"), "again");
+
+  ASSERT_TRUE(CreateDirectoryA(Windows("folder").c_str(), nullptr));
+  SetLastError(0);
+  EXPECT_FALSE(MoveFileA(Windows("folder").c_str(), (other + "\\folder").c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_NOT_SAME_DEVICE);
+  EXPECT_EQ(GetFileAttributesA(Windows("folder").c_str()), FILE_ATTRIBUTE_DIRECTORY);
+  std::filesystem::remove_all(pattern);
 }
 
 TEST_F(FileSystemTest, ForbiddenCharactersNameNothing) {
