@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/win32.h"
+#include "ui/window_registry.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ bool selectColor(int32_t* color) {
                                       0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
   CHOOSECOLORA dialog{};
   dialog.lStructSize = sizeof(dialog);
-  dialog.hwndOwner = nullptr;  // the engine has no owner window for its dialogs
+  dialog.hwndOwner = DefaultOwnerWindow();
   dialog.rgbResult = RGB((*color >> 16) & 0xFF, (*color >> 8) & 0xFF, *color & 0xFF);
   dialog.lpCustColors = customColors;
   dialog.Flags = CC_RGBINIT;

@@ -8,6 +8,7 @@
 #include "core/object_model.h"
 #include "graphics/graphics_object.h"
 #include "graphics/printer_device.h"
+#include "ui/window_registry.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ HDC ContextFor(const PrinterSettings& settings, bool informationOnly) {
 // the setup, or are freed without one.
 bool ShowPrintDialog(RuntimeObject* setup, PRINTDLGA* dialog) {
   dialog->lStructSize = sizeof(PRINTDLGA);
-  dialog->hwndOwner = nullptr;  // the engine has no owner window for its dialogs
+  dialog->hwndOwner = DefaultOwnerWindow();
   dialog->nCopies = 1;
   PrinterSettings given = SettingsOf(setup);
   dialog->hDevMode = given.deviceMode;

@@ -6,8 +6,10 @@
 #include "core/runtime_string.h"
 #include "graphics/drawing_port.h"
 #include "graphics/graphics_services.h"
+#include "graphics/color_functions.h"
 #include "graphics/printer_setup.h"
 #include "platform/testing/testing.h"
+#include "ui/window_registry.h"
 
 namespace {
 
@@ -118,6 +120,29 @@ TEST_F(PrintingTest, PrintDialogCancelGivesNilAndConfirmationGivesCopies) {
   HGLOBAL mode = Setup(setup)->deviceMode;
   RuntimeUnlockObject(setup);
   EXPECT_EQ(GlobalSize(mode), 0u) << "the setup frees its settings with itself";
+}
+
+// The print and colour dialogs have the owner of the engine's other dialogs: here the MDI frame.
+TEST_F(PrintingTest, DialogsAreOwnedByTheEnginesOwnerWindow) {
+  HWND frame =
+      CreateWindowExA(0, "BUTTON", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(frame, nullptr);
+  SetMdiWindows(frame, nullptr);
+  RuntimeObject* setup = NewSetup();
+  EXPECT_FALSE(printerSetupPageSetup(setup));
+  EXPECT_EQ(RuntimeOpenPrinterDialog(setup), nullptr);
+  int32_t color = 0x123456;
+  kwtesting::ClearColorDialogs();
+  EXPECT_FALSE(selectColor(&color));
+  RuntimeUnlockObject(setup);
+  SetMdiWindows(nullptr, nullptr);
+  DestroyWindow(frame);
+  const std::vector<kwtesting::PrintDialogRecord> printing = kwtesting::PrintDialogsShown();
+  ASSERT_EQ(printing.size(), 2u);
+  for (const auto& record : printing) EXPECT_EQ(record.owner, frame);
+  const std::vector<kwtesting::ColorDialogRecord> colours = kwtesting::ColorDialogsShown();
+  ASSERT_EQ(colours.size(), 1u);
+  EXPECT_EQ(colours[0].owner, frame);
 }
 
 TEST_F(PrintingTest, PageSetupKeepsTheChosenSettings) {
