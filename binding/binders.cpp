@@ -45,6 +45,32 @@ void FinaliseHoldingBinder(RuntimeObject* binder, ClassRecord*) {
   for (RuntimeObject* end : ends) RuntimeUnlockObject(end);
 }
 
+// Runs a holding binder's work on its ends, holding the binder and both ends meanwhile: what the
+// work calls may bind the binder again or release its ends.
+template <typename Work>
+void WithEnds(RuntimeObject* binder, Work work) {
+  if (binder == nullptr) return;
+  RuntimeLockObject(binder);
+  RuntimeObject* source = AsHoldingBinder(binder)->source;
+  RuntimeObject* destination = AsHoldingBinder(binder)->destination;
+  RuntimeLockObject(source);
+  RuntimeLockObject(destination);
+  work(source, destination);
+  RuntimeUnlockObject(destination);
+  RuntimeUnlockObject(source);
+  RuntimeUnlockObject(binder);
+}
+
+// bind of the holding binders: hold the new ends, then pass the data on once.
+void BindEnds(RuntimeObject* binder, RuntimeObject* source, RuntimeObject* destination,
+              void (*dataChanged)(RuntimeObject*)) {
+  if (binder == nullptr) return;
+  RuntimeLockObject(binder);
+  HoldEnds(binder, source, destination);
+  dataChanged(binder);
+  RuntimeUnlockObject(binder);
+}
+
 ClassRecord* DefineBinder(const char* name, uint32_t size, ObjectHook finaliser) {
   return DefineBuiltInClass(name, nullptr, size, nullptr, finaliser);
 }
@@ -82,62 +108,40 @@ extern "C" {
 // A nil end (only application code passes one) is held as nil: a nil source reads as the
 // defaults, a nil destination is left alone.
 void enablingBinderBind(RuntimeObject* binder, RuntimeObject* source, RuntimeObject* destination) {
-  if (binder == nullptr) return;
-  RuntimeLockObject(binder);
-  HoldEnds(binder, source, destination);
-  enablingBinderDataChanged(binder);
-  RuntimeUnlockObject(binder);
+  BindEnds(binder, source, destination, enablingBinderDataChanged);
 }
 
 // The destination is enabled exactly when the source's Boolean is true; a source that gives no
 // Boolean disables it.
 void enablingBinderDataChanged(RuntimeObject* binder) {
-  if (binder == nullptr) return;
-  RuntimeLockObject(binder);
-  RuntimeObject* source = AsHoldingBinder(binder)->source;
-  RuntimeObject* destination = AsHoldingBinder(binder)->destination;
-  RuntimeLockObject(source);
-  RuntimeLockObject(destination);
-  bool value = false;
-  if (auto* getBoolean = InterfaceEntry<bool(RuntimeObject*)>(source, "BooleanProvider", "getBoolean"))
-    value = getBoolean(source);
-  SetEnabledIfControl(destination, value);
-  RuntimeUnlockObject(destination);
-  RuntimeUnlockObject(source);
-  RuntimeUnlockObject(binder);
+  WithEnds(binder, [](RuntimeObject* source, RuntimeObject* destination) {
+    bool value = false;
+    if (auto* getBoolean = InterfaceEntry<bool(RuntimeObject*)>(source, "BooleanProvider", "getBoolean"))
+      value = getBoolean(source);
+    SetEnabledIfControl(destination, value);
+  });
 }
 
 void stringBinderBind(RuntimeObject* binder, RuntimeObject* source, RuntimeObject* destination) {
-  if (binder == nullptr) return;
-  RuntimeLockObject(binder);
-  HoldEnds(binder, source, destination);
-  stringBinderDataChanged(binder);
-  RuntimeUnlockObject(binder);
+  BindEnds(binder, source, destination, stringBinderDataChanged);
 }
 
 // The destination gets the source's text (nil, the empty text, when the source has none) and,
 // when it is a control, is enabled exactly when the source has a value at all.
 void stringBinderDataChanged(RuntimeObject* binder) {
-  if (binder == nullptr) return;
-  RuntimeLockObject(binder);
-  RuntimeObject* source = AsHoldingBinder(binder)->source;
-  RuntimeObject* destination = AsHoldingBinder(binder)->destination;
-  RuntimeLockObject(source);
-  RuntimeLockObject(destination);
-  RuntimeString* text = nullptr;
-  if (auto* getString = InterfaceEntry<RuntimeString*(RuntimeObject*)>(source, "StringProvider", "getString"))
-    text = getString(source);
-  bool available = true;
-  if (auto* dataAvailable = InterfaceEntry<bool(RuntimeObject*)>(source, "DataAvailableProvider", "dataAvailable"))
-    available = dataAvailable(source);
-  if (auto* setString =
-          InterfaceEntry<void(RuntimeObject*, RuntimeString*)>(destination, "StringInterface", "setString"))
-    setString(destination, text);
-  SetEnabledIfControl(destination, available);
-  StringRelease(text);
-  RuntimeUnlockObject(destination);
-  RuntimeUnlockObject(source);
-  RuntimeUnlockObject(binder);
+  WithEnds(binder, [](RuntimeObject* source, RuntimeObject* destination) {
+    RuntimeString* text = nullptr;
+    if (auto* getString = InterfaceEntry<RuntimeString*(RuntimeObject*)>(source, "StringProvider", "getString"))
+      text = getString(source);
+    bool available = true;
+    if (auto* dataAvailable = InterfaceEntry<bool(RuntimeObject*)>(source, "DataAvailableProvider", "dataAvailable"))
+      available = dataAvailable(source);
+    if (auto* setString =
+            InterfaceEntry<void(RuntimeObject*, RuntimeString*)>(destination, "StringInterface", "setString"))
+      setString(destination, text);
+    SetEnabledIfControl(destination, available);
+    StringRelease(text);
+  });
 }
 
 // The destination itself becomes the source's action receiver.

@@ -117,11 +117,7 @@ bool Matches(const char* pattern, const char* name) {
 }
 
 bool MapPath(LPCSTR path, std::string* host) {
-  if (path == nullptr || !kwplatform::MapWindowsPath(path, host)) {
-    SetLastError(path && kwplatform::HasForbiddenPathCharacter(path) ? ERROR_INVALID_NAME : ERROR_PATH_NOT_FOUND);
-    return false;
-  }
-  return true;
+  return kwplatform::MapWindowsPathOrSetError(path, host, ERROR_PATH_NOT_FOUND);
 }
 
 void SetErrorFromErrno() {

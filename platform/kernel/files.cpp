@@ -156,11 +156,7 @@ HFILE WINAPI _lclose(HFILE hFile) {
 
 BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
   std::string hostPath;
-  if (lpFileName == nullptr || !kwplatform::MapWindowsPath(lpFileName, &hostPath)) {
-    SetLastError(lpFileName && kwplatform::HasForbiddenPathCharacter(lpFileName) ? ERROR_INVALID_NAME
-                                                                                 : ERROR_FILE_NOT_FOUND);
-    return FALSE;
-  }
+  if (!kwplatform::MapWindowsPathOrSetError(lpFileName, &hostPath, ERROR_FILE_NOT_FOUND)) return FALSE;
   struct stat status;
   if (lstat(hostPath.c_str(), &status) != 0) {
     SetLastError(ERROR_FILE_NOT_FOUND);

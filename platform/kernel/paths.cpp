@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/win32.h"
+
 namespace kwplatform {
 
 namespace {
@@ -62,6 +64,10 @@ const std::string& DriveCDirectory() {
   return directory;
 }
 
+namespace {
+
+// True when the path holds a character Windows forbids in names: a control character, one of
+// <>"|?* or a ":" other than the drive's.
 bool HasForbiddenPathCharacter(const char* windowsPath) {
   for (size_t index = 0; windowsPath[index]; index++) {
     unsigned char c = static_cast<unsigned char>(windowsPath[index]);
@@ -69,6 +75,8 @@ bool HasForbiddenPathCharacter(const char* windowsPath) {
   }
   return false;
 }
+
+}  // namespace
 
 bool MapWindowsPath(const char* windowsPath, std::string* hostPath) {
   if (windowsPath == nullptr || *windowsPath == 0 || HasForbiddenPathCharacter(windowsPath)) return false;
@@ -110,6 +118,12 @@ bool MapWindowsPath(const char* windowsPath, std::string* hostPath) {
   if (result.empty()) result = root.empty() ? "." : root;
   *hostPath = result;
   return true;
+}
+
+bool MapWindowsPathOrSetError(const char* windowsPath, std::string* hostPath, unsigned long missingError) {
+  if (windowsPath != nullptr && MapWindowsPath(windowsPath, hostPath)) return true;
+  SetLastError(windowsPath && HasForbiddenPathCharacter(windowsPath) ? ERROR_INVALID_NAME : missingError);
+  return false;
 }
 
 std::string WindowsPathFromHostPath(const std::string& hostPath) {

@@ -6,14 +6,14 @@
 
 namespace kwplatform {
 
-// True when the path holds a character Windows forbids in names: a control character, one of
-// <>"|?* or a ":" other than the drive's.
-bool HasForbiddenPathCharacter(const char* windowsPath);
-
 // The host path for a Windows path, or false when it names no host location (an unmapped
 // drive, a UNC path, an empty path, a forbidden character). "\" and "/" both separate; each component that exists
 // only in another letter case is matched without regard to case, as Windows would.
 bool MapWindowsPath(const char* windowsPath, std::string* hostPath);
+
+// MapWindowsPath for a file call: when the path maps to nothing, the last error tells why,
+// ERROR_INVALID_NAME for a forbidden character, else missingError.
+bool MapWindowsPathOrSetError(const char* windowsPath, std::string* hostPath, unsigned long missingError);
 
 // The Windows form of an absolute host path ("Z:\..." or, inside drive C's directory, "C:\...").
 std::string WindowsPathFromHostPath(const std::string& hostPath);

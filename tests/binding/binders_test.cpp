@@ -24,7 +24,7 @@ class BindersTest : public BindingTest {
 // A check box enables a push button: at once to match its Value, then after every change, by
 // the user or from code, and its data receivers hear of a change before its Action.
 TEST_F(BindersTest, AnEnablingBinderMakesACheckBoxEnableAButton) {
-  Open({{CheckBox, Placed("Box", 10, 10, 120, 20)}, {PushButton, Placed("Go", 10, 40, 80, 24)}});
+  Open({{CheckBox, Place("Box", 10, 10, 120, 20)}, {PushButton, Place("Go", 10, 40, 80, 24)}});
   RuntimeObject* box = Control("Box");
   RuntimeObject* go = Control("Go");
   RuntimeObject* binder = Bind(EnablingBinder, box, go);
@@ -55,10 +55,10 @@ TEST_F(BindersTest, AnEnablingBinderMakesACheckBoxEnableAButton) {
 // A source that gives no Boolean disables the destination; binding the same binder again first
 // leaves the old source's receivers.
 TEST_F(BindersTest, AnEnablingBinderWithoutABooleanDisablesAndRebindsCleanly) {
-  Open({{CheckBox, Placed("Box", 10, 10, 120, 20, {{"Value", "True"}})},
-        {CheckBox, Placed("Other", 10, 40, 120, 20)},
-        {PushButton, Placed("Go", 10, 70, 80, 24)},
-        {EditField, Placed("Field", 10, 100, 120, 22)}});
+  Open({{CheckBox, Place("Box", 10, 10, 120, 20, {{"Value", "True"}})},
+        {CheckBox, Place("Other", 10, 40, 120, 20)},
+        {PushButton, Place("Go", 10, 70, 80, 24)},
+        {EditField, Place("Field", 10, 100, 120, 22)}});
   RuntimeObject* box = Control("Box");
   RuntimeObject* go = Control("Go");
   RuntimeObject* binder = Bind(EnablingBinder, go, Control("Field"));
@@ -84,7 +84,7 @@ TEST_F(BindersTest, AnEnablingBinderWithoutABooleanDisablesAndRebindsCleanly) {
 
 // An application class that implements the interfaces takes part like a built-in control.
 TEST_F(BindersTest, AnApplicationProviderDrivesAnEnablingBinder) {
-  Open({{PushButton, Placed("Go", 10, 10, 80, 24)}});
+  Open({{PushButton, Place("Go", 10, 10, 80, 24)}});
   RuntimeObject* provider = NewApp(AppProvider, 1);
   AsProvider(provider)->value = 1;
   RuntimeObject* binder = Bind(EnablingBinder, provider, Control("Go"));
@@ -105,8 +105,8 @@ TEST_F(BindersTest, AnApplicationProviderDrivesAnEnablingBinder) {
 // A popup menu's selected row goes into an edit field: with no row selected the field is empty
 // and disabled; each pick sets the text and enables it.
 TEST_F(BindersTest, AStringBinderCopiesAPopupsSelectionIntoAnEditField) {
-  Open({{PopupMenu, Placed("Colours", 10, 10, 120, 20, {{"InitialValue", "Red\rGreen\rBlue"}})},
-        {EditField, Placed("Field", 10, 40, 120, 22, {{"Text", "old"}})}});
+  Open({{PopupMenu, Place("Colours", 10, 10, 120, 20, {{"InitialValue", "Red\rGreen\rBlue"}})},
+        {EditField, Place("Field", 10, 40, 120, 22, {{"Text", "old"}})}});
   RuntimeObject* colours = Control("Colours");
   RuntimeObject* field = Control("Field");
   RuntimeUnlockObject(Bind(StringBinder, colours, field));
@@ -126,7 +126,7 @@ TEST_F(BindersTest, AStringBinderCopiesAPopupsSelectionIntoAnEditField) {
 
 // A provider that is no notifier sets the destination once, at bind time.
 TEST_F(BindersTest, AStringBinderFromAProviderThatDoesNotNotifySetsOnce) {
-  Open({{EditField, Placed("Field", 10, 40, 120, 22)}});
+  Open({{EditField, Place("Field", 10, 40, 120, 22)}});
   RuntimeObject* provider = NewApp(AppTextOnly, 1);
   AsProvider(provider)->text = StringFromCString("first");
   RuntimeObject* binder = Bind(StringBinder, provider, Control("Field"));
@@ -140,7 +140,7 @@ TEST_F(BindersTest, AStringBinderFromAProviderThatDoesNotNotifySetsOnce) {
 // A push button's action receivers are told before its Action: the destination itself is the
 // receiver, and the action binder is kept by no one.
 TEST_F(BindersTest, AnActionBinderMakesTheDestinationAReceiverOfThePushButton) {
-  Open({{PushButton, Placed("Go", 10, 10, 80, 24)}, {MoviePlayer, Placed("Movie", 10, 50, 100, 80)}});
+  Open({{PushButton, Place("Go", 10, 10, 80, 24)}, {MoviePlayer, Place("Movie", 10, 50, 100, 80)}});
   RuntimeObject* go = Control("Go");
   RuntimeObject* receiver = NewApp(AppReceiver, 1);
   RuntimeObject* binder = Bind(ActionBinder, go, receiver);
@@ -167,7 +167,7 @@ TEST_F(BindersTest, AnActionBinderMakesTheDestinationAReceiverOfThePushButton) {
 // A list provider fills a popup menu once: the first field of each tuple is the row's text,
 // the second its tag as a text Variant; nil tuples add nothing.
 TEST_F(BindersTest, AListBinderFillsAPopupFromAProvider) {
-  Open({{PopupMenu, Placed("Popup", 10, 10, 120, 20, {{"InitialValue", "gone"}})}});
+  Open({{PopupMenu, Place("Popup", 10, 10, 120, 20, {{"InitialValue", "gone"}})}});
   RuntimeObject* popup = Control("Popup");
   ListRows() = {{"one"}, {}, {"two", "2", "extra"}, {"three", "3"}};
   RuntimeObject* list = NewApp(AppList, 1);

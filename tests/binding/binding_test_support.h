@@ -39,6 +39,7 @@ using uitest::Log;
 using windowtest::BlockWriter;
 using windowtest::ControlDescription;
 using windowtest::Pairs;
+using windowtest::Place;
 
 inline std::string NameOf(RuntimeObject* control) { return StringCText(AsControl(control)->name); }
 
@@ -210,11 +211,16 @@ class BindingTest : public ::testing::Test {
   };
 
   void SetUp() override;
-  void TearDown() override {
+  // Lets the test's window go and closes every window, with what their closing posts.
+  void CloseTheWindow() {
     if (window_) RuntimeUnlockObject(window_);
     window_ = nullptr;
     CloseAllWindows();
     kwtesting::PumpMessages();
+  }
+
+  void TearDown() override {
+    CloseTheWindow();
     Reactions() = ReceiverReactions();
     ListRows().clear();
   }
@@ -239,23 +245,7 @@ class BindingTest : public ::testing::Test {
   RuntimeObject* Open(const std::vector<ControlDescription>& controls, const std::vector<BindingRecord>& bindings = {},
                       int32_t recordCount = -1);
 
-  RuntimeObject* Control(const char* name) {
-    RuntimeString* key = StringFromCString(name);
-    RuntimeObject* control = ControlTableLookup(AsWindow(window_)->controlTable, key);
-    StringRelease(key);
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
-
-  static Pairs Placed(const char* name, int left, int top, int width, int height, Pairs more = {}) {
-    Pairs pairs = {{"Name", name},
-                   {"Left", std::to_string(left)},
-                   {"Top", std::to_string(top)},
-                   {"Width", std::to_string(width)},
-                   {"Height", std::to_string(height)}};
-    pairs.insert(pairs.end(), more.begin(), more.end());
-    return pairs;
-  }
+  RuntimeObject* Control(const char* name) { return windowtest::ControlNamed(window_, name); }
 
   // A click at a point of a control's pane, handled before it returns.
   static void Click(RuntimeObject* control, int x = 5, int y = 8) {

@@ -26,11 +26,11 @@ class ControlPartsTest : public BindingTest {
 // Parts by name, letter case aside: each is a new object of its class holding its control, and
 // any other name gives nil.
 TEST_F(ControlPartsTest, PartsAreFoundByNameWhateverTheCase) {
-  Open({{CheckBox, Placed("Box", 10, 10, 120, 20)},
-        {RadioButton, Placed("Radio", 10, 40, 120, 20)},
-        {PopupMenu, Placed("Popup", 10, 70, 120, 20)},
-        {MoviePlayer, Placed("Movie", 150, 10, 100, 80)},
-        {PushButton, Placed("Go", 150, 100, 80, 24)}});
+  Open({{CheckBox, Place("Box", 10, 10, 120, 20)},
+        {RadioButton, Place("Radio", 10, 40, 120, 20)},
+        {PopupMenu, Place("Popup", 10, 70, 120, 20)},
+        {MoviePlayer, Place("Movie", 150, 10, 100, 80)},
+        {PushButton, Place("Go", 150, 100, 80, 24)}});
   struct Case {
     const char* control;
     const char* part;
@@ -77,9 +77,9 @@ TEST_F(ControlPartsTest, PartsAreFoundByNameWhateverTheCase) {
 // The action parts of a check box and of radio buttons: their receivers hear of the state the
 // part stands for, after the control's Action.
 TEST_F(ControlPartsTest, StatePartsNotifyTheirReceivers) {
-  Open({{CheckBox, Placed("Box", 10, 10, 120, 20)},
-        {RadioButton, Placed("First", 10, 40, 120, 20, {{"Value", "True"}})},
-        {RadioButton, Placed("Second", 10, 70, 120, 20)}});
+  Open({{CheckBox, Place("Box", 10, 10, 120, 20)},
+        {RadioButton, Place("First", 10, 40, 120, 20, {{"Value", "True"}})},
+        {RadioButton, Place("Second", 10, 70, 120, 20)}});
   RuntimeObject* receivers[4];
   const char* parts[4][2] = {{"Box", "getCheckedAction"},
                              {"Box", "getUncheckedAction"},
@@ -113,8 +113,8 @@ TEST_F(ControlPartsTest, StatePartsNotifyTheirReceivers) {
 // The row tag part gives the selected row's tag as text, and passes the popup's notifications
 // on, so that a string binder on it follows the selection.
 TEST_F(ControlPartsTest, ThePopupRowTagPartFollowsTheSelection) {
-  Open({{PopupMenu, Placed("Popup", 10, 10, 120, 20, {{"InitialValue", "Red\rGreen\rBlue"}})},
-        {EditField, Placed("Field", 10, 40, 120, 22)}});
+  Open({{PopupMenu, Place("Popup", 10, 10, 120, 20, {{"InitialValue", "Red\rGreen\rBlue"}})},
+        {EditField, Place("Field", 10, 40, 120, 22)}});
   RuntimeObject* popup = Control("Popup");
   RuntimeString* hex = StringFromCString("FF0000");
   RuntimeObject* textTag = stringToVariant(hex);

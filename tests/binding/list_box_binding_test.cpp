@@ -100,9 +100,8 @@ class ListBoxBindingTest : public QueryBindingTest {
   static bool Enabled(RuntimeObject* control) { return controlEnabledGetter(control, 0); }
 
   static Pairs ListPlaced(const char* name, int left, int top, const char* initialValue, const char* columns = "1") {
-    return Placed(
-        name, left, top, 180, 120,
-        {{"InitialValue", initialValue}, {"ColumnCount", columns}, {"TextFont", "Arial"}, {"TextSize", "12"}});
+    return Place(name, left, top, 180, 120,
+                 {{"InitialValue", initialValue}, {"ColumnCount", columns}, {"TextFont", "Arial"}, {"TextSize", "12"}});
   }
 
   uint32_t clock_ = 100000;
@@ -302,7 +301,7 @@ TEST_F(ListBoxBindingTest, FocusPartsNotifyTheirReceiversAfterTheEvents) {
 TEST_F(ListBoxBindingTest, TheSelectionProviderDrivesAnEnablingBinder) {
   enum { Fruit, Remove };
   Open({{ListBox, ListPlaced("Fruit", 10, 10, "apple\rcherry\rplum")},
-        {PushButton, Placed("Remove", 10, 150, 80, 24, {{"Caption", "Remove"}})}},
+        {PushButton, Place("Remove", 10, 150, 80, 24, {{"Caption", "Remove"}})}},
        {{Fruit, Remove, EnablingBinder, "getSelectionProvider", ""}});
   EXPECT_EQ(Log(), (Lines{"Remove Open, enabled 0", "Fruit GotFocus"}));
   RuntimeObject* list = Control("Fruit");
@@ -329,7 +328,7 @@ TEST_F(ListBoxBindingTest, TheSelectionProviderDrivesAnEnablingBinder) {
 TEST_F(ListBoxBindingTest, AColumnOfTheSelectedRowFillsAnEditFieldAndAQueryParameter) {
   enum { Colours, Colour, Matches, Names };
   Open({{ListBox, ListPlaced("Colours", 10, 10, "plum\tpurple\rcherry\tred\rapple\tgreen", "2")},
-        {EditField, Placed("Colour", 200, 10, 120, 22)},
+        {EditField, Place("Colour", 200, 10, 120, 22)},
         {QueryInWindow, {{"SQLQuery", "SELECT name FROM fruit WHERE colour = '%1' ORDER BY name"}}},
         {ListBox, ListPlaced("Names", 200, 50, "")}},
        {{Colours, Colour, StringBinder, "columnValueProvider_1", ""},
@@ -505,9 +504,7 @@ TEST_F(ListBoxBindingTest, AListBoundBeforeItHasAPaneShowsItsProvidersRows) {
   Open({{BoundAtCreation, ListPlaced("List", 10, 10, "initial\rrows\rhere")}});
   EXPECT_EQ(RowsOfList(Control("List"), 1), (Lines{"x", "y"}));
   EXPECT_EQ(theListData->count, 2);
-  RuntimeUnlockObject(window_);
-  window_ = nullptr;
-  CloseAllWindows();
+  CloseTheWindow();
   EXPECT_EQ(theListData->count, 1) << "the closed window's list let it go";
   RuntimeUnlockObject(theListData);
   theListData = nullptr;
@@ -521,8 +518,8 @@ TEST_F(ListBoxBindingTest, ClosingTheWindowReleasesEveryReceiverAndPart) {
   enum { Fruit, Fruits, Name, Go, Prices, Priced };
   Open({{ListBox, ListPlaced("Fruit", 10, 10, "", "2")},
         {QueryInWindow, {{"SQLQuery", "SELECT name, colour FROM fruit ORDER BY name"}}},
-        {EditField, Placed("Name", 200, 10, 120, 22)},
-        {PushButton, Placed("Go", 200, 40, 80, 24)},
+        {EditField, Place("Name", 200, 10, 120, 22)},
+        {PushButton, Place("Go", 200, 40, 80, 24)},
         {QueryInWindow, {{"SQLQuery", "SELECT price FROM fruit WHERE name = '%1'"}}},
         {ListBox, ListPlaced("Priced", 200, 80, "")}},
        {{Fruits, Fruit, ListBinder, "", ""},
@@ -543,10 +540,7 @@ TEST_F(ListBoxBindingTest, ClosingTheWindowReleasesEveryReceiverAndPart) {
   EXPECT_EQ(listCountGetter(Control("Priced"), 0), 0) << "its query ran with no parameter";
 
   EXPECT_GT(LiveObjectCount(), before + 1);
-  RuntimeUnlockObject(window_);
-  window_ = nullptr;
-  CloseAllWindows();
-  kwtesting::PumpMessages();
+  CloseTheWindow();
   EXPECT_EQ(receiver->count, 1) << "the list let it go";
   RuntimeUnlockObject(receiver);
   EXPECT_EQ(LiveObjectCount(), before);

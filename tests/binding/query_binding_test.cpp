@@ -51,7 +51,7 @@ TEST_F(QueryBindingTest, DatabaseClassesImplementTheirInterfacesWithEveryMethod)
 // query for that first count tells no receiver; every later run, by RunQuery or PerformAction,
 // tells each to reload. The popup itself keeps its rows until it is bound again.
 TEST_F(QueryBindingTest, AListBinderFillsAPopupFromAQueryWhoseRerunsAskForReload) {
-  Open({{PopupMenu, Placed("Fruit", 10, 10, 160, 20)}});
+  Open({{PopupMenu, Place("Fruit", 10, 10, 160, 20)}});
   RuntimeObject* popup = Control("Fruit");
   RuntimeObject* query = NewQuery("SELECT name, colour FROM fruit ORDER BY name");
   RuntimeObject* watcher = NewApp(AppReceiver, 1);
@@ -82,7 +82,7 @@ TEST_F(QueryBindingTest, AListBinderFillsAPopupFromAQueryWhoseRerunsAskForReload
 // A stringBinder from a popup makes the selected row the query's parameter: the query runs at
 // bind time with no parameter, and again with each pick.
 TEST_F(QueryBindingTest, AStringBinderFromAPopupSetsTheQueryParameterAndRerunsIt) {
-  Open({{PopupMenu, Placed("Colour", 10, 10, 120, 20, {{"InitialValue", "green\rred\rpurple"}})}});
+  Open({{PopupMenu, Place("Colour", 10, 10, 120, 20, {{"InitialValue", "green\rred\rpurple"}})}});
   RuntimeObject* popup = Control("Colour");
   RuntimeObject* query = NewQuery("SELECT name, price FROM fruit WHERE colour = '%1' ORDER BY name");
   RuntimeObject* watcher = NewApp(AppReceiver, 1);
@@ -108,7 +108,7 @@ TEST_F(QueryBindingTest, AStringBinderFromAPopupSetsTheQueryParameterAndRerunsIt
 // An actionBinder makes the query one of a push button's action receivers: each click runs it,
 // and its receivers reload before the button's Action event.
 TEST_F(QueryBindingTest, AnActionBinderFromAPushButtonRunsTheQuery) {
-  Open({{PushButton, Placed("Go", 10, 10, 80, 24)}});
+  Open({{PushButton, Place("Go", 10, 10, 80, 24)}});
   RuntimeObject* go = Control("Go");
   RuntimeObject* query = NewQuery("SELECT name FROM fruit WHERE price < 1 ORDER BY name");
   RuntimeObject* watcher = NewApp(AppReceiver, 1);
@@ -127,7 +127,7 @@ TEST_F(QueryBindingTest, AnActionBinderFromAPushButtonRunsTheQuery) {
 
 // A ScrollableCursor is a list provider of its own: rows of one field become rows without tags.
 TEST_F(QueryBindingTest, AScrollableCursorFillsAPopup) {
-  Open({{PopupMenu, Placed("Names", 10, 10, 160, 20)}});
+  Open({{PopupMenu, Place("Names", 10, 10, 160, 20)}});
   RuntimeObject* scrollable = NewInstance(ScrollableCursorClass());
   RuntimeString* sql = StringFromCString("SELECT name FROM fruit WHERE colour <> 'red' ORDER BY name DESC");
   RuntimeObject* cursor = databaseSQLSelect(database_, sql);
@@ -146,7 +146,7 @@ TEST_F(QueryBindingTest, AScrollableCursorFillsAPopup) {
 // A cursor field is a text provider but no notifier: a stringBinder sets the destination once,
 // when it binds, and later rows of the cursor do not reach it.
 TEST_F(QueryBindingTest, ACursorFieldSetsAStringBinderDestinationOnce) {
-  Open({{EditField, Placed("Name", 10, 10, 120, 22)}});
+  Open({{EditField, Place("Name", 10, 10, 120, 22)}});
   RuntimeString* sql = StringFromCString("SELECT name FROM fruit ORDER BY name");
   RuntimeObject* cursor = databaseSQLSelect(database_, sql);
   StringRelease(sql);
@@ -182,10 +182,10 @@ TEST_F(QueryBindingTest, AQueryOverAnObjectThatIsNoDatabaseHasNoRows) {
 TEST_F(QueryBindingTest, AQueryInAWindowFollowsItsBindingsAndGoesWithTheWindow) {
   int32_t before = LiveObjectCount();
   enum { Colour, FruitQuery, Fruit, Go };
-  Open({{PopupMenu, Placed("Colour", 10, 10, 120, 20, {{"InitialValue", "green\rred\rpurple"}})},
+  Open({{PopupMenu, Place("Colour", 10, 10, 120, 20, {{"InitialValue", "green\rred\rpurple"}})},
         {QueryInWindow, {{"SQLQuery", "SELECT name FROM fruit WHERE colour = '%1'"}}},
         {ListView, {}},
-        {PushButton, Placed("Go", 10, 40, 80, 24)}},
+        {PushButton, Place("Go", 10, 40, 80, 24)}},
        {{Colour, FruitQuery, StringBinder, "", ""},
         {FruitQuery, Fruit, ListBinder, "", ""},
         {Go, FruitQuery, ActionBinder, "", ""}});
@@ -198,10 +198,7 @@ TEST_F(QueryBindingTest, AQueryInAWindowFollowsItsBindingsAndGoesWithTheWindow) 
             (std::vector<std::string>{"Colour Change", "app0 reload: apple", "app0 reload: apple,lime", "Go Action"}));
 
   EXPECT_GT(LiveObjectCount(), before);
-  RuntimeUnlockObject(window_);
-  window_ = nullptr;
-  CloseAllWindows();
-  kwtesting::PumpMessages();
+  CloseTheWindow();
   EXPECT_EQ(LiveObjectCount(), before);
 }
 

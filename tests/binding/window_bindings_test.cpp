@@ -8,12 +8,12 @@ class WindowBindingsTest : public BindingTest {
  protected:
   // Controls 0 to 5 of every window here.
   std::vector<ControlDescription> Controls() {
-    return {{CheckBox, Placed("Box", 10, 10, 120, 20)},
-            {PushButton, Placed("Go", 10, 40, 80, 24)},
-            {PopupMenu, Placed("Colours", 10, 70, 120, 20, {{"InitialValue", "Red\rGreen\rBlue"}})},
-            {EditField, Placed("Field", 10, 100, 120, 22)},
-            {MoviePlayer, Placed("Movie", 150, 10, 100, 80)},
-            {EditField, Placed("Tag", 150, 100, 120, 22)}};
+    return {{CheckBox, Place("Box", 10, 10, 120, 20)},
+            {PushButton, Place("Go", 10, 40, 80, 24)},
+            {PopupMenu, Place("Colours", 10, 70, 120, 20, {{"InitialValue", "Red\rGreen\rBlue"}})},
+            {EditField, Place("Field", 10, 100, 120, 22)},
+            {MoviePlayer, Place("Movie", 150, 10, 100, 80)},
+            {EditField, Place("Tag", 150, 100, 120, 22)}};
   }
   enum { Box, Go, Colours, Field, Movie, Tag };
 };
@@ -94,10 +94,7 @@ TEST_F(WindowBindingsTest, ClosingTheWindowLetsTheBindingsGo) {
                     {Box, Go, ActionBinder, "getCheckedAction", ""},
                     {Colours, Tag, StringBinder, "RowTagProvider", ""}});
   EXPECT_GT(LiveObjectCount(), before);
-  RuntimeUnlockObject(window_);
-  window_ = nullptr;
-  CloseAllWindows();
-  kwtesting::PumpMessages();
+  CloseTheWindow();
   EXPECT_EQ(LiveObjectCount(), before);
 }
 

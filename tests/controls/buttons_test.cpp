@@ -20,10 +20,10 @@ class ButtonsTest : public ControlsTest {
 // The window's default and cancel buttons are the first (in pane order) with the flag that are
 // enabled and shown; Return and Escape push them through their default action.
 TEST_F(ButtonsTest, DefaultAndCancelButtonsAreTheFirstAvailable) {
-  Open({{PushButton, Placed("Hidden", 10, 10, 80, 24, {{"Default", "True"}, {"Visible", "False"}})},
-        {PushButton, Placed("OK", 100, 10, 80, 24, {{"Default", "True"}})},
-        {PushButton, Placed("Later", 190, 10, 80, 24, {{"Default", "True"}, {"Cancel", "True"}})},
-        {PushButton, Placed("Cancel", 280, 10, 80, 24, {{"Cancel", "True"}})}});
+  Open({{PushButton, Place("Hidden", 10, 10, 80, 24, {{"Default", "True"}, {"Visible", "False"}})},
+        {PushButton, Place("OK", 100, 10, 80, 24, {{"Default", "True"}})},
+        {PushButton, Place("Later", 190, 10, 80, 24, {{"Default", "True"}, {"Cancel", "True"}})},
+        {PushButton, Place("Cancel", 280, 10, 80, 24, {{"Cancel", "True"}})}});
   RuntimeObject* ok = Control("OK");
   RuntimeObject* later = Control("Later");
   EXPECT_EQ(View()->DefaultButton(), AsControl(ok)->pane->firstChild);
@@ -44,9 +44,9 @@ TEST_F(ButtonsTest, DefaultAndCancelButtonsAreTheFirstAvailable) {
 // The default look goes to the window's default button, or to the focused push button, which
 // claims Return for itself; setting Default from code moves it.
 TEST_F(ButtonsTest, TheDefaultLookFollowsTheFocusAndTheDefaultFlag) {
-  Open({{PushButton, Placed("OK", 10, 10, 80, 24, {{"Default", "True"}})},
-        {PushButton, Placed("Other", 100, 10, 80, 24)},
-        {CheckBox, Placed("Box", 10, 50, 100, 20)}});
+  Open({{PushButton, Place("OK", 10, 10, 80, 24, {{"Default", "True"}})},
+        {PushButton, Place("Other", 100, 10, 80, 24)},
+        {CheckBox, Place("Box", 10, 50, 100, 20)}});
   RuntimeObject* ok = Control("OK");
   RuntimeObject* other = Control("Other");
   EXPECT_TRUE(ShowsDefaultLook(ok));
@@ -74,7 +74,7 @@ TEST_F(ButtonsTest, TheDefaultLookFollowsTheFocusAndTheDefaultFlag) {
 
 // A control whose inner pane has the focus loses it before its Close event.
 TEST_F(ButtonsTest, AFocusedButtonLosesTheFocusBeforeItCloses) {
-  Open({{PushButton, Placed("OK", 10, 10, 80, 24)}});
+  Open({{PushButton, Place("OK", 10, 10, 80, 24)}});
   RuntimeObject* ok = Control("OK");
   ClassRecord* logging = ok->classRecord;
   ClassRecord* watching = NewClassRecord(nullptr, sizeof(PushButtonObject));
@@ -95,7 +95,7 @@ TEST_F(ButtonsTest, AFocusedButtonLosesTheFocusBeforeItCloses) {
 
 // Space on a focused push button pushes it; the Win32 focus and the pane focus agree.
 TEST_F(ButtonsTest, SpacePushesTheFocusedButton) {
-  Open({{PushButton, Placed("OK", 10, 10, 80, 24)}});
+  Open({{PushButton, Place("OK", 10, 10, 80, 24)}});
   RuntimeObject* ok = Control("OK");
   Pane* before = FocusedPane();
   RuntimeSetFocus(ok);  // the outer pane does not take the focus itself
@@ -111,7 +111,7 @@ TEST_F(ButtonsTest, SpacePushesTheFocusedButton) {
 // A click toggles the check and raises Action once; setting Value raises Action too, even to
 // the value it has; an Action handler changing the same box raises no second Action.
 TEST_F(ButtonsTest, CheckBoxActionOnEveryChange) {
-  Open({{CheckBox, Placed("Box", 10, 10, 100, 20)}});
+  Open({{CheckBox, Place("Box", 10, 10, 100, 20)}});
   RuntimeObject* box = Control("Box");
   Click(box, 5, 10);
   EXPECT_TRUE(checkBoxValueGetter(box, 0));
@@ -145,8 +145,8 @@ TEST_F(ButtonsTest, CheckBoxActionOnEveryChange) {
 
 // A check box set before its pane exists changes only its field, and its pane starts checked.
 TEST_F(ButtonsTest, ValuesSetBeforeThePaneAreAppliedAtCreation) {
-  Open({{CheckBox, Placed("Box", 10, 10, 100, 20, {{"Value", "True"}, {"Caption", "On"}})},
-        {RadioButton, Placed("Radio", 10, 40, 100, 20, {{"Value", "True"}})}});
+  Open({{CheckBox, Place("Box", 10, 10, 100, 20, {{"Value", "True"}, {"Caption", "On"}})},
+        {RadioButton, Place("Radio", 10, 40, 100, 20, {{"Value", "True"}})}});
   EXPECT_TRUE(Checked(Control("Box")));
   EXPECT_TRUE(Checked(Control("Radio")));
   char caption[8] = {};
@@ -158,12 +158,12 @@ TEST_F(ButtonsTest, ValuesSetBeforeThePaneAreAppliedAtCreation) {
 // Radio buttons inside a group box form one group, those outside another, and those on another
 // tab of a tab panel a third: checking one unchecks only its own group.
 TEST_F(ButtonsTest, RadioGroupsAreExclusiveWithinTheirEnclosure) {
-  Open({{GroupBox, Placed("Group", 10, 10, 150, 100, {{"Caption", "Group"}})},
-        {RadioButton, Placed("InA", 20, 30, 100, 20, {{"Value", "True"}})},
-        {RadioButton, Placed("InB", 20, 60, 100, 20)},
-        {RadioButton, Placed("OutA", 200, 30, 100, 20, {{"Value", "True"}})},
-        {RadioButton, Placed("OutB", 200, 60, 100, 20)},
-        {RadioButton, Placed("OtherTab", 200, 90, 100, 20, {{"Value", "True"}, {"TabPanelIndex", "1"}})}});
+  Open({{GroupBox, Place("Group", 10, 10, 150, 100, {{"Caption", "Group"}})},
+        {RadioButton, Place("InA", 20, 30, 100, 20, {{"Value", "True"}})},
+        {RadioButton, Place("InB", 20, 60, 100, 20)},
+        {RadioButton, Place("OutA", 200, 30, 100, 20, {{"Value", "True"}})},
+        {RadioButton, Place("OutB", 200, 60, 100, 20)},
+        {RadioButton, Place("OtherTab", 200, 90, 100, 20, {{"Value", "True"}, {"TabPanelIndex", "1"}})}});
   Click(Control("InB"), 5, 10);
   EXPECT_EQ(Log(), std::vector<std::string>{"InB Action"});
   const struct {
@@ -184,8 +184,8 @@ TEST_F(ButtonsTest, RadioGroupsAreExclusiveWithinTheirEnclosure) {
 
 // Tab stops at the checked radio button of a group only, but a click focuses any.
 TEST_F(ButtonsTest, OnlyTheCheckedRadioButtonTakesTheFocusByRequest) {
-  Open({{RadioButton, Placed("On", 10, 10, 100, 20, {{"Value", "True"}})},
-        {RadioButton, Placed("Off", 10, 40, 100, 20)}});
+  Open(
+      {{RadioButton, Place("On", 10, 10, 100, 20, {{"Value", "True"}})}, {RadioButton, Place("Off", 10, 40, 100, 20)}});
   Pane* on = AsControl(Control("On"))->pane->firstChild;
   Pane* off = AsControl(Control("Off"))->pane->firstChild;
   EXPECT_TRUE(on->AcceptsFocus());
@@ -202,7 +202,7 @@ TEST_F(ButtonsTest, OnlyTheCheckedRadioButtonTakesTheFocusByRequest) {
 
 // Caption and font properties reach the native button; moving the control moves both panes.
 TEST_F(ButtonsTest, CaptionFontAndBoundsReachTheButtonWindow) {
-  Open({{PushButton, Placed("OK", 10, 10, 80, 24, {{"TextFont", "Arial"}, {"TextSize", "14"}})}});
+  Open({{PushButton, Place("OK", 10, 10, 80, 24, {{"TextFont", "Arial"}, {"TextSize", "14"}})}});
   RuntimeObject* ok = Control("OK");
   RuntimeString* caption = StringFromCString("Go");
   pushButtonTitleSetter(ok, 0, caption);

@@ -18,10 +18,10 @@ class ControlLookupTest : public ControlsTest {
   }
   // An array Item of check boxes with members 0, 1 and 3, and a single push button.
   void OpenArrayAndSingle() {
-    Open({{CheckBox, Placed("Item", 10, 10, 100, 20, {{"Index", "0"}, {"Caption", "Zero"}, {"Value", "True"}})},
-          {CheckBox, Placed("Item", 10, 40, 100, 20, {{"Index", "1"}})},
-          {CheckBox, Placed("Item", 10, 70, 100, 20, {{"Index", "3"}})},
-          {PushButton, Placed("PushButton1", 200, 10, 80, 24, {{"Caption", "Solo"}})}});
+    Open({{CheckBox, Place("Item", 10, 10, 100, 20, {{"Index", "0"}, {"Caption", "Zero"}, {"Value", "True"}})},
+          {CheckBox, Place("Item", 10, 40, 100, 20, {{"Index", "1"}})},
+          {CheckBox, Place("Item", 10, 70, 100, 20, {{"Index", "3"}})},
+          {PushButton, Place("PushButton1", 200, 10, 80, 24, {{"Caption", "Solo"}})}});
   }
   std::vector<RuntimeString*> texts_;
 };

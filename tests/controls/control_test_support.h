@@ -24,6 +24,7 @@ namespace controltest {
 
 using windowtest::ControlDescription;
 using windowtest::Pairs;
+using windowtest::Place;
 using windowtest::WindowBlock;
 
 inline std::vector<std::string>& Events() {
@@ -186,16 +187,5 @@ class ControlTest : public ::testing::Test {
   RuntimeObject* window = nullptr;
   static inline ClassRecord* classes[ProjectClassCount] = {};
 };
-
-// Bounds as the description block gives them.
-inline Pairs Place(const char* name, int left, int top, int width, int height, Pairs more = {}) {
-  Pairs pairs = {{"Name", name},
-                 {"Left", std::to_string(left)},
-                 {"Top", std::to_string(top)},
-                 {"Width", std::to_string(width)},
-                 {"Height", std::to_string(height)}};
-  pairs.insert(pairs.end(), more.begin(), more.end());
-  return pairs;
-}
 
 }  // namespace controltest

@@ -28,6 +28,7 @@ namespace controlstest {
 using uitest::Log;
 using windowtest::ControlDescription;
 using windowtest::Pairs;
+using windowtest::Place;
 using windowtest::WindowBlock;
 
 // The control's name, for the log.
@@ -138,16 +139,6 @@ class ControlsTest : public ::testing::Test {
     kwtesting::PumpMessages();
     EXPECT_TRUE(kwtesting::ReadWindowPixel(View()->handle, x, y, &pixel));
     return pixel;
-  }
-
-  static Pairs Placed(const char* name, int left, int top, int width, int height, Pairs more = {}) {
-    Pairs pairs = {{"Name", name},
-                   {"Left", std::to_string(left)},
-                   {"Top", std::to_string(top)},
-                   {"Width", std::to_string(width)},
-                   {"Height", std::to_string(height)}};
-    pairs.insert(pairs.end(), more.begin(), more.end());
-    return pairs;
   }
 
   RuntimeObject* window_ = nullptr;

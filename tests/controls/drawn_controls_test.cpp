@@ -40,10 +40,10 @@ class DrawnControlsTest : public ControlsTest {
 
 // The text is drawn in its colour, placed by its alignment, and redrawn when it changes.
 TEST_F(DrawnControlsTest, StaticTextDrawsAlignedInItsColour) {
-  Open({{StaticText, Placed("Left", 10, 10, 200, 20, {{"Text", "Hello"}, {"TextColor", "16711680"}})},
-        {StaticText, Placed("Right", 10, 40, 200, 20, {{"Text", "Hello"}, {"TextColor", "255"}, {"TextAlign", "2"}})},
-        {StaticText, Placed("Lines", 10, 70, 200, 60,
-                            {{"Text", "One\rTwo\r\nThree"}, {"TextColor", "49152"}, {"TextSize", "12"}})}});
+  Open({{StaticText, Place("Left", 10, 10, 200, 20, {{"Text", "Hello"}, {"TextColor", "16711680"}})},
+        {StaticText, Place("Right", 10, 40, 200, 20, {{"Text", "Hello"}, {"TextColor", "255"}, {"TextAlign", "2"}})},
+        {StaticText, Place("Lines", 10, 70, 200, 60,
+                           {{"Text", "One\rTwo\r\nThree"}, {"TextColor", "49152"}, {"TextSize", "12"}})}});
   EXPECT_GT(Count(Red, 10, 10, 60, 30), 10);
   EXPECT_EQ(Count(Red, 110, 10, 210, 30), 0);
   EXPECT_GT(Count(Blue, 160, 40, 210, 60), 10);
@@ -68,8 +68,8 @@ TEST_F(DrawnControlsTest, StaticTextDrawsAlignedInItsColour) {
 
 // A multi-line text wraps its words within the pane's width.
 TEST_F(DrawnControlsTest, MultiLineTextWraps) {
-  Open({{StaticText, Placed("Wrapped", 10, 10, 60, 100,
-                            {{"Text", "several words that wrap"}, {"TextColor", "16711680"}, {"MultiLine", "True"}})}});
+  Open({{StaticText, Place("Wrapped", 10, 10, 60, 100,
+                           {{"Text", "several words that wrap"}, {"TextColor", "16711680"}, {"MultiLine", "True"}})}});
   EXPECT_EQ(Count(Red, 70, 10, 200, 110), 0);
   EXPECT_GT(Count(Red, 10, 40, 70, 110), 10);  // the later words went to lower lines
 }
@@ -77,11 +77,11 @@ TEST_F(DrawnControlsTest, MultiLineTextWraps) {
 // A rectangle's inside is its fill; its border is a bevel: top and left in one colour, bottom
 // and right in the other, the corners shared as the bevel's lines say.
 TEST_F(DrawnControlsTest, RectangleFillAndBevel) {
-  Open({{Rectangle, Placed("Box", 20, 20, 40, 30,
-                           {{"FillColor", "65280"},
-                            {"BorderWidth", "2"},
-                            {"TopLeftColor", "16711680"},
-                            {"BottomRightColor", "255"}})}});
+  Open({{Rectangle, Place("Box", 20, 20, 40, 30,
+                          {{"FillColor", "65280"},
+                           {"BorderWidth", "2"},
+                           {"TopLeftColor", "16711680"},
+                           {"BottomRightColor", "255"}})}});
   const struct {
     int x, y;
     uint32_t colour;
@@ -100,10 +100,10 @@ TEST_F(DrawnControlsTest, RectangleFillAndBevel) {
 
 // Ovals and round rectangles: filled inside, ringed in the border colour as wide as the border.
 TEST_F(DrawnControlsTest, OvalAndRoundRectangleRings) {
-  Open({{Oval, Placed("Oval", 20, 20, 60, 40, {{"FillColor", "65280"}, {"BorderWidth", "3"}, {"BorderColor", "255"}})},
+  Open({{Oval, Place("Oval", 20, 20, 60, 40, {{"FillColor", "65280"}, {"BorderWidth", "3"}, {"BorderColor", "255"}})},
         {RoundRectangle,
-         Placed("Round", 100, 20, 60, 40,
-                {{"FillColor", "16711680"}, {"BorderWidth", "0"}, {"OvalWidth", "20"}, {"OvalHeight", "20"}})}});
+         Place("Round", 100, 20, 60, 40,
+               {{"FillColor", "16711680"}, {"BorderWidth", "0"}, {"OvalWidth", "20"}, {"OvalHeight", "20"}})}});
   EXPECT_EQ(Pixel(50, 40), 0x00FF00u);                               // the oval's middle
   EXPECT_EQ(Pixel(21, 21), Face);                                    // outside its curve
   for (int x = 20; x < 23; x++) EXPECT_EQ(Pixel(x, 40), Blue) << x;  // the ring on the left

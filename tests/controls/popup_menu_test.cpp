@@ -8,7 +8,7 @@ using namespace controlstest;
 class PopupMenuTest : public ControlsTest {
  protected:
   RuntimeObject* OpenPopup(const char* initial) {
-    Open({{PopupMenu, Placed("Popup", 10, 10, 120, 20, {{"InitialValue", initial}})}});
+    Open({{PopupMenu, Place("Popup", 10, 10, 120, 20, {{"InitialValue", initial}})}});
     return Control("Popup");
   }
   static std::vector<std::string> Rows(RuntimeObject* popup) {

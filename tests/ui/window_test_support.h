@@ -82,6 +82,17 @@ inline std::vector<uint8_t> WindowBlock(int32_t classIndex, const Pairs& propert
   return writer.Block();
 }
 
+// A control's name and bounds as the description block gives them, then any more properties.
+inline Pairs Place(const char* name, int left, int top, int width, int height, Pairs more = {}) {
+  Pairs pairs = {{"Name", name},
+                 {"Left", std::to_string(left)},
+                 {"Top", std::to_string(top)},
+                 {"Width", std::to_string(width)},
+                 {"Height", std::to_string(height)}};
+  pairs.insert(pairs.end(), more.begin(), more.end());
+  return pairs;
+}
+
 // The control registered in a window under a name (no reference added); absent, a failure.
 inline RuntimeObject* ControlNamed(RuntimeObject* window, const char* name) {
   RuntimeString* key = StringFromCString(name);
