@@ -153,6 +153,13 @@ PumpOutcome PumpMessages(const std::function<bool()>& until = nullptr, int* quit
 // exit code) for WM_QUIT.
 PumpOutcome StepMessage(int* quitCode = nullptr);
 
+// Runs handler on the calling thread whenever one of its message loops finds no message: the
+// application's loop, a modal menu, message box or dialog loop, PumpMessages and StepMessage.
+// The handler injects input or posts (a person's next action) and returns true when it did, so
+// the loop looks again; false lets the loop wait as it would. An empty handler removes it.
+// This is how a test acts inside a modal loop that does not return until it ends.
+void SetIdleHandler(std::function<bool()> handler);
+
 // Adds to every later GetTickCount value (to reach the 2^32 wrap); timers are not affected.
 void ShiftTickCount(uint32_t milliseconds);
 

@@ -226,8 +226,19 @@ int MessageQueue::MillisecondsToNextTimer(const MessageFilter& filter) const {
   return static_cast<int>(std::min<int64_t>(shortest, INT_MAX));
 }
 
+bool MessageQueue::RunIdleHandler() {
+  if (inIdleHandler_) return false;
+  inIdleHandler_ = true;
+  // A copy: the handler may replace itself.
+  std::function<bool()> handler = idleHandler_;
+  bool acted = handler();
+  inIdleHandler_ = false;
+  return acted;
+}
+
 bool MessageQueue::Retrieve(MSG* message, const MessageFilter& filter, bool remove, bool wait) {
   bool watchesPolled = false;
+  bool idleDeclined = false;
   for (;;) {
     DeliverSentMessages();
     std::vector<pollfd> descriptors;
@@ -265,6 +276,19 @@ bool MessageQueue::Retrieve(MSG* message, const MessageFilter& filter, bool remo
         return true;
       }
       // Something may have arrived from another thread since the first look: look again.
+      MSG arrived;
+      QueuedMessage arrivedInput;
+      if (!sent_.empty() || TakePosted(&arrived, filter, false, &arrivedInput) != Found::Nothing ||
+          TakeQuit(&arrived, filter, false))
+        continue;
+    }
+    if (!idleDeclined && idleHandler_) {
+      // Asked again after each time it acts; once it declines, the retrieval waits (or gives up).
+      if (RunIdleHandler()) continue;
+      idleDeclined = true;
+    }
+    {
+      std::lock_guard<std::mutex> guard(lock_);
       MSG arrived;
       QueuedMessage arrivedInput;
       if (!sent_.empty() || TakePosted(&arrived, filter, false, &arrivedInput) != Found::Nothing ||

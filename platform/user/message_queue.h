@@ -77,6 +77,12 @@ class MessageQueue {
   // Whether anything could still produce a message without another thread's help.
   bool HasTimersOrWatches();
 
+  // Called when a retrieval of this thread finds nothing: by any loop (the application's, a
+  // modal menu, message box or dialog) before it would wait, and by a look that does not wait.
+  // The handler may post or inject; it returns true when it did, and the retrieval looks
+  // again. It is not re-entered from a retrieval it makes itself.
+  void SetIdleHandler(std::function<bool()> handler) { idleHandler_ = std::move(handler); }
+
   UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT interval, TIMERPROC procedure);
   bool KillTimer(HWND window, UINT_PTR id);
   // The procedure of a live timer, so that dispatching WM_TIMER calls only registered ones.
@@ -128,6 +134,7 @@ class MessageQueue {
   void ReplaceInput(uint64_t id, bool cooked, const MSG& message);
   int MillisecondsToNextTimer(const MessageFilter& filter) const;
   void WaitAndRunWatches(int timeout, bool wake);
+  bool RunIdleHandler();
 
   const std::thread::id owner_;
   std::mutex lock_;
@@ -146,6 +153,8 @@ class MessageQueue {
   int wakeWrite_ = -1;
   DWORD lastTime_ = 0;
   POINT lastPosition_ = {0, 0};
+  std::function<bool()> idleHandler_;
+  bool inIdleHandler_ = false;
 
   friend struct QueueOfThread;
 };

@@ -103,6 +103,8 @@ PumpOutcome PumpMessages(const std::function<bool()>& until, int* quitCode) {
   }
 }
 
+void SetIdleHandler(std::function<bool()> handler) { OwnQueue()->SetIdleHandler(std::move(handler)); }
+
 PumpOutcome StepMessage(int* quitCode) {
   MSG message;
   if (!OwnQueue()->Retrieve(&message, {}, true, false)) return PumpOutcome::QueueEmpty;

@@ -340,3 +340,31 @@ TEST_F(MessageQueueTest, WatchedDescriptorsWakeTheWaitAndRunTheirCallback) {
 }
 
 }  // namespace
+
+// The idle handler is a person acting while a loop has nothing to do: it is asked again after
+// every action, its posts are retrieved in order, and a declining handler lets the loop wait.
+TEST_F(MessageQueueTest, IdleHandlerActsWhenALoopFindsNothingUntilItDeclines) {
+  HWND window = Create();
+  int actions = 0;
+  int nestedRetrievals = 0;
+  kwtesting::SetIdleHandler([&] {
+    MSG nested;
+    // A retrieval from inside the handler does not ask the handler again.
+    if (!PeekMessageA(&nested, nullptr, 0, 0, PM_NOREMOVE)) nestedRetrievals++;
+    if (actions == 3) return false;
+    PostMessageA(window, WM_USER + 20 + actions++, 0, 0);
+    return true;
+  });
+  Received().clear();
+  EXPECT_EQ(kwtesting::PumpMessages(), kwtesting::PumpOutcome::QueueEmpty);
+  EXPECT_EQ(ReceivedNumbers(), std::vector<UINT>({WM_USER + 20, WM_USER + 21, WM_USER + 22}));
+  EXPECT_EQ(nestedRetrievals, 4);
+
+  // GetMessageA waits once the handler declines; a timer ends the wait.
+  SetTimer(window, 7, 10, nullptr);
+  MSG message;
+  EXPECT_EQ(GetMessageA(&message, nullptr, 0, 0), TRUE);
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_TIMER));
+  KillTimer(window, 7);
+  kwtesting::SetIdleHandler(nullptr);
+}
