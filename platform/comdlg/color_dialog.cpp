@@ -26,8 +26,8 @@ extern "C" BOOL WINAPI ChooseColorA(LPCHOOSECOLORA dialog) {
     kwplatform::SetDialogError(CDERR_INITIALIZATION);
     return FALSE;
   }
-  std::optional<COLORREF> answer =
-      Presets().Show({dialog->hwndOwner, static_cast<unsigned>(dialog->Flags), dialog->rgbResult});
+  std::optional<COLORREF> answer;
+  Presets().Show({dialog->hwndOwner, static_cast<unsigned>(dialog->Flags), dialog->rgbResult}, &answer);
   if (!answer) return FALSE;
   dialog->rgbResult = *answer & 0x00FFFFFF;
   return TRUE;
@@ -39,5 +39,6 @@ void PresetColorDialogAnswer(COLORREF color) { Presets().Preset(color); }
 void PresetColorDialogCancel() { Presets().Preset(std::nullopt); }
 std::vector<ColorDialogRecord> ColorDialogsShown() { return Presets().Shown(); }
 void ClearColorDialogs() { Presets().Clear(); }
+bool ColorSwatchPoint(HWND, int, POINT*) { return false; }
 
 }  // namespace kwtesting

@@ -42,7 +42,8 @@ BOOL Show(LPOPENFILENAMEA dialog, bool save) {
     entry += pattern.size() + 1;
     record.filter.emplace_back(name, pattern);
   }
-  std::optional<std::string> answer = Presets().Show(std::move(record));
+  std::optional<std::string> answer;
+  Presets().Show(std::move(record), &answer);
   if (!answer) return FALSE;
   std::string path = *answer;
   size_t nameStart = path.find_last_of("\\/");

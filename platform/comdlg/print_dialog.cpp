@@ -93,9 +93,10 @@ BOOL ReturnDefault(LPPRINTDLGA dialog) {
 }
 
 BOOL Show(LPPRINTDLGA dialog) {
-  std::optional<kwtesting::PrintDialogAnswer> answer = Presets().Show(
+  std::optional<kwtesting::PrintDialogAnswer> answer;
+  Presets().Show(
       {dialog->hwndOwner, static_cast<unsigned>(dialog->Flags), dialog->nFromPage, dialog->nToPage, dialog->nMinPage,
-       dialog->nMaxPage, dialog->nCopies, dialog->hDevMode != nullptr && dialog->hDevNames != nullptr});
+       dialog->nMaxPage, dialog->nCopies, dialog->hDevMode != nullptr && dialog->hDevNames != nullptr}, &answer);
   if (!answer) return FALSE;
   DEVMODEA mode = SettingsFrom(dialog->hDevMode);
   const int copies = std::clamp(answer->copies, 1, 9999);

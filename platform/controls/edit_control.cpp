@@ -421,6 +421,9 @@ LRESULT HandleMessage(const std::shared_ptr<EditControl>& shared, UINT message, 
       HandleCharacter(control, wParam);
       return 0;
     }
+    case WM_GETDLGCODE:
+      // In a dialog, a field takes typing and the arrows; a multi-line one every key.
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (IsMultiLine(control) ? DLGC_WANTALLKEYS : 0);
     case WM_LBUTTONDOWN: {
       if (GetFocus() != window) SetFocus(window);
       ChangeWatch watch(shared);

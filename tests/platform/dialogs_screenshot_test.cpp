@@ -1,0 +1,74 @@
+// Screenshots of the dialogs as a person sees them, saved in the test's folder for a look:
+// message_box.png and message_box_icons.png so far, each checked for its icon's colours.
+#include <cstdio>
+
+#include "tests/platform/dialog_test_support.h"
+
+namespace {
+
+using namespace dialogtest;
+
+class DialogsScreenshotTest : public DialogTest {
+ protected:
+  static bool Saved(const char* file) {
+    FILE* saved = std::fopen(file, "rb");
+    if (saved == nullptr) return false;
+    std::fclose(saved);
+    return true;
+  }
+
+  static int CountIconPixels(HWND box, COLORREF colour) {
+    HWND icon = GetDlgItem(box, 20);
+    return icon ? CountPixels(icon, (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour)) : 0;
+  }
+};
+
+TEST_F(DialogsScreenshotTest, MessageBox) {
+  std::remove("message_box.png");
+  Script({Check([](HWND box) {
+            EXPECT_GT(CountIconPixels(box, RGB(0, 0, 255)), 10) << "the blue question mark";
+            EXPECT_TRUE(kwtesting::SaveScreenPng("message_box.png"));
+          }),
+          Press(VK_ESCAPE)});
+  MessageBoxA(owner_, "The document \"Untitled\" has changed.\r\nDo you want to save the changes?", "KW App",
+              MB_YESNOCANCEL | MB_ICONQUESTION);
+  EXPECT_TRUE(Saved("message_box.png"));
+}
+
+TEST_F(DialogsScreenshotTest, MessageBoxIcons) {
+  struct Icon {
+    UINT type;
+    COLORREF colour;
+    const char* text;
+  };
+  const Icon icons[] = {{MB_ICONHAND, RGB(255, 0, 0), "A hand: the operation failed."},
+                        {MB_ICONEXCLAMATION, RGB(255, 255, 0), "An exclamation mark: take care."},
+                        {MB_ICONASTERISK, RGB(0, 0, 255), "An asterisk: for your information."}};
+  std::remove("message_box_icons.png");
+  int left = 10;
+  std::vector<HWND> kept;
+  for (const Icon& icon : icons) {
+    Script({Check([&](HWND box) {
+              EXPECT_GT(CountIconPixels(box, icon.colour), 30) << icon.text;
+              // The box moves aside and stays on the screen as a copy for the picture.
+              RECT place;
+              GetWindowRect(box, &place);
+              HWND copy = CreateAt(WS_POPUP | WS_VISIBLE, nullptr, left, 10, place.right - place.left,
+                                   place.bottom - place.top);
+              kept.push_back(copy);
+              left += place.right - place.left + 10;
+              HDC from = GetWindowDC(box);
+              HDC to = GetWindowDC(copy);
+              BitBlt(to, 0, 0, place.right - place.left, place.bottom - place.top, from, 0, 0, SRCCOPY);
+              ReleaseDC(copy, to);
+              ReleaseDC(box, from);
+            }),
+            Press(VK_RETURN)});
+    MessageBoxA(owner_, icon.text, "Icons", MB_OK | icon.type);
+  }
+  ShowWindow(owner_, SW_HIDE);
+  kwtesting::PumpMessages();
+  EXPECT_TRUE(kwtesting::SaveScreenPng("message_box_icons.png"));
+}
+
+}  // namespace
