@@ -498,6 +498,15 @@ LRESULT Handle(ListBox& list, UINT message, WPARAM wParam, LPARAM lParam) {
       if (RowAt(list, PointOf(lParam)) >= 0) Notify(list, LBN_DBLCLK);
       return 0;
     case WM_KEYDOWN:
+      if (list.style & LBS_WANTKEYBOARDINPUT) {
+        // The parent sees the key first: -2 means it handled it, -1 the default handling, and
+        // another answer is the row to move to.
+        LRESULT answer = SendMessageA(GetParent(window), WM_VKEYTOITEM,
+                                      MAKEWPARAM(static_cast<WORD>(wParam), static_cast<WORD>(list.caret)),
+                                      reinterpret_cast<LPARAM>(window));
+        if (answer == -2) return 0;
+        if (answer >= 0) return MoveWithKeys(list, static_cast<int>(answer)), 0;
+      }
       HandleKey(list, wParam);
       return 0;
     case WM_CHAR: {

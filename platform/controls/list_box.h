@@ -6,7 +6,8 @@
 // multiple-selection list. With LBS_NOTIFY the parent hears LBN_SELCHANGE when the user changes
 // the selection (never for LB_SETCURSEL), LBN_DBLCLK, and the focus notifications. LBS_SORT
 // keeps the rows in case-insensitive order; LBS_OWNERDRAWFIXED rows are drawn by the parent
-// (WM_DRAWITEM), whose WM_MEASUREITEM gives their height.
+// (WM_DRAWITEM), whose WM_MEASUREITEM gives their height. With LBS_WANTKEYBOARDINPUT the parent
+// sees each key first (WM_VKEYTOITEM).
 #pragma once
 
 #include <memory>

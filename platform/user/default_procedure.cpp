@@ -151,6 +151,8 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
     case WM_CANCELMODE:
       if (GetCapture() == handle) ReleaseCapture();
       return 0;
+    case WM_VKEYTOITEM:
+      return -1;  // the list box handles the key itself
     default:
       return 0;
   }

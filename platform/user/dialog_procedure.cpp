@@ -127,7 +127,7 @@ LRESULT DefaultHandling(HWND dialog, DialogState& state, UINT message, WPARAM wP
 // Messages whose dialog procedure's answer is the result itself; for the others a procedure
 // that handles one leaves the result in DWL_MSGRESULT.
 bool AnswersDirectly(UINT message) {
-  return message == WM_INITDIALOG || message == WM_CTLCOLORSTATIC || message == WM_CTLCOLOREDIT ||
+  return message == WM_INITDIALOG || message == WM_VKEYTOITEM || message == WM_CTLCOLORSTATIC || message == WM_CTLCOLOREDIT ||
          message == WM_CTLCOLORLISTBOX || message == WM_CTLCOLORBTN || message == WM_CTLCOLORDLG;
 }
 

@@ -88,7 +88,40 @@ void DrawExclamation(HDC dc, int x, int y) {
   Shape(dc, x, y, {{12, 21}, {16, 21}, {16, 24}, {12, 24}}, Black, Black);
 }
 
+void DrawFolder(HDC dc, int x, int y, COLORREF outline, COLORREF fill) {
+  // The tab on the top left, then the body.
+  Shape(dc, x, y, {{1, 3}, {5, 3}, {6, 4}, {6, 5}, {1, 5}}, outline, fill);
+  Shape(dc, x, y, {{1, 5}, {14, 5}, {14, 13}, {1, 13}}, outline, fill);
+  Shape(dc, x, y, {{2, 6}, {13, 6}, {13, 6}, {2, 6}}, White, White);
+}
+
+void DrawDocument(HDC dc, int x, int y) {
+  Shape(dc, x, y, {{3, 1}, {10, 1}, {13, 4}, {13, 14}, {3, 14}}, Black, White);
+  Shape(dc, x, y, {{10, 1}, {10, 4}, {13, 4}}, Black, White);
+  // Lines of text.
+  for (int line = 6; line <= 12; line += 2) Shape(dc, x, y, {{5, line}, {11, line}, {11, line}, {5, line}}, Shadow, Shadow);
+}
+
+void DrawUpFolder(HDC dc, int x, int y, bool enabled) {
+  COLORREF outline = enabled ? Black : Shadow;
+  DrawFolder(dc, x, y + 1, outline, enabled ? RGB(255, 255, 0) : RGB(192, 192, 192));
+  // An arrow pointing up over the folder's body.
+  COLORREF arrow = enabled ? Black : Shadow;
+  Shape(dc, x, y, {{8, 6}, {11, 9}, {9, 9}, {9, 12}, {7, 12}, {7, 9}, {5, 9}}, arrow, arrow);
+}
+
 }  // namespace
+
+void DrawSmallGlyph(HDC dc, int left, int top, SmallGlyph glyph, bool enabled) {
+  switch (glyph) {
+    case SmallGlyph::Folder:
+      return DrawFolder(dc, left, top, Black, RGB(255, 255, 0));
+    case SmallGlyph::Document:
+      return DrawDocument(dc, left, top);
+    case SmallGlyph::UpFolder:
+      return DrawUpFolder(dc, left, top, enabled);
+  }
+}
 
 void DrawStandardIcon(HDC dc, int left, int top, StandardIcon icon) {
   switch (icon) {

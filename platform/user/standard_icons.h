@@ -14,4 +14,12 @@ constexpr int StandardIconSize = 32;
 
 void DrawStandardIcon(HDC dc, int left, int top, StandardIcon icon);
 
+// The small 16 x 16 glyphs of the file dialogs: a yellow folder, a white document with a
+// folded corner, and a folder with an arrow pointing up (the way to the folder above).
+enum class SmallGlyph { Folder, Document, UpFolder };
+
+constexpr int SmallGlyphSize = 16;
+
+void DrawSmallGlyph(HDC dc, int left, int top, SmallGlyph glyph, bool enabled = true);
+
 }  // namespace kwplatform

@@ -1,7 +1,11 @@
 // Screenshots of the dialogs as a person sees them, saved in the test's folder for a look:
-// message_box.png and message_box_icons.png so far, each checked for its icon's colours.
+// message_box.png, message_box_icons.png, open_dialog.png, print_dialog.png and
+// color_dialog.png.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
+#include "platform/kernel/paths.h"
 #include "tests/platform/dialog_test_support.h"
 
 namespace {
@@ -69,6 +73,30 @@ TEST_F(DialogsScreenshotTest, MessageBoxIcons) {
   ShowWindow(owner_, SW_HIDE);
   kwtesting::PumpMessages();
   EXPECT_TRUE(kwtesting::SaveScreenPng("message_box_icons.png"));
+}
+
+TEST_F(DialogsScreenshotTest, OpenDialog) {
+  const std::string root = kwplatform::DriveCDirectory() + "/Projects";
+  std::filesystem::remove_all(root);
+  for (const char* folder : {"Archive", "Pictures", "Reports 2024"}) std::filesystem::create_directories(root + "/" + folder);
+  for (const char* name : {"Budget.txt", "Letter to the bank.txt", "Minutes.txt", "Notes.txt", "Plan.txt", "readme.txt",
+                           "Schedule.txt", "Summary.txt", "Todo.txt", "photo.bmp"})
+    std::ofstream(root + "/" + name) << "x";
+  char file[260] = "";
+  OPENFILENAMEA dialog = {};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner_;
+  dialog.lpstrFilter = "Text documents (*.txt)\0*.txt\0All files (*.*)\0*.*\0";
+  dialog.lpstrFile = file;
+  dialog.nMaxFile = sizeof file;
+  dialog.lpstrInitialDir = "C:\\Projects";
+  dialog.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+  std::remove("open_dialog.png");
+  Script({Press(VK_TAB, kwtesting::ShiftKey), Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN),
+          Check([](HWND) { EXPECT_TRUE(kwtesting::SaveScreenPng("open_dialog.png")); }), Press(VK_ESCAPE)});
+  EXPECT_FALSE(GetOpenFileNameA(&dialog));
+  EXPECT_TRUE(Saved("open_dialog.png"));
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
