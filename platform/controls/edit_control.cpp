@@ -245,6 +245,11 @@ void HandleCharacter(EditControl& control, WPARAM code) {
     return;
   }
   if (static_cast<unsigned char>(character) < 0x20) return;
+  // A numbers-only field refuses anything but digits.
+  if ((StyleOf(control) & ES_NUMBER) && (character < '0' || character > '9')) {
+    MessageBeep(0);
+    return;
+  }
   ReplaceSelection(control, std::string_view(&character, 1), TextEditor::UndoMode::Typing);
 }
 

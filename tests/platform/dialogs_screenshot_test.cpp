@@ -99,4 +99,34 @@ TEST_F(DialogsScreenshotTest, OpenDialog) {
   std::filesystem::remove_all(root);
 }
 
+TEST_F(DialogsScreenshotTest, PrintDialog) {
+  PRINTDLGA dialog = {};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner_;
+  dialog.Flags = PD_NOSELECTION | PD_COLLATE;
+  dialog.nMinPage = 1;
+  dialog.nMaxPage = 20;
+  dialog.nCopies = 2;
+  std::remove("print_dialog.png");
+  Script({Press('F', kwtesting::AltKey), Type("3"), Press(VK_TAB), Type("7"),
+          Check([](HWND) { EXPECT_TRUE(kwtesting::SaveScreenPng("print_dialog.png")); }), Press(VK_ESCAPE)});
+  EXPECT_FALSE(PrintDlgA(&dialog));
+  EXPECT_TRUE(Saved("print_dialog.png"));
+}
+
+TEST_F(DialogsScreenshotTest, ColorDialog) {
+  COLORREF custom[16];
+  for (int index = 0; index < 16; index++) custom[index] = index < 3 ? RGB(40 * index, 90, 200 - 30 * index) : RGB(255, 255, 255);
+  CHOOSECOLORA dialog = {};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner_;
+  dialog.rgbResult = RGB(0, 128, 192);
+  dialog.lpCustColors = custom;
+  dialog.Flags = CC_RGBINIT | CC_FULLOPEN;
+  std::remove("color_dialog.png");
+  Script({Check([](HWND) { EXPECT_TRUE(kwtesting::SaveScreenPng("color_dialog.png")); }), Press(VK_ESCAPE)});
+  EXPECT_FALSE(ChooseColorA(&dialog));
+  EXPECT_TRUE(Saved("color_dialog.png"));
+}
+
 }  // namespace
