@@ -554,7 +554,7 @@ std::shared_ptr<ListBox> ListBoxOf(HWND window) { return lists.Find(window); }
 int RowsShown(const ListBox& list) {
   RECT client;
   GetClientRect(list.window, &client);
-  return std::max(1, (client.bottom - client.top) / std::max(1, list.itemHeight));
+  return std::max<int>(1, (client.bottom - client.top) / std::max(1, list.itemHeight));
 }
 
 RECT RowRectangle(const ListBox& list, int row) {

@@ -15,7 +15,7 @@ namespace {
 
 struct DialogState {
   DLGPROC procedure = nullptr;
-  WORD defaultId = 0;          // set by DM_SETDEFID; 0: the first default push button's
+  WORD defaultId = 0;          // DM_SETDEFID's; 0: the first push button that shows as the default
   HWND savedFocus = nullptr;   // the control that had the focus when the dialog was last active
   void* data = nullptr;        // the dialog procedure's own
   bool ended = false;          // EndDialog was called
@@ -218,6 +218,9 @@ HWND CreateDialogWindow(const DialogDescription& description) {
     }
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), FALSE);
   }
+  // The first default push button is the dialog's default button, whichever button shows as
+  // the default later while it has the focus.
+  if (HWND button = FindDefaultButton(dialog)) StateOf(dialog)->defaultId = static_cast<WORD>(GetDlgCtrlID(button));
   // The focus goes to the first tab stop when the dialog shows, unless the procedure set it.
   HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
   if (SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), description.parameter)) {
