@@ -9,7 +9,7 @@
   X(DWORD, DS_SETFONT, 0x40L)                \
   X(DWORD, DS_MODALFRAME, 0x80L)             \
   X(DWORD, DS_CENTER, 0x0800L)               \
-  X(UINT, WM_VKEYTOITEM, 0x0026)             \
+  X(UINT, WM_VKEYTOITEM, 0x002E)             \
   X(UINT, WM_NEXTDLGCTL, 0x0028)             \
   X(UINT, WM_MEASUREITEM, 0x002C)            \
   X(UINT, WM_GETDLGCODE, 0x0087)             \

@@ -200,9 +200,11 @@ HWND CreateDialogWindow(const DialogDescription& description) {
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
   RECT place = CenteredOver(description.owner, width, height);
+  // A window tree lives on one thread here: an owner of another thread is only centred over.
+  HWND owner = LookUpOwnWindow(description.owner) ? description.owner : nullptr;
   HWND dialog = CreateWindowExA(description.exStyle, DialogClassName, description.caption.c_str(),
-                                description.style & ~WS_VISIBLE, place.left, place.top, width, height,
-                                description.owner, nullptr, nullptr, nullptr);
+                                description.style & ~WS_VISIBLE, place.left, place.top, width, height, owner,
+                                nullptr, nullptr, nullptr);
   if (dialog == nullptr) return nullptr;
   StateOf(dialog)->procedure = description.procedure;
   for (const DialogItem& item : description.items) {

@@ -3,6 +3,8 @@
 // nothing can answer it.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "tests/platform/dialog_test_support.h"
 
 namespace {
@@ -206,6 +208,16 @@ TEST_F(MessageBoxTest, WithNothingToAnswerItTheBoxGivesItsDefaultButtonAndSaysSo
     EXPECT_NE(errors.find("no input can reach this message box; " + std::string(unanswered.note)), std::string::npos)
         << errors;
   }
+  EXPECT_TRUE(IsWindowEnabled(owner_));
+}
+
+// A box shown by another thread over a window of this one: the window tree of a thread is its
+// own, so the box has no owner there, is centred over the window and still answers.
+TEST_F(MessageBoxTest, ABoxOfAnotherThreadOverThisThreadsWindow) {
+  int answer = 0;
+  std::thread other([&] { answer = MessageBoxA(owner_, "From a thread", "Thread", MB_OKCANCEL | MB_DEFBUTTON2); });
+  other.join();
+  EXPECT_EQ(answer, IDCANCEL) << "nothing can answer it there: its default button";
   EXPECT_TRUE(IsWindowEnabled(owner_));
 }
 
