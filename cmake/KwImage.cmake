@@ -89,7 +89,7 @@ endfunction()
 # ENGINE replaces kwrun (an engine with test classes of its own, say).
 #
 # The production form runs the engine that carries the image; the development form runs kwrun
-# in a directory holding the development files. The exit code defaults to 1, a normal end.
+# in a directory holding the development files. The exit code defaults to 0, a normal end.
 function(kw_image_test name)
   cmake_parse_arguments(ARG "" "FORM;TRACE;STDERR;EXIT;ENGINE" "SOURCES;RESOURCES;PLUGINS;ARGUMENTS;FILES" ${ARGN})
   if(NOT KW_PRODUCT_BUILD)
@@ -102,7 +102,7 @@ function(kw_image_test name)
     set(ARG_FORM production)
   endif()
   if(NOT DEFINED ARG_EXIT)
-    set(ARG_EXIT 1)
+    set(ARG_EXIT 0)
   endif()
   set(definitions -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR} -DEXPECTED_EXIT=${ARG_EXIT}
       -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/runs/${name})
