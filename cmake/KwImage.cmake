@@ -84,7 +84,7 @@ endfunction()
 #   kw_image_test(<name> SOURCES <file>... [FORM production|development|windows] [RESOURCES <file>...]
 #                 [PLUGINS <file>...] [TRACE <expected trace file>] [STDERR <regular expression>]
 #                 [EXIT <code>] [ARGUMENTS <argument>...] [FILES <file>...] [ENGINE <target>]
-#                 [WINDOWS_ENGINE <file>])
+#                 [WINDOWS_ENGINE <file>] [LAUNCHER])
 #
 # FILES are copied into the directory the application runs in (libraries it loads, say), or in
 # the windows form next to the program. ENGINE replaces kwrun (an engine with test classes of its
@@ -93,11 +93,12 @@ endfunction()
 # The production form runs the engine that carries the image; the development form runs kwrun
 # in a directory holding the development files; the windows form appends the image to a copy of
 # WINDOWS_ENGINE (a Windows executable with the "PICKLE"/101 locator, as the development system
-# makes applications) and runs "kwrun app/app.exe ARGUMENTS..." in the run directory. The exit
-# code defaults to 0, a normal end.
+# makes applications) and runs "kwrun app/app.exe ARGUMENTS..." in the run directory. LAUNCHER
+# runs kwrun through the native launcher (build/product/native/kwrun), which starts the engine.
+# The exit code defaults to 0, a normal end.
 function(kw_image_test name)
-  cmake_parse_arguments(ARG "" "FORM;TRACE;STDERR;EXIT;ENGINE;WINDOWS_ENGINE" "SOURCES;RESOURCES;PLUGINS;ARGUMENTS;FILES"
-                        ${ARGN})
+  cmake_parse_arguments(ARG "LAUNCHER" "FORM;TRACE;STDERR;EXIT;ENGINE;WINDOWS_ENGINE"
+                        "SOURCES;RESOURCES;PLUGINS;ARGUMENTS;FILES" ${ARGN})
   if(NOT KW_PRODUCT_BUILD)
     return()
   endif()
@@ -139,6 +140,10 @@ function(kw_image_test name)
   if(ARG_FILES)
     string(REPLACE ";" "|" files "${ARG_FILES}")
     list(APPEND definitions "-DFILES=${files}")
+  endif()
+  if(ARG_LAUNCHER)
+    list(FILTER definitions EXCLUDE REGEX "^-D(EMULATOR|PROGRAM)=")
+    list(APPEND definitions -DPROGRAM=${CMAKE_BINARY_DIR}/native/kwrun)
   endif()
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} ${definitions} -P ${PROJECT_SOURCE_DIR}/cmake/run_image_test.cmake)
 endfunction()
