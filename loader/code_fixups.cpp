@@ -81,8 +81,7 @@ const LibraryResolver& SystemLibraryResolver() {
   return resolver;
 }
 
-CodeFixupRead ReadCodeFixupRecord(const uint8_t* stream, uint32_t length, uint32_t& position,
-                                  CodeFixupRecord& record) {
+CodeFixupRead ReadCodeFixupRecord(const uint8_t* stream, uint32_t length, uint32_t& position, CodeFixupRecord& record) {
   while (position < length) {
     record.start = position;
     record.kind = stream[position++];

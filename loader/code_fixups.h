@@ -21,8 +21,7 @@ enum class CodeFixupRead { Record, End, Truncated };
 
 // Reads the next record from position, skipping bytes of other kinds; Truncated (record.start
 // set) when a record runs past the end of the stream.
-CodeFixupRead ReadCodeFixupRecord(const uint8_t* stream, uint32_t length, uint32_t& position,
-                                  CodeFixupRecord& record);
+CodeFixupRead ReadCodeFixupRecord(const uint8_t* stream, uint32_t length, uint32_t& position, CodeFixupRecord& record);
 
 // Calls visit(site) for each site of a chain in the code, reading each site's link before the
 // visit may overwrite it. False when a site lies outside the code, does not follow a call

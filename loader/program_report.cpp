@@ -84,9 +84,10 @@ ImageBlocks BlocksOfProgram(const kwplatform::ProgramModule& program) {
 }
 
 bool BlocksOfFolder(const std::string& folder, ImageBlocks& blocks, std::string& missing) {
-  const std::pair<const char*, std::vector<uint8_t>*> files[] = {
-      {"code1.dat", &blocks.code}, {"code2.dat", &blocks.codeFixups}, {"data1.dat", &blocks.data},
-      {"data2.dat", &blocks.dataRelocations}};
+  const std::pair<const char*, std::vector<uint8_t>*> files[] = {{"code1.dat", &blocks.code},
+                                                                 {"code2.dat", &blocks.codeFixups},
+                                                                 {"data1.dat", &blocks.data},
+                                                                 {"data2.dat", &blocks.dataRelocations}};
   for (const auto& [name, block] : files) {
     if (!kwplatform::ReadHostFile(folder + "/" + name, *block)) {
       missing = name;
@@ -127,7 +128,8 @@ void ReportCalls(const ImageBlocks& blocks, FILE* out) {
   }
   std::vector<FoundPlugin> plugins = FindEmbeddedPlugins(blocks.data);
   if (plugins.empty()) fprintf(out, "Plug-ins: none\n");
-  for (const FoundPlugin& plugin : plugins) fprintf(out, "Plug-in: %s (%u bytes)\n", plugin.fileName.c_str(), plugin.size);
+  for (const FoundPlugin& plugin : plugins)
+    fprintf(out, "Plug-in: %s (%u bytes)\n", plugin.fileName.c_str(), plugin.size);
   if (lacking.empty()) fprintf(out, "Services this engine lacks: none\n");
   for (const std::string& name : lacking) fprintf(out, "Service this engine lacks: %s\n", name.c_str());
 }
@@ -188,9 +190,9 @@ std::vector<FoundPlugin> FindEmbeddedPlugins(std::span<const uint8_t> data) {
       if (!IsPrintableName(data.data() + node + PluginNodeHeaderSize + 1, nameLength) ||
           kwplatform::ReadPeHeaders(data.subspan(library, size), info) != kwplatform::PeError::None)
         continue;
-      plugins.push_back({std::string(reinterpret_cast<const char*>(data.data()) + node + PluginNodeHeaderSize + 1,
-                                     nameLength),
-                         size});
+      plugins.push_back(
+          {std::string(reinterpret_cast<const char*>(data.data()) + node + PluginNodeHeaderSize + 1, nameLength),
+           size});
       break;
     }
   }

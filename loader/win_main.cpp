@@ -22,7 +22,6 @@ extern "C" int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   InstallWindowSystem();
   // An engine that carries an application is that application: its command line is the
   // application's own. The bare engine is kwrun, with its options and a program to run.
-  if (EngineCarriesApplication())
-    return LoadApplicationImage() ? kwplatform::ExitNormal : kwplatform::ExitLoadFailure;
+  if (EngineCarriesApplication()) return LoadApplicationImage() ? kwplatform::ExitNormal : kwplatform::ExitLoadFailure;
   return RunKwrunCommand(kwplatform::HostArguments());
 }

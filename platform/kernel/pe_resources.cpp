@@ -29,9 +29,7 @@ std::span<const uint8_t> ResourceTree(std::span<const uint8_t> file, const PeIma
   return file.subspan(offset, info.resources.size);
 }
 
-char FoldCase(uint16_t c) {
-  return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-}
+char FoldCase(uint16_t c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
 
 // Whether the entry's name is the key: its id, or its counted UTF-16 string.
 bool NameMatches(std::span<const uint8_t> tree, uint32_t name, const PeResourceKey& key) {
@@ -58,7 +56,8 @@ bool ReadDirectory(std::span<const uint8_t> tree, uint32_t offset, DirectoryEntr
   if (!ReadAt(tree, offset, directory)) return false;
   entries.first = uint64_t{offset} + sizeof(directory);
   entries.count = uint32_t{directory.numberOfNamedEntries} + directory.numberOfIdEntries;
-  return entries.count * uint64_t{sizeof(ResourceDirectoryEntry)} <= tree.size() - std::min<uint64_t>(entries.first, tree.size());
+  return entries.count * uint64_t{sizeof(ResourceDirectoryEntry)} <=
+         tree.size() - std::min<uint64_t>(entries.first, tree.size());
 }
 
 // The subdirectory of the entry matching key (any entry when key is null).
@@ -94,7 +93,8 @@ PeResourceLookup FindPeResource(std::span<const uint8_t> file, const PeImageInfo
     if (lookup != PeResourceLookup::Found) return lookup;
   }
   ResourceDataEntry data;
-  if ((entry.target & ResourceTargetIsDirectory) || !ReadAt(tree, entry.target, data)) return PeResourceLookup::Malformed;
+  if ((entry.target & ResourceTargetIsDirectory) || !ReadAt(tree, entry.target, data))
+    return PeResourceLookup::Malformed;
   uint32_t offset = 0;
   if (!PeFileOffset(info, data.dataRva, data.size, offset)) return PeResourceLookup::Malformed;
   found = {offset, data.size};

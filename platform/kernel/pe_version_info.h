@@ -11,8 +11,8 @@
 namespace kwplatform {
 
 struct PeVersionInfo {
-  std::string fileVersion;     // "1.2.3.4" from the fixed part; empty without one
-  std::string productVersion;  // likewise
+  std::string fileVersion;                                   // "1.2.3.4" from the fixed part; empty without one
+  std::string productVersion;                                // likewise
   std::vector<std::pair<std::string, std::string>> strings;  // name and value in UTF-8, in file order
 };
 

@@ -43,7 +43,8 @@ std::string DescribeOtherMzFile(std::span<const uint8_t> file, PeError error) {
       if (newHeader >= pe::DosHeaderSize && newHeader <= file.size() - 2) {
         std::string_view signature(reinterpret_cast<const char*>(file.data()) + newHeader, 2);
         if (signature == "NE") return "a 16-bit Windows program, which this engine cannot run";
-        if (signature == "LE" || signature == "LX") return "an OS/2 or DOS-extended program, which this engine cannot run";
+        if (signature == "LE" || signature == "LX")
+          return "an OS/2 or DOS-extended program, which this engine cannot run";
       }
       return "a DOS program, which this engine cannot run";
     }
@@ -133,7 +134,9 @@ std::string FindLocatorRecord(std::span<const uint8_t> file, LocatorMarker marke
     kind = ProgramFileKind::WindowsExecutable;
     return FindExecutableLocator(file, pe, locatorOffset);
   }
-  if (StartsWith(file, "\x7F" "ELF")) {
+  if (StartsWith(file,
+                 "\x7F"
+                 "ELF")) {
     kind = ProgramFileKind::Engine;
     return FindEngineRecord(file, marker, locatorOffset);
   }

@@ -32,10 +32,10 @@ struct ImageBlockSizes {
 
 struct ProgramFile {
   ProgramFileKind kind = ProgramFileKind::WindowsExecutable;
-  PeImageInfo pe;                // WindowsExecutable only
-  uint32_t locatorOffset = 0;    // file offset of the locator's 8 bytes
+  PeImageInfo pe;              // WindowsExecutable only
+  uint32_t locatorOffset = 0;  // file offset of the locator's 8 bytes
   uint32_t imageOffset = 0;
-  uint32_t imageSize = 0;        // the four blocks with their length words
+  uint32_t imageSize = 0;  // the four blocks with their length words
   ImageBlockSizes blocks;
   uint32_t resourceBlockOffset = NoProjectResources;
   uint32_t resourceCount = 0;

@@ -43,7 +43,8 @@ bool IsLocator(LPCSTR name, LPCSTR type) {
 }
 
 kwplatform::PeResourceKey KeyOf(LPCSTR key) {
-  if (IS_INTRESOURCE(key)) return kwplatform::PeResourceKey::Id(static_cast<uint16_t>(reinterpret_cast<ULONG_PTR>(key)));
+  if (IS_INTRESOURCE(key))
+    return kwplatform::PeResourceKey::Id(static_cast<uint16_t>(reinterpret_cast<ULONG_PTR>(key)));
   // "#123" names the integer id, as in Win32.
   if (key[0] == '#') return kwplatform::PeResourceKey::Id(static_cast<uint16_t>(strtoul(key + 1, nullptr, 10)));
   return kwplatform::PeResourceKey::Name(key);

@@ -12,7 +12,8 @@ namespace {
 
 // The lowest group icon id of the program, 0 when it has none.
 uint16_t LowestGroup(const ProgramModule& program) {
-  std::vector<uint16_t> ids = PeResourceIds(program.bytes, program.file.pe, PeResourceKey::Id(pe::ResourceTypeGroupIcon));
+  std::vector<uint16_t> ids =
+      PeResourceIds(program.bytes, program.file.pe, PeResourceKey::Id(pe::ResourceTypeGroupIcon));
   return ids.empty() ? 0 : ids.front();
 }
 

@@ -35,7 +35,8 @@ uint64_t RowBytes(uint64_t width, uint32_t bitCount) { return ((width * bitCount
 
 bool DecodePng(std::span<const uint8_t> resource, IconImage& image) {
   int width = 0, height = 0, channels = 0;
-  stbi_uc* rgba = stbi_load_from_memory(resource.data(), static_cast<int>(resource.size()), &width, &height, &channels, 4);
+  stbi_uc* rgba =
+      stbi_load_from_memory(resource.data(), static_cast<int>(resource.size()), &width, &height, &channels, 4);
   if (rgba == nullptr) return false;
   bool fits = width > 0 && height > 0 && width <= LargestIcon && height <= LargestIcon;
   if (fits) {

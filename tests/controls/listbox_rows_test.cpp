@@ -92,11 +92,16 @@ TEST_F(ListboxTest, RowServicesOutsideTheRowsRaiseOutOfBounds) {
   Open();
   AddRows({"only"});
   RuntimeObject* list = List();
-  EXPECT_EXIT(RuntimeGetRow(list, 1), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException), "OutOfBoundsException");
-  EXPECT_EXIT(RuntimeRemoveRow(list, -1), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException), "OutOfBoundsException");
-  EXPECT_EXIT(RuntimeSetRow(list, 5, nullptr), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException), "OutOfBoundsException");
-  EXPECT_EXIT(listCellTypeGetter(list, 1, 0), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException), "OutOfBoundsException");
-  EXPECT_EXIT(listCellCheckSetter(list, 2, 0, true), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException), "OutOfBoundsException");
+  EXPECT_EXIT(RuntimeGetRow(list, 1), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
+              "OutOfBoundsException");
+  EXPECT_EXIT(RuntimeRemoveRow(list, -1), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
+              "OutOfBoundsException");
+  EXPECT_EXIT(RuntimeSetRow(list, 5, nullptr), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
+              "OutOfBoundsException");
+  EXPECT_EXIT(listCellTypeGetter(list, 1, 0), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
+              "OutOfBoundsException");
+  EXPECT_EXIT(listCellCheckSetter(list, 2, 0, true), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
+              "OutOfBoundsException");
 }
 
 TEST_F(ListboxTest, WithoutAPaneTheServicesChangeOnlyTheObject) {

@@ -14,7 +14,7 @@
 #include "platform/kernel/exit_status.h"
 
 // Raising without an application handler ends the process with the class named.
-#define EXPECT_RAISES(statement, className)          \
+#define EXPECT_RAISES(statement, className)                                             \
   EXPECT_EXIT(statement, ::testing::ExitedWithCode(kwplatform::ExitUnhandledException), \
               "An exception of class " className " was not handled")
 

@@ -119,7 +119,8 @@ TEST_F(ExceptionUnwindTest, AbandonedFrameReleasesItsLocalsAndFirstSlot) {
 }
 
 TEST_F(ExceptionUnwindTest, UnhandledExceptionsEndTheProcess) {
-  EXPECT_EXIT(RuntimeRaiseException(New(ExceptionKind::IllegalCast)), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
+  EXPECT_EXIT(RuntimeRaiseException(New(ExceptionKind::IllegalCast)),
+              ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
               "KW App: An exception of class IllegalCastException was not handled.\rThe application must shut down.");
   EXPECT_EXIT(
       {
@@ -127,14 +128,15 @@ TEST_F(ExceptionUnwindTest, UnhandledExceptionsEndTheProcess) {
         RuntimeRaiseException(New(ExceptionKind::End));
       },
       ::testing::ExitedWithCode(0), "^before\n$");
-  EXPECT_EXIT(RuntimeNilObject(), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException), "class NilObjectException was not handled");
+  EXPECT_EXIT(RuntimeNilObject(), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
+              "class NilObjectException was not handled");
 }
 
 TEST_F(ExceptionUnwindTest, DamagedFrameChainsEndTheWalkWithoutAFault) {
-  EXPECT_EXIT(RaiseWithBrokenReturn(New(ExceptionKind::Runtime)), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
-              "class RuntimeException was not handled");
-  EXPECT_EXIT(RaiseWithBrokenFrame(New(ExceptionKind::Runtime)), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
-              "class RuntimeException was not handled");
+  EXPECT_EXIT(RaiseWithBrokenReturn(New(ExceptionKind::Runtime)),
+              ::testing::ExitedWithCode(kwplatform::ExitUnhandledException), "class RuntimeException was not handled");
+  EXPECT_EXIT(RaiseWithBrokenFrame(New(ExceptionKind::Runtime)),
+              ::testing::ExitedWithCode(kwplatform::ExitUnhandledException), "class RuntimeException was not handled");
 }
 
 }  // namespace

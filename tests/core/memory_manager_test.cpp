@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/testing/testing.h"
 #include "platform/kernel/exit_status.h"
+#include "platform/testing/testing.h"
 
 namespace {
 
@@ -180,7 +180,8 @@ TEST_F(OutOfMemoryDeathTest, FailedChunkEndsTheProcessWithTheMessage) {
         kwtesting::FailHeapAllocationsAfter(0);
         for (int block = 0; block < 40; block++) SmallAlloc(252);
       },
-      ::testing::ExitedWithCode(kwplatform::ExitOutOfMemory), "KW App: This application has run out of memory and must quit now.");
+      ::testing::ExitedWithCode(kwplatform::ExitOutOfMemory),
+      "KW App: This application has run out of memory and must quit now.");
 }
 
 TEST_F(OutOfMemoryDeathTest, FailedLargeBlockAndHandleEndTheProcessToo) {

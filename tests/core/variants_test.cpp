@@ -11,8 +11,8 @@
 #include "core/memory_manager.h"
 #include "core/object_model.h"
 #include "core/runtime_string.h"
-#include "tests/core/core_test_support.h"
 #include "platform/kernel/exit_status.h"
+#include "tests/core/core_test_support.h"
 
 namespace {
 

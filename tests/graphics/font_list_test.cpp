@@ -16,7 +16,8 @@ TEST(FontListTest, NamesTheSystemsTypefacesOnceAndRaisesOutsideTheList) {
   EXPECT_GT(StringLength(first), 0);
   StringRelease(first);
   RegisterExceptionClasses();
-  EXPECT_EXIT(getFontName(count), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException), "OutOfBoundsException");
+  EXPECT_EXIT(getFontName(count), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
+              "OutOfBoundsException");
   EXPECT_EXIT(getFontName(-1), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException), "OutOfBoundsException");
 }
 

@@ -25,7 +25,7 @@ void databaseCommit(void* database);
 
 enum { DownKey = 0x28 };
 
-KW_STRING(file_name, "fruit_list.kwdb");  /* not the query binding test's file: the two run at once */
+KW_STRING(file_name, "fruit_list.kwdb"); /* not the query binding test's file: the two run at once */
 KW_STRING(create, "CREATE TABLE fruit (id integer, name varchar(20), colour varchar(20), price double, "
                   "PRIMARY KEY (id))");
 KW_STRING(insert1, "INSERT INTO fruit (id, name, colour, price) VALUES (1, 'plum', 'purple', 1.25)");

@@ -46,8 +46,8 @@ void kw_main(void) {
   char module[512];
   int length = (int)GetModuleFileNameA(0, module, sizeof module);
   int onDriveZ = length > 3 && module[0] == 'Z' && module[1] == ':' && module[2] == '\\';
-  TraceText(onDriveZ && EndsWith(module, length, "\\app\\app.exe") ? "module: Z:\\...\\app\\app.exe" : "module: ",
-            "", 0);
+  TraceText(onDriveZ && EndsWith(module, length, "\\app\\app.exe") ? "module: Z:\\...\\app\\app.exe" : "module: ", "",
+            0);
 
   /* The command line: the module's path in quotes, then the arguments as typed. */
   const char* line = GetCommandLineA();

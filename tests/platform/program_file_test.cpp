@@ -141,32 +141,95 @@ TEST_F(ProgramFileTest, RefusesFilesThatCarryNoApplication) {
     const char* reason;
   };
   const Case cases[] = {
-      {"text", [] { return Bytes{'h', 'e', 'l', 'l', 'o'}; }, "not a Windows executable"},
+      {"text",
+       [] {
+         return Bytes{'h', 'e', 'l', 'l', 'o'};
+       },
+       "not a Windows executable"},
       {"empty", [] { return Bytes{}; }, "not a Windows executable"},
       {"no locator", [] { return ReadTestFile("plain_program.exe"); }, "no \"PICKLE\"/101 locator"},
       {"unpatched", [&] { return stub; }, "its locator still reads \"PICK\""},
-      {"image offset 0", [&] { Bytes f = application; Put32(f, locator, 0); return f; }, "image offset is 0"},
-      {"image offset outside", [&] { Bytes f = application; Put32(f, locator, static_cast<uint32_t>(f.size())); return f; },
+      {"image offset 0",
+       [&] {
+         Bytes f = application;
+         Put32(f, locator, 0);
+         return f;
+       },
+       "image offset is 0"},
+      {"image offset outside",
+       [&] {
+         Bytes f = application;
+         Put32(f, locator, static_cast<uint32_t>(f.size()));
+         return f;
+       },
        "image offset"},
-      {"truncated image", [&] { Bytes f = application; f.resize(f.size() - 1); return f; }, "truncated"},
-      {"truncated before a block", [&] { Bytes f = application; f.resize(good.imageOffset + 2); return f; },
+      {"truncated image",
+       [&] {
+         Bytes f = application;
+         f.resize(f.size() - 1);
+         return f;
+       },
+       "truncated"},
+      {"truncated before a block",
+       [&] {
+         Bytes f = application;
+         f.resize(good.imageOffset + 2);
+         return f;
+       },
        "truncated before its code block"},
-      {"huge block", [&] { Bytes f = application; Put32(f, good.imageOffset, 0xFFFFFFF0); return f; }, "truncated"},
+      {"huge block",
+       [&] {
+         Bytes f = application;
+         Put32(f, good.imageOffset, 0xFFFFFFF0);
+         return f;
+       },
+       "truncated"},
       {"resource block outside",
-       [&] { Bytes f = application; Put32(f, locator + 4, static_cast<uint32_t>(f.size()) + 9); return f; },
+       [&] {
+         Bytes f = application;
+         Put32(f, locator + 4, static_cast<uint32_t>(f.size()) + 9);
+         return f;
+       },
        "resource block offset"},
-      {"resource count too large", [&] { Bytes f = application; Put32(f, good.resourceBlockOffset, 0x00FFFFFF); return f; },
+      {"resource count too large",
+       [&] {
+         Bytes f = application;
+         Put32(f, good.resourceBlockOffset, 0x00FFFFFF);
+         return f;
+       },
        "resource block is truncated"},
-      {"64-bit", [&] { Bytes f = application; Put16(f, fileHeader, pe::MachineAmd64); return f; }, "64-bit"},
-      {"PE32+", [&] { Bytes f = application; Put16(f, optionalHeader, pe::OptionalHeaderMagicPe32Plus); return f; },
+      {"64-bit",
+       [&] {
+         Bytes f = application;
+         Put16(f, fileHeader, pe::MachineAmd64);
+         return f;
+       },
        "64-bit"},
-      {".NET", [&] { Bytes f = application; Put32(f, optionalHeader + 96 + 14 * 8, 0x1000); Put32(f, optionalHeader + 96 + 14 * 8 + 4, 72); return f; },
+      {"PE32+",
+       [&] {
+         Bytes f = application;
+         Put16(f, optionalHeader, pe::OptionalHeaderMagicPe32Plus);
+         return f;
+       },
+       "64-bit"},
+      {".NET",
+       [&] {
+         Bytes f = application;
+         Put32(f, optionalHeader + 96 + 14 * 8, 0x1000);
+         Put32(f, optionalHeader + 96 + 14 * 8 + 4, 72);
+         return f;
+       },
        ".NET assembly"},
       {"DOS", [&] { return dos; }, "a DOS program"},
       {"16-bit Windows", [&] { return win16; }, "16-bit Windows program"},
       {"DLL", [] { return ReadTestFile("test_library.dll"); }, "(DLL)"},
       {"resource directory outside",
-       [&] { Bytes f = application; Put32(f, optionalHeader + 96 + 2 * 8 + 4, 0x00100000); return f; }, "damaged"},
+       [&] {
+         Bytes f = application;
+         Put32(f, optionalHeader + 96 + 2 * 8 + 4, 0x00100000);
+         return f;
+       },
+       "damaged"},
       {"engine without a record", [&] { return engine; }, "nor an engine"},
       {"engine with two records",
        [&] {
@@ -233,9 +296,7 @@ TEST_F(ProgramFileTest, DecodesEveryKindOfIconImage) {
 int CheckRunningAsProgram(const std::string& path) {
   if (!RunAsProgram(path).empty()) return 1;
   if (ApplicationIconGroup() != 7 || ApplicationIcons().size() != 3) return 2;
-  const struct {
-    int asked, given;
-  } sizes[] = {{16, 16}, {8, 16}, {32, 32}, {20, 32}, {48, 48}, {256, 48}};
+  const struct { int asked, given; } sizes[] = {{16, 16}, {8, 16}, {32, 32}, {20, 32}, {48, 48}, {256, 48}};
   for (const auto& size : sizes)
     if (ApplicationIcon(size.asked).width != size.given) return 3;
   char module[512];

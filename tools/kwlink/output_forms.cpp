@@ -74,7 +74,8 @@ std::vector<uint8_t> BuildProductionFile(const std::string& engineName, std::spa
 
   std::vector<uint8_t> file(engine.begin(), engine.end());
   WriteU32(file, locator, static_cast<uint32_t>(imageOffset));
-  WriteU32(file, locator + 4, resourceBlock.empty() ? kwplatform::NoProjectResources : static_cast<uint32_t>(engine.size()));
+  WriteU32(file, locator + 4,
+           resourceBlock.empty() ? kwplatform::NoProjectResources : static_cast<uint32_t>(engine.size()));
   file.insert(file.end(), resourceBlock.begin(), resourceBlock.end());
   file.insert(file.end(), image.begin(), image.end());
   return file;

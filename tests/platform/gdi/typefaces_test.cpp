@@ -48,8 +48,8 @@ TEST(Typefaces, AnInstalledFamilyIsFoundByItsName) {
   SIZE widths[2];
   const char* faces[] = {"DejaVu Sans", "Arial"};
   for (int index = 0; index < 2; index++) {
-    HFONT font = CreateFontA(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, faces[index]);
+    HFONT font = CreateFontA(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH, faces[index]);
     HGDIOBJ previous = SelectObject(canvas.dc(), font);
     char face[64] = {};
     GetTextFaceA(canvas.dc(), sizeof face, face);
