@@ -128,6 +128,11 @@ int RunKwrunCommand(const std::vector<std::string>& arguments) {
     }
     return UsageError("unknown option " + option);
   }
-  if (index == arguments.size()) return RunImage();  // the development files of the current folder
+  if (index == arguments.size()) {
+    // The development files of the current folder; without them the command was incomplete.
+    struct stat status;
+    if (stat("code1.dat", &status) != 0) return UsageError("no PROGRAM given, and no development files here");
+    return RunImage();
+  }
   return RunProgram(arguments[index], std::span<const std::string>(arguments).subspan(index + 1));
 }
