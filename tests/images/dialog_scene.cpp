@@ -1,9 +1,10 @@
 // The engine of the dialogs image test: kwrun with one more built-in class, "Sys$DialogScene".
 // Its hooks make a folder of documents on drive C and start a person's session: a script of
 // actions that the test interface's idle handler plays whenever the application waits for
-// input, in its main loop or in a dialog's loop. The person chooses menu items, walks the open
-// dialog, reads the message box and quits; what they see goes to the trace and the run folder
-// gets screenshots (main_window.png, open_dialog.png, message_box.png).
+// input, in its main loop, a menu's loop or a dialog's loop. The person chooses menu items with
+// the keyboard, walks the open dialog, reads the message box and quits; what they see goes to
+// the trace and the run folder gets screenshots (main_window.png, menu.png, open_dialog.png,
+// message_box.png).
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -54,16 +55,23 @@ bool PlayNextStep() {
   return true;
 }
 
-// Chooses a menu item as a person would, from the main window's menu bar.
-Step Choose(std::vector<std::string> path) {
-  return [path] {
-    if (kwtesting::FrontDialog() != nullptr || MainWindow() == nullptr) return false;
-    std::string shown = path[0];
-    for (size_t index = 1; index < path.size(); index++) shown += " > " + path[index];
-    Trace("person chooses " + shown);
-    kwtesting::ChooseMenuItem(MainWindow(), path);
-    return true;
-  };
+// Chooses a menu item as a person would with the keyboard: Alt and the bar entry's access
+// letter open its menu, then the item's access letter chooses it.
+std::vector<Step> Choose(char entryKey, char itemKey, std::string shown) {
+  return {[=] {
+            if (kwtesting::FrontDialog() != nullptr || MainWindow() == nullptr || kwtesting::DescribeMenuLoop().running)
+              return false;
+            Trace("person presses Alt+" + std::string(1, entryKey) + " then " + std::string(1, itemKey) + ": " + shown);
+            kwtesting::PressKey(entryKey, kwtesting::AltKey);
+            return true;
+          },
+          [=] {
+            kwtesting::MenuLoopDescription loop = kwtesting::DescribeMenuLoop();
+            if (!loop.running || loop.popups.empty()) return false;
+            if (shown == "File > Open...") Screenshot("menu.png");
+            kwtesting::TypeText(std::string(1, static_cast<char>(itemKey + ('a' - 'A'))));
+            return true;
+          }};
 }
 
 // Waits for a dialog with the caption, then looks at it.
@@ -123,12 +131,16 @@ int32_t PrepareFolder(RuntimeObject*) {
 }
 
 int32_t Play(RuntimeObject*) {
+  auto open = Choose('F', 'O', "File > Open...");
+  auto about = Choose('H', 'A', "Help > About Notes");
+  auto quit = Choose('F', 'Q', "File > Quit");
   script = {
       [] {
         Screenshot("main_window.png");
         return true;
       },
-      Choose({"File", "Open..."}),
+      open[0],
+      open[1],
       WhenDialog("Open",
                  [](HWND) {
                    Trace("the open dialog is up");
@@ -151,9 +163,11 @@ int32_t Play(RuntimeObject*) {
         Screenshot("open_dialog.png");
         Press(VK_RETURN, "Enter");
       }),
-      Choose({"File", "Open..."}),
+      open[0],
+      open[1],
       WhenDialog("Open", [](HWND) { Press(VK_ESCAPE, "Esc"); }),
-      Choose({"Help", "About Notes"}),
+      about[0],
+      about[1],
       WhenDialog("KW App",
                  [](HWND box) {
                    std::string text = TextOf(GetDlgItem(box, 0xFFFF));
@@ -166,7 +180,8 @@ int32_t Play(RuntimeObject*) {
         Trace("person clicks OK");
         kwtesting::ClickWindow(GetDlgItem(box, IDOK));
       }),
-      Choose({"File", "Quit"}),
+      quit[0],
+      quit[1],
   };
   nextStep = 0;
   kwtesting::SetIdleHandler(PlayNextStep);
