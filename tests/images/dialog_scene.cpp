@@ -55,6 +55,10 @@ bool PlayNextStep() {
   return true;
 }
 
+void Screenshot(const std::string& file) {
+  if (!kwtesting::SaveScreenPng(file)) Trace("could not save " + file);
+}
+
 // Chooses a menu item as a person would with the keyboard: Alt and the bar entry's access
 // letter open its menu, then the item's access letter chooses it.
 std::vector<Step> Choose(char entryKey, char itemKey, std::string shown) {
@@ -116,9 +120,6 @@ void Press(int key, const std::string& name) {
   kwtesting::PressKey(key);
 }
 
-void Screenshot(const std::string& file) {
-  if (!kwtesting::SaveScreenPng(file)) Trace("could not save " + file);
-}
 
 // C:\Notes with a folder of letters, documents and a picture the text filter leaves out.
 int32_t PrepareFolder(RuntimeObject*) {
