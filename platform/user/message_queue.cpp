@@ -8,6 +8,7 @@
 #include <atomic>
 #include <climits>
 
+#include "platform/kernel/threads.h"
 #include "platform/kernel/time.h"
 #include "platform/user/cursor.h"
 #include "platform/user/painting.h"
@@ -346,6 +347,10 @@ bool MessageQueue::Retrieve(MSG* message, const MessageFilter& filter, bool remo
       if (callback) callback(readyWatch.descriptor, readyWatch.events);
     }
   }
+}
+
+bool MessageCanStillArrive() {
+  return MessageQueue::ForCurrentThread()->HasTimersOrWatches() || OtherUnfinishedThreads() > 0;
 }
 
 bool MessageQueue::HasTimersOrWatches() {

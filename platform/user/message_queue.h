@@ -41,6 +41,12 @@ bool ChangeWatchedEvents(int watch, short events);
 // Removes a watch of the calling thread; false when no such watch exists.
 bool UnwatchDescriptor(int watch);
 
+// Whether a message could still come to the calling thread's queue without a person acting: a
+// timer or a watched descriptor of the thread, or another thread of the layer still running.
+// Modal loops ask it once the idle handler has declined: when nothing can arrive, nothing could
+// ever end them, and they end by themselves instead of waiting for ever.
+bool MessageCanStillArrive();
+
 struct MessageFilter {
   HWND window = nullptr;  // null: any; (HWND)-1: thread messages only; else that window and its descendants
   UINT first = 0;         // both 0: any message
