@@ -105,7 +105,9 @@ inline bool ProcessIsSingleThreaded() {
 }
 
 // Whether a request of size bytes belongs to a size class (1 to 252 bytes).
-inline bool ClassSized(int32_t size) { return static_cast<uint32_t>(size) - 1u < static_cast<uint32_t>(SmallBlockLimit); }
+inline bool ClassSized(int32_t size) {
+  return static_cast<uint32_t>(size) - 1u < static_cast<uint32_t>(SmallBlockLimit);
+}
 
 void* AllocateSlowly(int32_t size);
 void FreeSlowly(void* block, int32_t size);

@@ -101,7 +101,8 @@ int32_t TextSearch::FindFrom(int32_t from) const {
 
 void TextSearch::FindAll(std::vector<int32_t>* found) const {
   if (findLength_ == 1 && firstByte_ >= 0 && !characters_) {
-    FindEveryByte(reinterpret_cast<const unsigned char*>(text_), length_, static_cast<unsigned char>(firstByte_), found);
+    FindEveryByte(reinterpret_cast<const unsigned char*>(text_), length_, static_cast<unsigned char>(firstByte_),
+                  found);
     return;
   }
   for (int32_t at = FindFrom(0); at >= 0; at = FindFrom(at + findLength_)) found->push_back(at);

@@ -94,7 +94,8 @@ DWORD MillisecondsToTimedWork() {
     if (*timer->mode == 0) continue;
     int32_t period = *timer->period;
     uint32_t elapsed = now - *timer->lastFiring;
-    uint32_t left = period <= 0 || elapsed >= static_cast<uint32_t>(period) ? 0 : static_cast<uint32_t>(period) - elapsed;
+    uint32_t left =
+        period <= 0 || elapsed >= static_cast<uint32_t>(period) ? 0 : static_cast<uint32_t>(period) - elapsed;
     if (left == 0 && now == lastTimerCheck) left = 1;
     wait = std::min(wait, left);
   }

@@ -113,6 +113,6 @@ for measure, engine, other, ratio, goal in lines:
 idle = entries("main_loop_bench", "IdleTimerApplication/10/iterations:1/real_time")[0]
 percent = idle["cpu_percent"]
 verdict = "met" if percent < 1.0 and idle["firings"] >= 9 else "NOT MET"
-print(f"{'idle application with a 1-second Timer, 10 s: processor use':{width}}  "
-      f"{percent:9.2f} %  {int(idle['firings']):4d} firings  goal < 1 % of a core, firing every second  {verdict}")
+print(f"{'idle application with a 1-second Timer, 10 s':{width}}  {percent:9.3f} % of a core, "
+      f"{int(idle['firings'])} firings  goal < 1 %, firing every second  {verdict}")
 EOF

@@ -26,7 +26,7 @@ struct SharedFile {
   std::unique_ptr<char[]> pending;  // write-behind
   int64_t pendingStart = 0;
   int64_t pendingLength = 0;
-  int pendingDescriptor = -1;  // a writable descriptor of the file, to write the run through
+  int pendingDescriptor = -1;     // a writable descriptor of the file, to write the run through
   std::unique_ptr<char[]> ahead;  // read-ahead
   int64_t aheadStart = 0;
   int64_t aheadLength = 0;
@@ -80,7 +80,7 @@ class RegistryLock {
 DescriptorState* StateOf(int descriptor) {
   std::vector<std::unique_ptr<DescriptorState>>& descriptors = TheRegistry().descriptors;
   return descriptor >= 0 && static_cast<size_t>(descriptor) < descriptors.size() ? descriptors[descriptor].get()
-                                                                                  : nullptr;
+                                                                                 : nullptr;
 }
 
 bool Overlap(int64_t start, int64_t length, int64_t otherStart, int64_t otherLength) {
