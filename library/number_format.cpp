@@ -1,4 +1,5 @@
 // StringFormat: a number through a pattern of placeholders ("#,##0.00", "0.0e+", "Scientific").
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -90,9 +91,10 @@ void Convert(double x, SectionSummary& summary, Digits& digits) {
     written = std::to_chars(text, end, x, std::chars_format::scientific, precision);
   else  // zero and the non-finite values have no exponent to show: "0", "inf", "nan"
     written = std::to_chars(text, end, x, std::chars_format::general, precision + 1);
-  int32_t length = written.ec == std::errc() ? static_cast<int32_t>(written.ptr - text) : 0;
-  const char* e = static_cast<const char*>(memchr(text, 'e', static_cast<size_t>(length)));
-  int32_t exponent = e ? static_cast<int32_t>(e - text) : -1;
+  char* const writtenEnd = written.ec == std::errc() ? written.ptr : text;
+  int32_t length = static_cast<int32_t>(writtenEnd - text);
+  const char* e = std::find(text, writtenEnd, 'e');
+  int32_t exponent = e != writtenEnd ? static_cast<int32_t>(e - text) : -1;
   if (summary.fractionPlaces > 0) {
     if (summary.exponent && exponent >= 0) {
       // Zeros ending the mantissa go; the exponent moves back over them.
@@ -101,7 +103,7 @@ void Convert(double x, SectionSummary& summary, Digits& digits) {
       memmove(text + kept, text + exponent, static_cast<size_t>(length - exponent));
       length -= exponent - kept;
       exponent = kept;
-    } else if (memchr(text, '.', static_cast<size_t>(length))) {
+    } else if (std::find(text, text + length, '.') != text + length) {
       // Only zeros of a fraction: a whole number written without a point keeps its zeros.
       while (length > 0 && text[length - 1] == '0') length--;
     }
@@ -110,10 +112,10 @@ void Convert(double x, SectionSummary& summary, Digits& digits) {
     exponent = length;
     summary.exponent = false;
   }
-  const char* point = static_cast<const char*>(memchr(text, '.', static_cast<size_t>(length)));
+  const char* point = std::find(text, text + length, '.');
   digits.length = length;
   digits.exponent = exponent;
-  digits.point = point ? static_cast<int32_t>(point - text) : exponent;
+  digits.point = point != text + length ? static_cast<int32_t>(point - text) : exponent;
 }
 
 void WriteSection(const char* section, int32_t length, const SectionSummary& summary, const Digits& digits, double x,
