@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the bench configuration, runs the benchmarks and prints one line per measure: the
+# Builds the bench configuration, runs every benchmark and prints one line per measure: the
 # engine's time, the time of what a programmer would use instead (glibc, std::string, snprintf,
 # std::vector, stdio, SQLite), their ratio and the goal. Below 1 the engine is faster.
 #
@@ -11,13 +11,15 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 repetitions=${KW_BENCH_REPETITIONS:-5}
 programs=(memory_bench string_bench library_bench arrays_bench files_bench database_bench main_loop_bench)
+# Benchmarks without a goal of their own, listed after the measures.
+others=(loader_bench gdi_bench window_bench)
 
-"$top/tools/build.sh" bench "${programs[@]}" >/dev/null
+"$top/tools/build.sh" bench "${programs[@]}" "${others[@]}" >/dev/null
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-for program in memory_bench string_bench library_bench arrays_bench; do
+for program in memory_bench string_bench library_bench arrays_bench "${others[@]}"; do
   "$top/build/bench/bench/$program" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
     --benchmark_format=json --benchmark_out="$results/$program.json" --benchmark_out_format=json >/dev/null
 done
@@ -34,8 +36,9 @@ import json, statistics, sys
 
 folder = sys.argv[1]
 runs = {}
+OTHERS = ["loader_bench", "gdi_bench", "window_bench"]
 for program in ["memory_bench", "string_bench", "library_bench", "arrays_bench", "files_bench",
-                "database_bench", "main_loop_bench"]:
+                "database_bench", "main_loop_bench"] + OTHERS:
     with open(f"{folder}/{program}.json") as file:
         runs[program] = json.load(file)["benchmarks"]
 
@@ -115,4 +118,11 @@ percent = idle["cpu_percent"]
 verdict = "met" if percent < 1.0 and idle["firings"] >= 9 else "NOT MET"
 print(f"{'idle application with a 1-second Timer, 10 s':{width}}  {percent:9.3f} % of a core, "
       f"{int(idle['firings'])} firings  goal < 1 %, firing every second  {verdict}")
+
+print()
+print("other benchmarks (median processor time)")
+for program in OTHERS:
+    for b in runs[program]:
+        if b.get("aggregate_name") == "median":
+            print(f"  {program}: {b['run_name']:40} {show(b['cpu_time'] * SCALE[b['time_unit']])}")
 EOF
