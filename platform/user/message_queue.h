@@ -78,8 +78,9 @@ class MessageQueue {
   // The rest is for the owning thread only.
   void PostQuit(int exitCode);
   // Fills message with the next message that matches; with wait, blocks until there is one,
-  // otherwise returns false when there is none. remove takes it off the queue.
-  bool Retrieve(MSG* message, const MessageFilter& filter, bool remove, bool wait);
+  // otherwise returns false when there is none. remove takes it off the queue. A waitLimit of
+  // 0 or more milliseconds ends the wait then, and the retrieval returns false.
+  bool Retrieve(MSG* message, const MessageFilter& filter, bool remove, bool wait, int waitLimit = -1);
   // Whether anything could still produce a message without another thread's help.
   bool HasTimersOrWatches();
 
