@@ -8,8 +8,12 @@
 
 namespace {
 
-constexpr uint32_t MouseCursorSize = 28;
+// The header and the cursor record's pointer: 28 bytes in the 32-bit engine.
 constexpr int32_t CursorField = sizeof(RuntimeObject);
+constexpr uint32_t MouseCursorSize = CursorField + sizeof(CursorRecord*);
+#if defined(__i386__)
+static_assert(MouseCursorSize == 28);
+#endif
 
 ClassRecord* mouseCursorClass;
 
