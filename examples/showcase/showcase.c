@@ -21,6 +21,10 @@
 
 /* ---- Engine services this application calls ------------------------------------------------ */
 
+/* The trace log: lines appended to trace.log in the current folder (what the program did, for
+ * tests and for finding faults). */
+void lineTrace(RuntimeString* text);
+
 /* Objects and strings. */
 void* RuntimeNewObject(int32_t classIndex);
 void RuntimeLockObject(void* object);
@@ -163,6 +167,12 @@ KW_STRING(heading_category, "Category");
 KW_STRING(heading_quantity, "Quantity");
 KW_STRING(heading_price, "Price");
 KW_STRING(font_arial, "Arial");
+KW_STRING(log_opened, "catalogue opened: ");
+KW_STRING(log_items, "items listed: ");
+KW_STRING(log_added, "added: ");
+KW_STRING(log_deleted, "deleted item ");
+KW_STRING(log_printed, "pages printed: ");
+KW_STRING(log_about, "about box shown");
 KW_STRING(font_sans_serif, "MS Sans Serif");
 
 static const char about_text[] =
@@ -381,6 +391,19 @@ static void Refresh(RuntimeString* name) {
 /* The C text of an engine string (they end with a zero byte). */
 static const char* CText(RuntimeString* text) { return text ? text->buffer + 1 : ""; }
 
+/* A line of the trace log: a label and a text. */
+static void Log(RuntimeString* label, RuntimeString* text) {
+  RuntimeString* line = RuntimeAddString(label, text);
+  lineTrace(line);
+  RuntimeUnlockString(line);
+}
+
+static void LogNumber(RuntimeString* label, double number) {
+  RuntimeString* text = StringStr(number);
+  Log(label, text);
+  RuntimeUnlockString(text);
+}
+
 static void Tell(const char* text, unsigned icon) { MessageBoxA(0, text, "Catalogue", MB_OK | icon); }
 
 /* Shows the database's error, if the last statement failed; true when it did. */
@@ -442,6 +465,7 @@ static void UseCatalogue(void* db, void* file) {
   database_file = file;
   RuntimeLockObject(file);
   RuntimeString* name = fileNameGetter(file, 0);
+  Log(&log_opened, name);
   RuntimeString* title = Join(Copy(name), &title_suffix);
   windowTitleSetter(main_window, 0, title);
   RuntimeUnlockString(title);
@@ -484,6 +508,7 @@ static void FillList(int32_t select_id) {
   if (cursor) RuntimeUnlockObject(cursor);
   if (selected >= 0) listSelectionSetter(list, 0, selected);
   RuntimeUnlockObject(list);
+  LogNumber(&log_items, row_count);
   Refresh(&chart_name);
   UpdateStatus();
 }
@@ -574,6 +599,7 @@ static int32_t AddButtonAction(void* button) {
   RuntimeUnlockString(sql);
   if (!DatabaseFailed()) {
     databaseCommit(database);
+    Log(&log_added, name);
     FillList(id);
   }
   RuntimeString* texts[] = {name, category, quantity, price};
@@ -595,6 +621,7 @@ static int32_t DeleteButtonAction(void* button) {
   databaseSQLExecute(database, sql);
   RuntimeUnlockString(sql);
   if (!DatabaseFailed()) databaseCommit(database);
+  LogNumber(&log_deleted, row_ids[row]);
   FillList(0);
   ClearFields();
   return 0;
@@ -737,6 +764,7 @@ static void PrintCatalogue(void* g) {
   RuntimeGraphicsDrawString(g, total, 36, y + 6, 0);
   RuntimeUnlockString(total);
   RuntimeUnlockString(value);
+  LogNumber(&log_printed, page);
 }
 
 /* ---- Menu handlers --------------------------------------------------------------------------- */
@@ -821,6 +849,7 @@ static int32_t CatalogueWindowFilePrint(void* window) {
 static int32_t CatalogueWindowHelpAbout(void* window) {
   (void)window;
   MessageBoxA(0, about_text, "About Catalogue", MB_OK | MB_ICONINFORMATION);
+  Log(&log_about, 0);
   return 1;
 }
 
