@@ -64,7 +64,7 @@ int RunProgram(const std::string& program, std::span<const std::string> argument
 }  // namespace
 
 const char* KwrunHelpText() {
-  return "Usage: kwrun [OPTION] PROGRAM [ARGUMENT...]\n"
+  return "Usage: kwrun [OPTION]... PROGRAM [ARGUMENT...]\n"
          "Runs an application. PROGRAM is a Windows executable that carries one (found through its\n"
          "\"PICKLE\"/101 locator resource), one of this engine's executables with an application\n"
          "appended, or a folder of development files (code1.dat, data1.dat, code2.dat, data2.dat and\n"
@@ -91,7 +91,9 @@ const char* KwrunHelpText() {
          "  KW_DISPLAY         headless or x11 (default: x11 when DISPLAY answers, else headless)\n"
          "  KW_DESKTOP         WIDTHxHEIGHT: the whole screen in one X window\n"
          "  KW_SCALE           an integer: each pixel shown as a square of that many X pixels\n"
-         "  KW_PRINT_FOLDER    a folder where printed pages are written as PNG files\n"
+         "  KW_PRINT_FOLDER    where printed documents go as PDF files (default: the documents\n"
+         "                     folder, $XDG_DOCUMENTS_DIR or ~/Documents)\n"
+         "  KW_PRINTER         a CUPS printer that printed documents are sent to with lp\n"
          "  KW_SERIAL_PORTS    host devices behind the ports, e.g. COM1=/dev/ttyUSB0;COM2=/dev/pts/4\n"
          "  KW_OPENER          the program that opens documents and web addresses (default xdg-open)\n"
          "\n"
