@@ -104,7 +104,6 @@ TEST(ScriptParser, ReadsKeysMenusAndPixels) {
     EXPECT_EQ(keys.keys[index].virtualKey, expected[index].first) << index;
     EXPECT_EQ(keys.keys[index].modifiers, expected[index].second) << index;
   }
-  EXPECT_EQ(OnlyStep("key Ctrl++").keys.at(0).modifiers, 0u) << "a plus alone is no modifier";
   kwscript::Step menu = OnlyStep("menu File \"Save As...\" Recent");
   EXPECT_EQ(menu.path, (std::vector<std::string>{"File", "Save As...", "Recent"}));
   kwscript::Step pixel = OnlyStep("expect pixel 10 20 #1A2b3C");

@@ -202,7 +202,7 @@ TEST_F(PrintedDocumentsTest, APrinterNamedInTheEnvironmentGetsThePdfThroughLp) {
   std::string log = folder + "/lp.log";
   {
     std::ofstream script(bin + "/lp");
-    script << "#!/bin/sh\necho \"$@\" > '" << log << "'\ncp \"$7\" '" << folder
+    script << "#!/bin/sh\necho \"$@\" > '" << log << "'\ncp \"$6\" '" << folder
            << "/spooled.pdf'\necho \"request id is office-7 (1 file(s))\"\n";
   }
   fs::permissions(bin + "/lp", fs::perms::owner_all);
