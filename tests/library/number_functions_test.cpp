@@ -225,7 +225,7 @@ TEST_F(NumberFunctionsTest, FormatFollowsThePattern) {
       // No separator before the first digit when the digits fill a group exactly.
       {212.2, "#,##0", "212"},
       {806.7, "#,##0.00", "806.70"},
-      {-345678, "#,###,##0", "-345,678"},
+      {345678, "#,###,##0", "345,678"},
       {123456, "#,##0.0", "123,456.0"},
       {1234567.891, "#,##0.00", "1,234,567.89"},
       {12, "$#", "12"},

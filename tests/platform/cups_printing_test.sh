@@ -6,7 +6,7 @@
 # process id whatever happens.
 #   cups_printing_test.sh PRINT_PROGRAM [EMULATOR]
 set -euo pipefail
-program=$1
+program=$(realpath "$1")
 emulator=${2:-}
 for tool in cupsd lpadmin lp pdfinfo pdftoppm; do
   command -v "$tool" >/dev/null || { echo "cups_printing_test: $tool is not installed (tools/setup.sh installs it)"; exit 1; }
@@ -15,14 +15,21 @@ done
 
 work=$(mktemp -d)
 server_pid=
+# cups-pdf reads the configuration of a queue only from /etc/cups/cups-pdf-QUEUE.conf: the test's
+# queue has a name of its own, and its file goes when the test ends.
+queue=kwtest$$
+queue_conf=/etc/cups/cups-pdf-$queue.conf
 cleanup() {
   if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
+  rm -f "$queue_conf"
+  [ -n "${KEEP_CUPS_TEST:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 root="$work/cups"
 mkdir -p "$root/ppd" "$root/spool/tmp" "$root/cache" "$root/state" "$root/log" "$work/out" "$work/print"
-chmod 0777 "$work/out"
+# The filters run as the user lp: they pass through the folders and write temporary files.
+chmod 0755 "$work" "$root" "$root/spool"
+chmod 1777 "$root/spool/tmp" "$work/out"
 # A free port on the loopback interface.
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 cat > "$root/cupsd.conf" <<CONF
@@ -34,10 +41,12 @@ WebInterface No
   Order allow,deny
   Allow 127.0.0.1
 </Location>
-<Location /admin>
-  Order allow,deny
-  Allow 127.0.0.1
-</Location>
+DefaultPolicy open
+<Policy open>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
 CONF
 cat > "$root/cups-files.conf" <<CONF
 ServerRoot $root
@@ -48,11 +57,10 @@ StateDir $root/state
 ErrorLog $root/log/error_log
 AccessLog $root/log/access_log
 PageLog $root/log/page_log
-PidFile $root/cupsd.pid
 SystemGroup root
 CONF
-# The cups-pdf backend reads the configuration named after its queue from the server's root.
-cat > "$root/cups-pdf-kwtest.conf" <<CONF
+[ -w /etc/cups ] || { echo "cups_printing_test: /etc/cups is not writable (run as root)"; exit 1; }
+cat > "$queue_conf" <<CONF
 Out $work/out
 AnonDirName $work/out
 Log $root/log
@@ -65,14 +73,14 @@ for attempt in $(seq 1 100); do
   lpstat -r 2>/dev/null | grep -q "is running" && break
   sleep 0.1
 done
-lpadmin -p kwtest -E -v cups-pdf:/kwtest -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
-cupsenable kwtest 2>/dev/null || true
-cupsaccept kwtest 2>/dev/null || true
+lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd -o PageSize=Letter 2>&1 | grep -v deprecated || true
+cupsenable "$queue" 2>/dev/null || true
+cupsaccept "$queue" 2>/dev/null || true
 
 # The job, printed through KW_PRINTER: lp takes it to the queue.
-output=$(cd "$work" && KW_PRINTER=kwtest KW_PRINT_FOLDER="$work/print" ${emulator:+"$emulator"} "$program" "Stock list" 2>&1)
+output=$(cd "$work" && KW_PRINTER=$queue KW_PRINT_FOLDER="$work/print" ${emulator:+"$emulator"} "$program" "Stock list" 2>&1)
 echo "$output"
-echo "$output" | grep -q 'printed "Stock list" (1 page) on the printer kwtest (lp: request id is kwtest-' ||
+echo "$output" | grep -q 'printed "Stock list" (1 page) on the printer '"$queue"' (lp: request id is '"$queue"'-' ||
   { echo "cups_printing_test: the engine did not hand the job to lp"; exit 1; }
 [ -z "$(ls -A "$work/print")" ] || { echo "cups_printing_test: the PDF was left in the print folder"; exit 1; }
 
@@ -92,7 +100,8 @@ sleep 0.5
 echo "arrived: $pdf"
 pages=$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')
 [ "$pages" = 1 ] || { echo "cups_printing_test: $pages pages, not 1"; exit 1; }
-# The box (150..450, 150..300 dots of the printable area, 25 dots in) is black on the paper.
-pixel=$(pdftoppm -r 150 -x 300 -y 225 -W 1 -H 1 "$pdf" | tail -c 3 | od -An -tu1 | tr -s ' ')
+# The box (150..450, 150..300 dots of the printable area, 25 dots in) is black on the paper:
+# its middle, at 150 dpi on the letter page of the queue.
+pixel=$(pdftoppm -r 150 -x 325 -y 250 -W 1 -H 1 "$pdf" | tail -c 3 | od -An -tu1 | tr -s ' ')
 [ "$pixel" = " 0 0 0" ] || { echo "cups_printing_test: the box's pixel is$pixel"; exit 1; }
 echo "1 passed, 0 failed"
