@@ -782,20 +782,24 @@ static int32_t CatalogueWindowEnableMenuItems(void* window) {
   return 0;
 }
 
+/* Makes db (of file) the open catalogue, or says what went wrong when there is none. */
+static void SwitchTo(void* db, void* file, const char* failure) {
+  if (db == 0) {
+    Tell(failure, MB_ICONWARNING);
+    return;
+  }
+  UseCatalogue(db, file);
+  FillList(0);
+  ClearFields();
+}
+
 /* New: an empty catalogue in a file the save dialog names. */
 static int32_t CatalogueWindowFileNew(void* window) {
   (void)window;
   void* file = RuntimeGetSaveFolderItem(&file_type);
   if (file == 0) return 1; /* cancelled */
   if (fileExistsGetter(file, 0)) FolderItemDelete(file); /* the dialog asked before replacing it */
-  void* db = CreateCatalogue(file, 0);
-  if (db) {
-    UseCatalogue(db, file);
-    FillList(0);
-    ClearFields();
-  } else {
-    Tell("The new catalogue could not be created.", MB_ICONWARNING);
-  }
+  SwitchTo(CreateCatalogue(file, 0), file, "The new catalogue could not be created.");
   RuntimeUnlockObject(file);
   return 1;
 }
@@ -805,14 +809,7 @@ static int32_t CatalogueWindowFileOpen(void* window) {
   (void)window;
   void* file = RuntimeGetOpenFolderItem(&file_type);
   if (file == 0) return 1;
-  void* db = openTARNDatabase(file);
-  if (db) {
-    UseCatalogue(db, file);
-    FillList(0);
-    ClearFields();
-  } else {
-    Tell("That file is not a catalogue.", MB_ICONWARNING);
-  }
+  SwitchTo(openTARNDatabase(file), file, "That file is not a catalogue.");
   RuntimeUnlockObject(file);
   return 1;
 }
@@ -825,13 +822,7 @@ static int32_t CatalogueWindowFileSaveAs(void* window) {
   if (fileExistsGetter(file, 0)) FolderItemDelete(file);
   databaseCommit(database);
   FolderItemCopyFileTo(database_file, file);
-  void* db = openTARNDatabase(file);
-  if (db) {
-    UseCatalogue(db, file);
-    FillList(0);
-  } else {
-    Tell("The catalogue could not be saved there.", MB_ICONWARNING);
-  }
+  SwitchTo(openTARNDatabase(file), file, "The catalogue could not be saved there.");
   RuntimeUnlockObject(file);
   return 1;
 }

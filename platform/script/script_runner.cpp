@@ -59,11 +59,9 @@ class Runner {
   // The process is ending: a normal end before the last step is a failed script. Other
   // statuses (a load failure, an unhandled exception) tell more, and stay.
   unsigned ApplicationEnded(unsigned status) {
-    // A menu item chosen as the last step may end the application before the menu loop's end
-    // is seen (Quit): the step did what it was for.
-    if (next_ + 1 == script_.steps.size() && walk_ && walk_->Decided() &&
-        walk_->Outcome() == kwtesting::MenuChoice::Chosen)
-      next_++;
+    // A menu item chosen may end the application before the menu loop's end is seen (Quit):
+    // the step did what it was for.
+    if (Unfinished() && walk_ && walk_->Decided() && walk_->Outcome() == kwtesting::MenuChoice::Chosen) next_++;
     if (!Unfinished() || status != kwplatform::ExitNormal) return status;
     Report(script_.steps[next_], "the application ended before this step was done");
     return kwplatform::ExitScriptFailed;
@@ -138,7 +136,11 @@ class Runner {
     return Progress::Done;
   }
 
+  // A person's clicks at one place are seconds apart, never a double click unless meant: a
+  // click waits until the double-click time has passed since the script's last one.
   Progress ClickTarget(const Step& step) {
+    if (Now() - lastClick_ <= GetDoubleClickTime()) return Waiting("the last click was too recent");
+    lastClick_ = Now();
     POINT point;
     std::string problem;
     if (!TargetPoint(CurrentWindow(current_), step.target, &point, &problem)) return Failure(problem);
@@ -196,6 +198,8 @@ class Runner {
     POINT point;
     std::string problem;
     if (!ControlPoint(button, nullptr, &point, &problem)) return Failure(problem);
+    if (Now() - lastClick_ <= GetDoubleClickTime()) return Waiting("the last click was too recent");
+    lastClick_ = Now();
     kwtesting::Click(point.x, point.y);
     return Progress::DoneActed;
   }
@@ -327,6 +331,7 @@ class Runner {
   std::unique_ptr<kwtesting::MenuWalk> walk_;
   uint64_t endDeadline_ = 0;
   bool quitPosted_ = false;
+  uint64_t lastClick_ = 0;
   int wake_ = -1;
 };
 

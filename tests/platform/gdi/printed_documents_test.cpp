@@ -9,8 +9,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -19,6 +19,7 @@
 #include "platform/gdi/print_delivery.h"
 #include "platform/testing/testing.h"
 #include "platform/win32.h"
+#include "tests/platform/host_folder_fixture.h"
 
 namespace {
 
@@ -56,12 +57,11 @@ uint32_t RenderedPixel(const std::string& pdf, int page, int x, int y) {
   return (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
 }
 
-class PrintedDocumentsTest : public ::testing::Test {
+class PrintedDocumentsTest : public HostFolderFixture {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kw_printed_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    HostFolderFixture::SetUp();
+    folder = host_;
     saved = getenv("KW_PRINT_FOLDER") ? getenv("KW_PRINT_FOLDER") : "";
     setenv("KW_PRINT_FOLDER", folder.c_str(), 1);
     unsetenv("KW_PRINTER");
@@ -69,8 +69,13 @@ class PrintedDocumentsTest : public ::testing::Test {
   void TearDown() override {
     setenv("KW_PRINT_FOLDER", saved.c_str(), 1);
     unsetenv("KW_PRINTER");
-    std::error_code error;
-    fs::remove_all(folder, error);
+    HostFolderFixture::TearDown();
+  }
+
+  static void Fill(HDC dc, RECT area, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
   }
 
   // A job of the virtual printer: page 1 a red box at (100, 200) dots of the printable area,
@@ -80,16 +85,10 @@ class PrintedDocumentsTest : public ::testing::Test {
     DOCINFOA document = {sizeof(DOCINFOA), name, nullptr, nullptr, 0};
     int id = StartDocA(dc, &document);
     StartPage(dc);
-    RECT box = {100, 200, 400, 350};
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    FillRect(dc, &box, red);
-    DeleteObject(red);
+    Fill(dc, RECT{100, 200, 400, 350}, RGB(255, 0, 0));
     EndPage(dc);
     StartPage(dc);
-    RECT all = {0, 0, 1225, 1600};
-    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
-    FillRect(dc, &all, blue);
-    DeleteObject(blue);
+    Fill(dc, RECT{0, 0, 1225, 1600}, RGB(0, 0, 255));
     EndPage(dc);
     if (finish)
       EndDoc(dc);
