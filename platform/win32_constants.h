@@ -5,6 +5,7 @@
 #include "platform/win32_button_constants.h"
 #include "platform/win32_comm_constants.h"
 #include "platform/win32_text_control_constants.h"
+#include "platform/win32_dialog_constants.h"
 #include "platform/win32_menu_constants.h"
 
 // Constants as (type, name, value). The Windows header check compares every value with the
@@ -405,6 +406,7 @@
   KW_WIN32_MENU_TRACKING_CONSTANTS(X) \
   KW_WIN32_SCROLL_AND_TAB_CONTROL_CONSTANTS(X) \
   KW_WIN32_STANDARD_CONTROL_CONSTANTS(X) \
+  KW_WIN32_DIALOG_CONSTANTS(X) \
   KW_WIN32_COMM_CONSTANTS(X)
 
 // Window states and the multiple-document interface.
@@ -657,6 +659,7 @@
   KW_WIN32_TEXT_CONTROL_SIZES(X) \
   KW_WIN32_MENU_TRACKING_SIZES(X) \
   KW_WIN32_SCROLL_AND_TAB_CONTROL_SIZES(X) \
+  KW_WIN32_DIALOG_SIZES(X) \
   KW_WIN32_COMM_SIZES(X)
 
 

@@ -116,6 +116,12 @@ bool Matches(const char* pattern, const char* name) {
   return false;
 }
 
+}  // namespace
+
+bool kwplatform::MatchesWildcard(const char* pattern, const char* name) { return Matches(pattern, name); }
+
+namespace {
+
 bool MapPath(LPCSTR path, std::string* host) {
   return kwplatform::MapWindowsPathOrSetError(path, host, ERROR_PATH_NOT_FOUND);
 }

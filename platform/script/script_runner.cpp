@@ -191,9 +191,9 @@ class Runner {
   }
 
   Progress AnswerDialog(const Step& step) {
-    HWND dialog = FrontDialog();
+    HWND dialog = kwtesting::FrontDialog();
     if (dialog == nullptr) return Waiting("no message box or dialog appeared");
-    HWND button = FindControlByText(dialog, step.text, "Button");
+    HWND button = kwtesting::FindControl(dialog, step.text);
     if (button == nullptr) return Waiting("the dialog \"" + WindowText(dialog) + "\" has no button \"" + step.text + "\"");
     POINT point;
     std::string problem;
@@ -207,7 +207,7 @@ class Runner {
   // Types the path into the dialog's file name field, in place of what it holds, and presses
   // Enter, as a person would.
   Progress AnswerFileDialog(const Step& step) {
-    HWND dialog = FrontDialog();
+    HWND dialog = kwtesting::FrontDialog();
     HWND field = dialog ? FindControlByClass(dialog, "Edit", 1) : nullptr;
     if (field == nullptr) return Waiting("no file dialog appeared");
     POINT point;

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "platform/testing/testing.h"
+#include "platform/user/menu.h"
 
 namespace kwscript {
 
@@ -13,16 +14,6 @@ using kwtesting::WindowDescription;
 bool IsShownTopLevel(const WindowDescription& window) {
   // Open menus are top-level windows too, but never what a script means by a window.
   return window.parent == nullptr && !window.messageOnly && window.visible && window.className != "#32768";
-}
-
-// A control's text as a person reads it: "&&" is an ampersand, a single '&' marks the access key.
-std::string ShownText(const std::string& text) {
-  std::string shown;
-  for (size_t index = 0; index < text.size(); index++) {
-    if (text[index] == '&' && index + 1 < text.size()) index++;
-    shown += text[index];
-  }
-  return shown;
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -76,16 +67,10 @@ HWND CurrentWindow(HWND waitedFor) {
   return nullptr;
 }
 
-HWND FrontDialog() {
-  for (const WindowDescription& window : kwtesting::ListWindows())
-    if (IsShownTopLevel(window) && window.className == "#32770") return window.handle;
-  return nullptr;
-}
-
-HWND FindControlByText(HWND window, const std::string& text, const char* className) {
+HWND FindControlByText(HWND window, const std::string& text) {
   for (const WindowDescription& control : Controls(window)) {
-    if (!control.visible || (className && strcasecmp(control.className.c_str(), className) != 0)) continue;
-    if (strcasecmp(ShownText(control.text).c_str(), text.c_str()) == 0) return control.handle;
+    if (!control.visible) continue;
+    if (strcasecmp(kwplatform::ShownText(control.text).c_str(), text.c_str()) == 0) return control.handle;
   }
   return nullptr;
 }
@@ -125,7 +110,7 @@ bool ControlPoint(HWND control, const POINT* clientPoint, POINT* screen, std::st
     return false;
   }
   if (!description.enabled) {
-    *problem = "the control " + Quoted(ShownText(description.text)) + " is disabled";
+    *problem = "the control " + Quoted(kwplatform::ShownText(description.text)) + " is disabled";
     return false;
   }
   const RECT& client = description.clientRect;

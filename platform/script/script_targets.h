@@ -16,12 +16,9 @@ HWND FindTopLevelWindow(const std::string& title);
 // active window, else the frontmost visible top-level window; null when none is open.
 HWND CurrentWindow(HWND waitedFor);
 
-// The frontmost visible dialog ("#32770": message boxes and the common dialogs), or null.
-HWND FrontDialog();
-
 // A visible descendant of window whose text, without its '&' markers, matches (without regard to
 // case), the first made; with className, only of that class. Null when none.
-HWND FindControlByText(HWND window, const std::string& text, const char* className = nullptr);
+HWND FindControlByText(HWND window, const std::string& text);
 // The n-th (from 1) visible descendant of that window class, in the order they were made, or
 // null.
 HWND FindControlByClass(HWND window, const std::string& className, int number);
