@@ -242,6 +242,8 @@
   X(UINT, WM_USER, 0x0400)                     \
   X(UINT, PM_NOREMOVE, 0x0000)                 \
   X(UINT, PM_REMOVE, 0x0001)                   \
+  X(DWORD, QS_ALLINPUT, 0x1CFF)                \
+  X(DWORD, MWMO_INPUTAVAILABLE, 0x0004)        \
   X(int, GWL_WNDPROC, -4)                      \
   X(int, GWL_STYLE, -16)                       \
   X(int, GWL_EXSTYLE, -20)                     \

@@ -251,6 +251,10 @@
   X(BOOL, GetMessageA, (LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax))        \
   X(BOOL, PeekMessageA,                                                                         \
     (LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg))          \
+  X(DWORD, MsgWaitForMultipleObjects,                                                           \
+    (DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll, DWORD dwMilliseconds, DWORD dwWakeMask)) \
+  X(DWORD, MsgWaitForMultipleObjectsEx,                                                         \
+    (DWORD nCount, const HANDLE* pHandles, DWORD dwMilliseconds, DWORD dwWakeMask, DWORD dwFlags)) \
   X(BOOL, PostMessageA, (HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam))                    \
   X(LRESULT, SendMessageA, (HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam))                 \
   X(void, PostQuitMessage, (int nExitCode))                                                     \

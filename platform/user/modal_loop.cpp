@@ -3,7 +3,6 @@
 // painting and the messages of other windows keep flowing meanwhile.
 #include <cstdio>
 
-#include "platform/kernel/threads.h"
 #include "platform/user/dialog.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window.h"
@@ -11,12 +10,6 @@
 namespace kwplatform {
 
 namespace {
-
-// Nothing could still bring a message: no timer or watched descriptor on this thread and no
-// other thread of the layer running (the idle handler has declined before this is asked).
-bool NothingCanArrive() {
-  return !MessageQueue::ForCurrentThread()->HasTimersOrWatches() && OtherUnfinishedThreads() == 0;
-}
 
 // The windows the dialog disables while it is up: its owner's top-level window, or for a
 // task-modal dialog every enabled top-level window of the thread.
@@ -47,7 +40,7 @@ INT_PTR RunModalDialog(HWND dialog, const ModalOptions& options) {
   while (!DialogEnded(dialog, &result)) {
     MSG message;
     if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (NothingCanArrive()) {
+      if (!MessageCanStillArrive()) {
         if (!options.note.empty()) {
           fprintf(stderr, "%s\n", options.note.c_str());
           fflush(stderr);
