@@ -46,7 +46,7 @@ else
   mkdir -p "$shots"
   echo "== no display: the showcase runs its tour ($top/examples/showcase/tour.kws)"
   status=0
-  (cd "$shots" && KW_PRINT_FOLDER="$shots" kwrun --script "$top/examples/showcase/tour.kws" "$run/showcase") || status=$?
+  (cd "$shots" && KW_DISPLAY=headless KW_PRINT_FOLDER="$shots" kwrun --script "$top/examples/showcase/tour.kws" "$run/showcase") || status=$?
   echo "== exit status $status (0 is a normal end)"
   echo "== what the tour left, to open:"
   find "$shots" -maxdepth 1 \( -name '*.png' -o -name '*.pdf' \) | sort

@@ -48,8 +48,8 @@ std::string AnsiToUtf8(const std::string& text) {
   if (wide <= 0) return text;
   MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), reinterpret_cast<LPWSTR>(buffer.data()),
                       wide);
-  int length = WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<LPCWSTR>(buffer.data()), wide, nullptr, 0, nullptr,
-                                   nullptr);
+  int length =
+      WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<LPCWSTR>(buffer.data()), wide, nullptr, 0, nullptr, nullptr);
   std::string utf8(static_cast<size_t>(length > 0 ? length : 0), '\0');
   WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<LPCWSTR>(buffer.data()), wide, utf8.data(), length, nullptr,
                       nullptr);
@@ -75,8 +75,7 @@ bool OnPath(const std::string& name) {
 }
 
 // Runs lp on the file and gives what it printed; false when it could not run or failed.
-bool SendToPrinter(const std::string& printer, const std::string& title, const std::string& path,
-                   std::string* said) {
+bool SendToPrinter(const std::string& printer, const std::string& title, const std::string& path, std::string* said) {
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -100,6 +99,27 @@ bool SendToPrinter(const std::string& printer, const std::string& title, const s
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Gives the finished part file its name, stem + ".pdf", or when a document has that name
+// already (printed before, or by another program a moment ago), stem + "-2.pdf", "-3"...: a
+// hard link takes a name only if it is free, so no document is ever replaced. Where the file
+// system has no hard links, a rename to a name seen free does.
+bool PlaceWithoutReplacing(const std::string& part, const std::string& stem, std::string* placed) {
+  for (int copy = 1; copy < 10000; copy++) {
+    std::string candidate = stem + (copy == 1 ? "" : "-" + std::to_string(copy)) + ".pdf";
+    if (link(part.c_str(), candidate.c_str()) == 0) {
+      unlink(part.c_str());
+      *placed = candidate;
+      return true;
+    }
+    if (errno == EEXIST) continue;
+    if (Exists(candidate)) continue;
+    if (rename(part.c_str(), candidate.c_str()) != 0) return false;
+    *placed = candidate;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -147,13 +167,11 @@ PrintedDocument::PrintedDocument(std::string documentName, int jobId, const Prin
   std::string folder = PrintFolder();
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  // A document printed before under the same name and number is kept: the new one takes the
-  // next free name.
-  std::string stem = folder + "/" + SafeDocumentFileName(documentName_) + "-" + std::to_string(jobId_);
-  finalPath_ = stem + ".pdf";
-  for (int copy = 2; Exists(finalPath_) && copy < 10000; copy++) finalPath_ = stem + "-" + std::to_string(copy) + ".pdf";
-  std::filesystem::path final(finalPath_);
-  partPath_ = (final.parent_path() / ("." + final.filename().string() + ".part")).string();
+  std::string name = SafeDocumentFileName(documentName_) + "-" + std::to_string(jobId_);
+  stem_ = folder + "/" + name;
+  // Job numbers start at 1 in every process: the part file carries the process id, so that two
+  // programs printing at once never write into one file.
+  partPath_ = folder + "/." + name + "." + std::to_string(getpid()) + ".part";
   open_ = pdf_.Open(partPath_);
   if (!open_)
     fprintf(stderr, "kwrun: the printed document \"%s\" cannot be written to %s: %s\n", documentName_.c_str(),
@@ -180,9 +198,9 @@ void PrintedDocument::Finish() {
   open_ = false;
   int pages = pdf_.PageCount();
   std::string pageCount = std::to_string(pages) + (pages == 1 ? " page" : " pages");
-  if (!pdf_.Finish(documentName_) || rename(partPath_.c_str(), finalPath_.c_str()) != 0) {
-    fprintf(stderr, "kwrun: the printed document \"%s\" could not be written to %s\n", documentName_.c_str(),
-            finalPath_.c_str());
+  if (!pdf_.Finish(documentName_) || !PlaceWithoutReplacing(partPath_, stem_, &finalPath_)) {
+    fprintf(stderr, "kwrun: the printed document \"%s\" could not be written to %s.pdf\n", documentName_.c_str(),
+            stem_.c_str());
     unlink(partPath_.c_str());
     return;
   }
@@ -194,14 +212,13 @@ void PrintedDocument::Finish() {
   // lp copies the file into its spool before it answers: the PDF is then no longer needed.
   std::string said;
   if (OnPath("lp") && SendToPrinter(printer, AnsiToUtf8(documentName_), finalPath_, &said)) {
-    fprintf(stderr, "kwrun: printed \"%s\" (%s) on the printer %s (lp: %s)\n", documentName_.c_str(),
-            pageCount.c_str(), printer.c_str(), said.c_str());
+    fprintf(stderr, "kwrun: printed \"%s\" (%s) on the printer %s (lp: %s)\n", documentName_.c_str(), pageCount.c_str(),
+            printer.c_str(), said.c_str());
     unlink(finalPath_.c_str());
     return;
   }
-  fprintf(stderr, "kwrun: printed \"%s\" (%s) to %s: the printer %s could not take it (%s)\n",
-          documentName_.c_str(), pageCount.c_str(), finalPath_.c_str(), printer.c_str(),
-          said.empty() ? "lp is not installed" : said.c_str());
+  fprintf(stderr, "kwrun: printed \"%s\" (%s) to %s: the printer %s could not take it (%s)\n", documentName_.c_str(),
+          pageCount.c_str(), finalPath_.c_str(), printer.c_str(), said.empty() ? "lp is not installed" : said.c_str());
 }
 
 }  // namespace kwplatform

@@ -25,7 +25,7 @@ std::string PrintFolder();
 std::string SafeDocumentFileName(const std::string& documentName);
 
 // The PDF of one job, written page by page to a hidden part file that takes its name only
-// when the job ends, so nobody sees half a document.
+// when the job ends, so nobody sees half a document, and never the name of one already there.
 class PrintedDocument {
  public:
   PrintedDocument(std::string documentName, int jobId, const PrinterGeometry& geometry);
@@ -42,7 +42,8 @@ class PrintedDocument {
   std::string documentName_;
   int jobId_;
   PdfPagePlacement placement_;
-  std::string partPath_;
+  std::string stem_;      // the folder and "<document name>-<job>"
+  std::string partPath_;  // written while the job runs
   std::string finalPath_;
   PdfDocument pdf_;
   bool open_ = false;

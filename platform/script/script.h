@@ -71,8 +71,8 @@ struct KeyPress {
 struct Step {
   StepKind kind = StepKind::WaitIdle;
   int line = 0;
-  std::string source;  // the line as written, trimmed, for the echo and messages
-  std::string text;    // the title, text, button, path or expected text
+  std::string source;             // the line as written, trimmed, for the echo and messages
+  std::string text;               // the title, text, button, path or expected text
   std::vector<std::string> path;  // Menu
   std::vector<KeyPress> keys;     // Key
   Target target;                  // Click, DoubleClick, ExpectText

@@ -23,11 +23,10 @@ struct NamedKey {
 
 // Names compare without regard to case.
 constexpr NamedKey namedKeys[] = {
-    {"Enter", VK_RETURN},     {"Return", VK_RETURN},  {"Tab", VK_TAB},         {"Esc", VK_ESCAPE},
-    {"Escape", VK_ESCAPE},    {"Space", VK_SPACE},    {"Backspace", VK_BACK},  {"Delete", VK_DELETE},
-    {"Del", VK_DELETE},       {"Insert", VK_INSERT},  {"Home", VK_HOME},       {"End", VK_END},
-    {"PageUp", VK_PRIOR},     {"PageDown", VK_NEXT},  {"Up", VK_UP},           {"Down", VK_DOWN},
-    {"Left", VK_LEFT},        {"Right", VK_RIGHT},    {"Ctrl", VK_CONTROL},    {"Shift", VK_SHIFT},
+    {"Enter", VK_RETURN}, {"Return", VK_RETURN},  {"Tab", VK_TAB},       {"Esc", VK_ESCAPE},    {"Escape", VK_ESCAPE},
+    {"Space", VK_SPACE},  {"Backspace", VK_BACK}, {"Delete", VK_DELETE}, {"Del", VK_DELETE},    {"Insert", VK_INSERT},
+    {"Home", VK_HOME},    {"End", VK_END},        {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT}, {"Up", VK_UP},
+    {"Down", VK_DOWN},    {"Left", VK_LEFT},      {"Right", VK_RIGHT},   {"Ctrl", VK_CONTROL},  {"Shift", VK_SHIFT},
     {"Alt", VK_MENU},
 };
 
@@ -94,12 +93,23 @@ class LineReader {
           if (position >= text.size()) return Fail("a string that is not closed (a \" is missing)");
           char escaped = text[position++];
           switch (escaped) {
-            case '"': token.text += '"'; break;
-            case '\\': token.text += '\\'; break;
-            case 't': token.text += '\t'; break;
-            case 'r': token.text += '\r'; break;
-            case 'n': token.text += '\n'; break;
-            default: return Fail(std::string("an unknown escape \\") + escaped + " in a string");
+            case '"':
+              token.text += '"';
+              break;
+            case '\\':
+              token.text += '\\';
+              break;
+            case 't':
+              token.text += '\t';
+              break;
+            case 'r':
+              token.text += '\r';
+              break;
+            case 'n':
+              token.text += '\n';
+              break;
+            default:
+              return Fail(std::string("an unknown escape \\") + escaped + " in a string");
           }
         }
         if (position < text.size() && text[position] != ' ' && text[position] != '\t')
@@ -240,8 +250,8 @@ bool ParseColour(LineReader& reader, uint32_t* colour) {
   uint32_t value = 0;
   for (char digit : text) {
     if (!isxdigit(static_cast<unsigned char>(digit))) return reader.Fail("a colour is written #RRGGBB");
-    value = value * 16 + static_cast<uint32_t>(isdigit(static_cast<unsigned char>(digit)) ? digit - '0'
-                                                                                           : (digit | 0x20) - 'a' + 10);
+    value = value * 16 +
+            static_cast<uint32_t>(isdigit(static_cast<unsigned char>(digit)) ? digit - '0' : (digit | 0x20) - 'a' + 10);
   }
   *colour = value;
   return true;

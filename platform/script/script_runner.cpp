@@ -107,24 +107,36 @@ class Runner {
 
   Progress Perform(const Step& step) {
     switch (step.kind) {
-      case StepKind::WaitWindow: return WaitForWindow(step);
-      case StepKind::WaitTime: return Now() - stepStart_ >= static_cast<uint64_t>(step.number) ? Progress::Done
-                                                                                                 : Progress::Pending;
-      case StepKind::WaitIdle: return Progress::Done;
-      case StepKind::Timeout: timeout_ = step.number; return Progress::Done;
+      case StepKind::WaitWindow:
+        return WaitForWindow(step);
+      case StepKind::WaitTime:
+        return Now() - stepStart_ >= static_cast<uint64_t>(step.number) ? Progress::Done : Progress::Pending;
+      case StepKind::WaitIdle:
+        return Progress::Done;
+      case StepKind::Timeout:
+        timeout_ = step.number;
+        return Progress::Done;
       case StepKind::Click:
-      case StepKind::DoubleClick: return ClickTarget(step);
-      case StepKind::Type: return TypeText(step.text);
+      case StepKind::DoubleClick:
+        return ClickTarget(step);
+      case StepKind::Type:
+        return TypeText(step.text);
       case StepKind::Key:
         for (const KeyPress& key : step.keys) kwtesting::PressKey(key.virtualKey, key.modifiers);
         return Progress::DoneActed;
-      case StepKind::Menu: return ChooseFromMenu(step);
-      case StepKind::Answer: return AnswerDialog(step);
-      case StepKind::AnswerFile: return AnswerFileDialog(step);
+      case StepKind::Menu:
+        return ChooseFromMenu(step);
+      case StepKind::Answer:
+        return AnswerDialog(step);
+      case StepKind::AnswerFile:
+        return AnswerFileDialog(step);
       case StepKind::Screenshot:
-      case StepKind::ScreenshotScreen: return SaveScreenshot(step);
-      case StepKind::ExpectText: return ExpectText(step);
-      case StepKind::ExpectPixel: return ExpectPixel(step);
+      case StepKind::ScreenshotScreen:
+        return SaveScreenshot(step);
+      case StepKind::ExpectText:
+        return ExpectText(step);
+      case StepKind::ExpectPixel:
+        return ExpectPixel(step);
     }
     return Failure("a step this engine does not know");
   }
@@ -184,9 +196,12 @@ class Runner {
     if (loop.running) return walk_->Step() ? Progress::PendingActed : Progress::Pending;
     if (!walk_->Decided()) return Waiting("the menu bar did not open");
     switch (walk_->Outcome()) {
-      case kwtesting::MenuChoice::Chosen: return Progress::Done;
-      case kwtesting::MenuChoice::Grey: return Failure("the item is disabled");
-      default: return Failure("the menus have no item at that path");
+      case kwtesting::MenuChoice::Chosen:
+        return Progress::Done;
+      case kwtesting::MenuChoice::Grey:
+        return Failure("the item is disabled");
+      default:
+        return Failure("the menus have no item at that path");
     }
   }
 
@@ -194,7 +209,8 @@ class Runner {
     HWND dialog = kwtesting::FrontDialog();
     if (dialog == nullptr) return Waiting("no message box or dialog appeared");
     HWND button = kwtesting::FindControl(dialog, step.text);
-    if (button == nullptr) return Waiting("the dialog \"" + WindowText(dialog) + "\" has no button \"" + step.text + "\"");
+    if (button == nullptr)
+      return Waiting("the dialog \"" + WindowText(dialog) + "\" has no button \"" + step.text + "\"");
     POINT point;
     std::string problem;
     if (!ControlPoint(button, nullptr, &point, &problem)) return Failure(problem);

@@ -12,9 +12,10 @@ namespace kwscript {
 // "NAME:LINE: step"; a step that fails or times out ends the process with ExitScriptFailed and
 // "kwrun: NAME:LINE: step: reason". A normal end of the application before the last step has
 // run ends with ExitScriptFailed as well. When the last step has run and the application is
-// still running a while later, with no person to use it (the headless display), the process
-// ends normally. False, with the reason on standard error, when the file cannot be read or a
-// line is not a step.
+// still running a while later, it is asked to quit (WM_QUIT), and if it still runs a while after
+// that, the process ends normally: a scripted run is a run without a person, on any display.
+// False, with the reason on standard error, when the file cannot be read or a line is not a
+// step.
 bool StartScript(const std::string& path);
 
 }  // namespace kwscript

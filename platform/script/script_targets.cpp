@@ -20,17 +20,22 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string Describe(const Target& target) {
   switch (target.kind) {
-    case Target::Kind::Text: return "control " + Quoted(target.text);
-    case Target::Kind::ClassIndex: return target.text + " " + std::to_string(target.index);
-    case Target::Kind::Window: return "the window";
-    case Target::Kind::Point: break;
+    case Target::Kind::Text:
+      return "control " + Quoted(target.text);
+    case Target::Kind::ClassIndex:
+      return target.text + " " + std::to_string(target.index);
+    case Target::Kind::Window:
+      return "the window";
+    case Target::Kind::Point:
+      break;
   }
   return "the point (" + std::to_string(target.x) + ", " + std::to_string(target.y) + ")";
 }
 
 // The descendants of a window in the order they were made (the layer lists siblings from the
 // top of the z-order, where each new one goes), each followed by its own.
-void AddInCreationOrder(HWND parent, const std::vector<WindowDescription>& tree, std::vector<WindowDescription>* ordered) {
+void AddInCreationOrder(HWND parent, const std::vector<WindowDescription>& tree,
+                        std::vector<WindowDescription>* ordered) {
   for (auto child = tree.rbegin(); child != tree.rend(); ++child)
     if (child->parent == parent) {
       ordered->push_back(*child);
@@ -90,9 +95,14 @@ HWND TargetWindow(HWND window, const Target& target, std::string* problem) {
   }
   HWND found = nullptr;
   switch (target.kind) {
-    case Target::Kind::Window: return window;
-    case Target::Kind::Text: found = FindControlByText(window, target.text); break;
-    case Target::Kind::ClassIndex: found = FindControlByClass(window, target.text, target.index); break;
+    case Target::Kind::Window:
+      return window;
+    case Target::Kind::Text:
+      found = FindControlByText(window, target.text);
+      break;
+    case Target::Kind::ClassIndex:
+      found = FindControlByClass(window, target.text, target.index);
+      break;
     case Target::Kind::Point: {
       POINT screen = kwtesting::ScreenPoint(window, target.x, target.y);
       found = WindowFromPoint(screen);

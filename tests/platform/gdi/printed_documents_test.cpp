@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,7 +50,7 @@ std::string Field(const std::string& info, const std::string& name) {
 // The pixel (0x00RRGGBB) at a point of a page rendered at 150 dpi, read from pdftoppm's PPM.
 uint32_t RenderedPixel(const std::string& pdf, int page, int x, int y) {
   std::string ppm = RunCommand("pdftoppm -r 150 -f " + std::to_string(page) + " -l " + std::to_string(page) + " -x " +
-                        std::to_string(x) + " -y " + std::to_string(y) + " -W 1 -H 1 '" + pdf + "'");
+                               std::to_string(x) + " -y " + std::to_string(y) + " -W 1 -H 1 '" + pdf + "'");
   // "P6\n1 1\n255\n" then three bytes.
   if (ppm.size() < 3) return 0xFFFFFFFF;
   const unsigned char* rgb = reinterpret_cast<const unsigned char*>(ppm.data() + ppm.size() - 3);
@@ -142,6 +142,23 @@ TEST_F(PrintedDocumentsTest, AnAbandonedJobLeavesNothingAndEarlierDocumentsAreKe
   EXPECT_EQ(text, "an earlier document");
   EXPECT_EQ(Field(RunCommand("pdfinfo '" + next + "-2.pdf'"), "Pages"), "2");
   EXPECT_EQ(Files().size(), 3u) << "no part file is left";
+
+  // Another program (its jobs are numbered from 1 as well) finishes a document of the same name
+  // while this job runs: neither replaces the other.
+  HDC dc = CreateDCA("winspool", "KW Virtual Printer", "FILE:", nullptr);
+  DOCINFOA document = {sizeof(DOCINFOA), "Memo", nullptr, nullptr, 0};
+  int third = StartDocA(dc, &document);
+  StartPage(dc);
+  EndPage(dc);
+  std::string other = folder + "/Memo-" + std::to_string(third) + ".pdf";
+  std::ofstream(other) << "the other program's document";
+  EndDoc(dc);
+  DeleteDC(dc);
+  std::ifstream kept(other);
+  std::string otherText((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(otherText, "the other program's document");
+  EXPECT_EQ(Field(RunCommand("pdfinfo '" + folder + "/Memo-" + std::to_string(third) + "-2.pdf'"), "Pages"), "1");
+  EXPECT_EQ(Files().size(), 5u) << "no part file is left";
 }
 
 TEST(PrintedDocumentNames, AreSafeForFileSystems) {
