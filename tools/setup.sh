@@ -18,6 +18,8 @@ packages=(
   fonts-wine fonts-liberation2                # the interface faces and Arial/Times/Courier
   libfontconfig-dev:i386 libfontconfig-dev    # fonts found through fontconfig (with expat, linked statically)
   fonts-dejavu-core                           # an installed face the font tests find by name
+  poppler-utils                               # printed PDFs read back (pdfinfo, pdftoppm)
+  cups cups-client printer-driver-cups-pdf    # the printing test's own CUPS server and PDF queue
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kernel/process.h"
@@ -14,6 +15,7 @@
 namespace {
 std::string commandLine;
 std::vector<std::string> hostArguments;
+kwplatform::ExitFilter exitFilter;
 }  // namespace
 
 namespace kwplatform {
@@ -71,6 +73,8 @@ const char* CommandLineArguments() {
   return cursor;
 }
 
+void SetExitFilter(ExitFilter filter) { exitFilter = filter; }
+
 }  // namespace kwplatform
 
 extern "C" {
@@ -92,6 +96,8 @@ DWORD WINAPI GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize)
 }
 
 void WINAPI ExitProcess(UINT exitCode) {
+  // Taken first, so that a filter that ends the process itself is not asked again.
+  if (kwplatform::ExitFilter filter = std::exchange(exitFilter, nullptr)) exitCode = filter(exitCode);
   // The C runtime's buffered output would be lost by a bare exit of all threads, and so would
   // the files' pending writes, which on Windows belong to the system once WriteFile returns.
   fflush(nullptr);
