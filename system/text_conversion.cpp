@@ -33,7 +33,7 @@ bool Widen(int32_t page, std::string_view text, std::vector<WCHAR>* units) {
   if (page == Utf16CodePage) {
     // The units as they lie in memory; an incomplete last unit is a replacement character.
     units->resize((text.size() + 1) / 2);
-    memcpy(units->data(), text.data(), text.size() / 2 * 2);
+    if (text.size() >= 2) memcpy(units->data(), text.data(), text.size() / 2 * 2);
     if (text.size() % 2) units->back() = 0xFFFD;
     return !units->empty();
   }

@@ -1,7 +1,8 @@
 // Feeds the project resource block arbitrary bytes (as the development form's data3.dat) and
 // makes the cursor items of a project table from it: each item's resource number is looked up in
 // the block and its 68-byte cursor record read. A cursor is made exactly when the block places a
-// whole record inside the file, with the hot spot the record gives; nothing else is read.
+// whole record inside the file (worked out without 32-bit wrapping), with the hot spot the record
+// gives; nothing else is read.
 //
 // Input: byte 0 gives the number of cursor items (1 to 8), then each item's resource number
 // (4 bytes, little-endian), then the resource block.
@@ -48,8 +49,7 @@ uint32_t Big32(const std::string& bytes, uint64_t at) {
 }
 
 // Where resource number index starts in the block, or -1 when the block places no whole cursor
-// record there; 64-bit arithmetic, so a block whose numbers overflow 32 bits gives -2 (any
-// outcome is then accepted).
+// record there (with 64-bit arithmetic: numbers that would wrap in 32 bits place nothing).
 int64_t CursorOffset(const std::string& block, uint32_t index) {
   if (index < 1 || block.size() < 4) return -1;
   uint64_t count = Big32(block, 0);
@@ -57,7 +57,6 @@ int64_t CursorOffset(const std::string& block, uint32_t index) {
   uint64_t entry = 4ull * index;
   if (entry + 4 > block.size()) return -1;
   uint64_t offset = 4 * count + 4 + Big32(block, entry);
-  if (offset > INT32_MAX) return -2;
   return offset + 68 <= block.size() ? static_cast<int64_t>(offset) : -1;
 }
 
@@ -104,14 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     RuntimeObject* cursor = RuntimeProjectObject(static_cast<int32_t>(item + 1));
     CursorRecord* record = MouseCursorRecord(cursor);
     const int64_t offset = CursorOffset(block, numbers[item]);
-    if (offset != -2) {
-      kwtesting::CursorDescription description;
-      if ((record != nullptr) != (offset >= 0)) abort();
-      if (record && (!kwtesting::DescribeCursor(record->cursor, &description) ||
-                     description.hotSpotY != static_cast<int16_t>(Big32(block, offset + 64) >> 16) ||
-                     description.hotSpotX != static_cast<int16_t>(Big32(block, offset + 64)))) {
-        abort();
-      }
+    kwtesting::CursorDescription description;
+    if ((record != nullptr) != (offset >= 0)) abort();
+    if (record && (!kwtesting::DescribeCursor(record->cursor, &description) ||
+                   description.hotSpotY != static_cast<int16_t>(Big32(block, offset + 64) >> 16) ||
+                   description.hotSpotX != static_cast<int16_t>(Big32(block, offset + 64)))) {
+      abort();
     }
     // The record and the cursor outlive the object in the engine; here they go with it.
     if (record) {
