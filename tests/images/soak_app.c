@@ -1,9 +1,9 @@
 /* A long run of what applications do, driven by a repeating timer. Each cycle opens and closes a
  * window with controls (rows added to its list, text set in its field), runs SQL statements and
- * reads their cursors, writes and reads a text and a binary file through streams, draws into a
- * picture, and builds and drops strings, arrays and collections. After a warm-up, the engine's
- * bytes in use and live objects, as debugDumpObjects reports them, must come back to the same
- * values after every cycle.
+ * reads their cursors (in a transaction it rolls back), writes and reads a text and a binary file
+ * through streams, draws into a picture, and builds and drops strings, arrays and collections.
+ * After a warm-up, the engine's bytes in use and live objects, as debugDumpObjects reports them,
+ * must come back to the same values after every cycle.
  *
  * KW_SOAK_CYCLES sets the number of cycles (default 300). The figures (cycles, bytes in use and
  * objects at the start, after the warm-up and at the end, milliseconds) go to soak.txt. */
@@ -44,6 +44,7 @@ void* newTARNDatabase(void* folderItem);
 void databaseSQLExecute(void* database, RuntimeString* sql);
 void* databaseSQLSelect(void* database, RuntimeString* sql);
 void databaseCommit(void* database);
+void databaseRollback(void* database);
 int32_t databaseErrorCodeGetter(void* database, int32_t parameter);
 _Bool cursorEOFGetter(void* cursor, int32_t parameter);
 int32_t cursorFieldCount(void* cursor, int32_t parameter);
@@ -95,7 +96,9 @@ KW_STRING(text_name, "soak_text.txt");
 KW_STRING(binary_name, "soak_binary.bin");
 KW_STRING(figures_name, "soak.txt");
 KW_STRING(create_table, "CREATE TABLE notes (id integer, body varchar(40), weight double, PRIMARY KEY (id))");
-KW_STRING(insert_a, "INSERT INTO notes (id, body, weight) VALUES (1, 'kept for a cycle', 2.5)");
+KW_STRING(insert_kept, "INSERT INTO notes (id, body, weight) VALUES (10, 'kept for the run', 1.5)");
+KW_STRING(insert_kept_too, "INSERT INTO notes (id, body, weight) VALUES (11, 'kept as well', 4)");
+KW_STRING(insert_a, "INSERT INTO notes (id, body, weight) VALUES (1, 'for one cycle', 2.5)");
 KW_STRING(insert_b, "INSERT INTO notes (id, body, weight) VALUES (2, 'and another', 0.25)");
 KW_STRING(select_notes, "SELECT id, body, weight FROM notes WHERE weight > 0 ORDER BY body");
 KW_STRING(count_notes, "SELECT COUNT(*), SUM(weight) FROM notes");
@@ -206,6 +209,8 @@ static int OpenAndCloseWindow(void) {
   return same && list && field && cycle_window == 0;
 }
 
+/* Rows inserted, read back with the kept ones, deleted, and the whole transaction rolled back:
+ * the file's pages are never freed, so a cycle that committed would grow the file without end. */
 static int RunQueries(void) {
   databaseSQLExecute(database, &insert_a);
   databaseSQLExecute(database, &insert_b);
@@ -224,8 +229,8 @@ static int RunQueries(void) {
     Release(cursor);
   }
   databaseSQLExecute(database, &delete_notes);
-  databaseCommit(database);
-  return rows == 3 && databaseErrorCodeGetter(database, 0) == 0;
+  databaseRollback(database);
+  return rows == 5 && databaseErrorCodeGetter(database, 0) == 0;
 }
 
 static int WriteAndReadFiles(void) {
@@ -378,6 +383,8 @@ void kw_main(void) {
   database = newTARNDatabase(item);
   Release(item);
   databaseSQLExecute(database, &create_table);
+  databaseSQLExecute(database, &insert_kept);
+  databaseSQLExecute(database, &insert_kept_too);
   databaseCommit(database);
 
   void* main_window = RuntimeCreateWindow(&main_block, 0);
