@@ -84,12 +84,13 @@ class Input {
     if (choice != 2) text.push_back(0);
     return static_cast<const char*>(Slots().Place(text.data(), text.size()));
   }
-  // A record or an array: placed whole, or cut short when the cut byte says so.
+  // A record or an array: placed whole, or cut short when the cut byte says so (by whole words,
+  // so that it stays aligned as a compiler lays out a plug-in's records).
   template <typename T>
   const T* Place(const std::vector<T>& records) {
     uint8_t cut = Byte();
     size_t size = records.size() * sizeof(T);
-    if (cut & 0x80) size -= std::min<size_t>(size, (cut & 0x0F) + 1);
+    if (cut & 0x80) size -= std::min<size_t>(size, ((cut & 0x0F) + 1) * alignof(T));
     return static_cast<const T*>(Slots().Place(records.data(), size));
   }
   // A count: the true one, or one that lies (larger) when the byte says so.
