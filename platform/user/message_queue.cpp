@@ -8,6 +8,7 @@
 #include <atomic>
 #include <climits>
 
+#include "platform/display/display_driver.h"
 #include "platform/kernel/time.h"
 #include "platform/user/cursor.h"
 #include "platform/user/painting.h"
@@ -273,8 +274,15 @@ bool MessageQueue::Retrieve(MSG* message, const MessageFilter& filter, bool remo
       if (taken) {
         lastTime_ = message->time;
         lastPosition_ = message->pt;
-        return true;
       }
+    }
+    if (taken) {
+      // While messages keep coming, the display still shows what is drawn now and then.
+      if (remove) FlushDisplayNow(true);
+      return true;
+    }
+    {
+      std::lock_guard<std::mutex> guard(lock_);
       // Something may have arrived from another thread since the first look: look again.
       MSG arrived;
       QueuedMessage arrivedInput;
@@ -287,6 +295,9 @@ bool MessageQueue::Retrieve(MSG* message, const MessageFilter& filter, bool remo
       if (RunIdleHandler()) continue;
       idleDeclined = true;
     }
+    // Nothing to deliver: what was drawn goes to the display, and what the display has for us
+    // comes in before the wait.
+    if (PrepareDisplayWait()) continue;
     {
       std::lock_guard<std::mutex> guard(lock_);
       MSG arrived;

@@ -81,6 +81,8 @@ struct Window {
   // A top-level window's pixels, the whole window rectangle; its children draw into their part.
   // Made on first use, so hidden windows cost nothing.
   std::shared_ptr<Surface> surface;
+  // What was drawn on the surface since the display last sent it (surface coordinates).
+  Region changedPixels;
   // The last left or right button press, for double clicks of CS_DBLCLKS classes.
   DWORD lastClickTime = 0;
   UINT lastClickMessage = 0;
