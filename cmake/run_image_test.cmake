@@ -17,6 +17,8 @@ endif()
 # Drive C inside the run folder: plug-ins are written to its system directory, and nothing goes
 # into the user's home.
 set(ENV{KW_DRIVE_C} ${WORK_DIR}/drive_c)
+# Headless, whatever display the machine running the tests has.
+set(ENV{KW_DISPLAY} headless)
 set(command ${PROGRAM})
 if(EMULATOR)
   set(command ${EMULATOR} ${PROGRAM})

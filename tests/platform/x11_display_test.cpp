@@ -1,0 +1,394 @@
+// The X11 display under a private Xvfb with openbox: windows as managed X windows, pixels that
+// reach the server, the window manager's moves and close button, input from the server
+// (xdotool), the clipboard with xclip, and files dropped by an XDND source.
+// GoogleTest before Xlib, whose macros (None, Bool) its headers do not survive.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <poll.h>
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/display/display_driver.h"
+#include "platform/display/x11_state.h"
+#include "platform/testing/testing.h"
+#include "platform/user/clipboard.h"
+#include "platform/user/focus.h"
+#include "platform/win32.h"
+#include "x_server.h"
+
+namespace {
+
+xtest::XServer server;
+Display* viewer = nullptr;  // the test's own connection, as another X program
+
+class XEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(server.Start(1024, 768, true)) << "Xvfb and openbox must be installed (tools/setup.sh)";
+    setenv("DISPLAY", server.Name().c_str(), 1);
+    setenv("KW_DISPLAY", "x11", 1);
+    kwplatform::ChooseDisplay();
+    ASSERT_STREQ(kwplatform::Display().name, "x11");
+    viewer = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(viewer, nullptr);
+  }
+  void TearDown() override {
+    if (viewer) XCloseDisplay(viewer);
+    server.Stop();
+  }
+};
+const testing::Environment* environment = testing::AddGlobalTestEnvironment(new XEnvironment);
+
+struct Received {
+  HWND window;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+std::vector<Received> received;
+COLORREF paintColour = RGB(200, 40, 40);
+
+LRESULT CALLBACK Recording(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  received.push_back({window, message, wParam, lParam});
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT client;
+    GetClientRect(window, &client);
+    HBRUSH brush = CreateSolidBrush(paintColour);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    RECT square = {10, 10, 60, 40};
+    FillRect(dc, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    TextOutA(dc, 70, 12, "Pixels", 6);
+    EndPaint(window, &paint);
+    return 0;
+  }
+  if (message == WM_CLOSE) return 0;  // closing is the test's business
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+const char* RecordingClass() {
+  static bool registered = [] {
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = Recording;
+    windowClass.lpszClassName = "XRecording";
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(32512));
+    return RegisterClassA(&windowClass) != 0;
+  }();
+  return registered ? "XRecording" : nullptr;
+}
+
+// Runs the message loop until the condition holds (false after a few seconds).
+bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    pollfd descriptor = {ConnectionNumber(kwplatform::TheX11Display().display), POLLIN, 0};
+    poll(&descriptor, 1, 10);
+  }
+}
+
+bool Got(HWND window, UINT message) {
+  for (const Received& item : received)
+    if (item.window == window && item.message == message) return true;
+  return false;
+}
+
+const Received* Last(HWND window, UINT message) {
+  for (auto item = received.rbegin(); item != received.rend(); ++item)
+    if (item->window == window && item->message == message) return &*item;
+  return nullptr;
+}
+
+::Window XidOf(HWND window) {
+  kwplatform::X11Window* shown = kwplatform::X11WindowOf(window);
+  return shown ? shown->xid : 0;
+}
+
+bool Viewable(HWND window) {
+  ::Window xid = XidOf(window);
+  XWindowAttributes attributes;
+  return xid != 0 && XGetWindowAttributes(viewer, xid, &attributes) && attributes.map_state == IsViewable;
+}
+
+POINT RootPosition(::Window xid) {
+  int x = 0, y = 0;
+  ::Window child;
+  XTranslateCoordinates(viewer, xid, DefaultRootWindow(viewer), 0, 0, &x, &y, &child);
+  return POINT{x, y};
+}
+
+std::string Property(::Window xid, const char* name, Atom* typeOut = nullptr) {
+  Atom type;
+  int format;
+  unsigned long count, remaining;
+  unsigned char* data = nullptr;
+  std::string value;
+  if (XGetWindowProperty(viewer, xid, XInternAtom(viewer, name, False), 0, 1024, False, AnyPropertyType, &type, &format,
+                         &count, &remaining, &data) == Success &&
+      data) {
+    size_t unit = format == 32 ? sizeof(long) : static_cast<size_t>(format / 8);
+    value.assign(reinterpret_cast<char*>(data), count * unit);
+    XFree(data);
+  }
+  if (typeOut) *typeOut = type;
+  return value;
+}
+
+class X11DisplayTest : public testing::Test {
+ protected:
+  void SetUp() override { received.clear(); }
+  void TearDown() override {
+    for (HWND window : windows_) DestroyWindow(window);
+    PumpUntil([] { return false; }, 50);
+  }
+  // A shown, painted, managed window with a caption, its client area at (x, y).
+  HWND Open(const char* title, int x, int y, int width, int height, DWORD style = WS_OVERLAPPEDWINDOW) {
+    RECT bounds = {x, y, x + width, y + height};
+    AdjustWindowRectEx(&bounds, style, FALSE, 0);
+    HWND window = CreateWindowExA(0, RecordingClass(), title, style, bounds.left, bounds.top,
+                                  bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr, nullptr, nullptr,
+                                  nullptr);
+    windows_.push_back(window);
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+    EXPECT_TRUE(PumpUntil([&] { return Viewable(window); })) << "the window appears on the X screen";
+    return window;
+  }
+  std::vector<HWND> windows_;
+};
+
+TEST_F(X11DisplayTest, AWindowIsAManagedXWindowWithItsNamesAndPlace) {
+  HWND window = Open("Caf\xE9 window", 100, 120, 300, 200);
+  ::Window xid = XidOf(window);
+  EXPECT_EQ(Property(xid, "_NET_WM_NAME"), "Caf\xC3\xA9 window") << "the title in UTF-8";
+  long pid = 0;
+  std::string pidBytes = Property(xid, "_NET_WM_PID");
+  ASSERT_EQ(pidBytes.size(), sizeof(long));
+  memcpy(&pid, pidBytes.data(), sizeof pid);
+  EXPECT_EQ(pid, getpid());
+  XClassHint hint;
+  ASSERT_TRUE(XGetClassHint(viewer, xid, &hint));
+  EXPECT_STREQ(hint.res_name, "x11_display_tests");
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  // The X window is the client area, where the layer's rectangle puts it, decorated around it.
+  XWindowAttributes attributes;
+  XGetWindowAttributes(viewer, xid, &attributes);
+  EXPECT_EQ(attributes.width, 300);
+  EXPECT_EQ(attributes.height, 200);
+  POINT root = RootPosition(xid);
+  POINT client = {0, 0};
+  ClientToScreen(window, &client);
+  EXPECT_EQ(root.x, client.x);
+  EXPECT_EQ(root.y, client.y);
+  EXPECT_EQ(client.x, 100);
+  EXPECT_EQ(client.y, 120);
+}
+
+TEST_F(X11DisplayTest, PaintedPixelsReachTheServerExactly) {
+  for (bool shared : {true, false}) {
+    SCOPED_TRACE(shared ? "shared memory" : "requests");
+    kwplatform::TheX11Display().shm = shared && XShmQueryExtension(viewer);
+    paintColour = shared ? RGB(200, 40, 40) : RGB(30, 140, 220);
+    HWND window = Open("Pixels", 50, 60, 240, 160);
+    ::Window xid = XidOf(window);
+    ASSERT_TRUE(PumpUntil([&] {
+      XImage* image = XGetImage(viewer, xid, 0, 0, 240, 160, AllPlanes, ZPixmap);
+      if (!image) return false;
+      bool same = true;
+      for (int y = 0; y < 160 && same; y++)
+        for (int x = 0; x < 240 && same; x++) {
+          uint32_t pixel = 0;
+          kwtesting::ReadWindowPixel(window, x, y, &pixel);
+          same = (XGetPixel(image, x, y) & 0xFFFFFF) == pixel;
+        }
+      XDestroyImage(image);
+      return same;
+    })) << "every pixel of the client area on X equals the layer's";
+    DestroyWindow(window);
+    windows_.clear();
+  }
+  kwplatform::TheX11Display().shm = XShmQueryExtension(viewer);
+}
+
+TEST_F(X11DisplayTest, TheWindowManagersMovesAndSizesReachTheWindow) {
+  HWND window = Open("Moved", 100, 100, 200, 150, WS_OVERLAPPEDWINDOW);
+  RECT before;
+  GetWindowRect(window, &before);
+  received.clear();
+  // Another program (a person dragging the frame) asks the window manager to move and size it.
+  XMoveResizeWindow(viewer, XidOf(window), 300, 250, 260, 180);
+  XFlush(viewer);
+  ASSERT_TRUE(PumpUntil([&] {
+    POINT client = {0, 0};
+    ClientToScreen(window, &client);
+    RECT area;
+    GetClientRect(window, &area);
+    return area.right == 260 && area.bottom == 180 && Got(window, WM_MOVE) && Got(window, WM_SIZE);
+  })) << "WM_MOVE and WM_SIZE follow what X shows";
+  RECT after;
+  GetWindowRect(window, &after);
+  POINT root = RootPosition(XidOf(window));
+  POINT client = {0, 0};
+  ClientToScreen(window, &client);
+  EXPECT_EQ(client.x, root.x);
+  EXPECT_EQ(client.y, root.y);
+  // The layer's own frame stays around what X shows.
+  EXPECT_EQ((after.right - after.left) - 260, (before.right - before.left) - 200);
+  // And the application's own move reaches X.
+  MoveWindow(window, 20, 30, after.right - after.left, after.bottom - after.top, TRUE);
+  ASSERT_TRUE(PumpUntil([&] {
+    POINT now = RootPosition(XidOf(window));
+    POINT expected = {0, 0};
+    ClientToScreen(window, &expected);
+    return now.x == expected.x && now.y == expected.y;
+  }));
+}
+
+TEST_F(X11DisplayTest, TheCloseButtonSendsCloseAndMinimisingComesBack) {
+  HWND window = Open("Closing", 60, 60, 200, 120);
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = XidOf(window);
+  event.xclient.message_type = XInternAtom(viewer, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(viewer, "WM_DELETE_WINDOW", False));
+  XSendEvent(viewer, XidOf(window), False, NoEventMask, &event);
+  XFlush(viewer);
+  EXPECT_TRUE(PumpUntil([&] { return Got(window, WM_CLOSE); })) << "the window manager's close button";
+  EXPECT_TRUE(IsWindow(window)) << "the procedure refused to close";
+  // Minimised by the window manager: the layer's window is minimised; restored the same way.
+  XIconifyWindow(viewer, XidOf(window), DefaultScreen(viewer));
+  XFlush(viewer);
+  EXPECT_TRUE(PumpUntil([&] { return IsIconic(window) != FALSE; }));
+  ShowWindow(window, SW_RESTORE);
+  EXPECT_TRUE(PumpUntil([&] { return Viewable(window); })) << "restored by the application";
+}
+
+TEST_F(X11DisplayTest, PointerAndKeysFromTheServerArriveAsWin32Input) {
+  HWND window = Open("Input", 200, 200, 300, 200);
+  PumpUntil([&] { return kwplatform::ActiveWindow() == window; });
+  SetFocus(window);
+  received.clear();
+  std::string display = server.Name();
+  ASSERT_TRUE(xtest::RunTool(display, {"xdotool", "mousemove", "250", "230", "click", "1"}));
+  ASSERT_TRUE(PumpUntil([&] { return Got(window, WM_LBUTTONUP); }));
+  const Received* press = Last(window, WM_LBUTTONDOWN);
+  ASSERT_NE(press, nullptr);
+  EXPECT_EQ(LOWORD(press->lParam), 50) << "client coordinates";
+  EXPECT_EQ(HIWORD(press->lParam), 30);
+  ASSERT_TRUE(xtest::RunTool(display, {"xdotool", "click", "--repeat", "2", "--delay", "50", "1"}));
+  EXPECT_TRUE(PumpUntil([&] { return Got(window, WM_LBUTTONDBLCLK); })) << "a double click of a CS_DBLCLKS class";
+  ASSERT_TRUE(xtest::RunTool(display, {"xdotool", "click", "4", "click", "5"}));
+  ASSERT_TRUE(PumpUntil([&] { return Got(window, WM_MOUSEWHEEL); }));
+  EXPECT_EQ(static_cast<short>(HIWORD(Last(window, WM_MOUSEWHEEL)->wParam)), -WHEEL_DELTA);
+  received.clear();
+  ASSERT_TRUE(xtest::RunTool(display, {"xdotool", "type", "--delay", "20", "aZ\xC3\xA9"}));
+  ASSERT_TRUE(PumpUntil([&] {
+    int characters = 0;
+    for (const Received& item : received) characters += item.message == WM_CHAR;
+    return characters >= 3;
+  }));
+  std::string typed;
+  for (const Received& item : received)
+    if (item.message == WM_CHAR) typed.push_back(static_cast<char>(item.wParam));
+  EXPECT_EQ(typed, "aZ\xE9") << "characters in code page 1252";
+  received.clear();
+  ASSERT_TRUE(xtest::RunTool(display, {"xdotool", "key", "Left"}));
+  ASSERT_TRUE(PumpUntil([&] { return Got(window, WM_KEYUP); }));
+  const Received* key = Last(window, WM_KEYDOWN);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->wParam, static_cast<WPARAM>(VK_LEFT));
+  EXPECT_EQ((key->lParam >> 16) & 0xFF, 0x4B) << "scan code";
+  EXPECT_TRUE(key->lParam & (1 << 24)) << "an extended key";
+}
+
+TEST_F(X11DisplayTest, ClipboardTextAndPicturesGoBothWaysWithXclip) {
+  HWND window = Open("Clipboard", 80, 80, 120, 80);
+  std::string display = server.Name();
+  ASSERT_TRUE(kwplatform::PutClipboardText(window, "Stra\xDF" "e\r\nzwei"));
+  std::string pasted;
+  ASSERT_TRUE(PumpUntil([&] { return true; }));
+  // xclip asks while the layer answers: the layer's loop must run meanwhile.
+  std::thread reader([&] { xtest::RunTool(display, {"xclip", "-o", "-selection", "clipboard"}, &pasted); });
+  PumpUntil([&] { return !pasted.empty(); }, 5000);
+  reader.join();
+  EXPECT_EQ(pasted, "Stra\xC3\x9F" "e\nzwei") << "UTF-8 with line feeds";
+
+  ASSERT_TRUE(xtest::RunTool(display, {"xclip", "-i", "-selection", "clipboard"}, nullptr, "\xE2\x82\xAC 5\nok"));
+  std::string text;
+  ASSERT_TRUE(kwplatform::ReadClipboardText(window, &text));
+  EXPECT_EQ(text, "\x80 5\r\nok") << "the euro sign in code page 1252, CR LF";
+
+  // A picture: a 3 x 2 DIB goes out as PNG and comes back.
+  const uint32_t pixels[6] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080};
+  std::vector<unsigned char> dib(40 + 6 * 4);
+  BITMAPINFOHEADER header = {};
+  header.biSize = 40;
+  header.biWidth = 3;
+  header.biHeight = -2;
+  header.biPlanes = 1;
+  header.biBitCount = 32;
+  memcpy(dib.data(), &header, 40);
+  memcpy(dib.data() + 40, pixels, sizeof pixels);
+  ASSERT_TRUE(OpenClipboard(window));
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, dib.size());
+  memcpy(GlobalLock(block), dib.data(), dib.size());
+  GlobalUnlock(block);
+  SetClipboardData(CF_DIB, block);
+  CloseClipboard();
+  std::string png;
+  std::thread pictureReader(
+      [&] { xtest::RunTool(display, {"xclip", "-o", "-selection", "clipboard", "-t", "image/png"}, &png); });
+  PumpUntil([&] { return !png.empty(); }, 5000);
+  pictureReader.join();
+  int width = 0, height = 0, channels = 0;
+  unsigned char* decoded = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
+                                                 static_cast<int>(png.size()), &width, &height, &channels, 3);
+  ASSERT_NE(decoded, nullptr) << "a PNG file";
+  ASSERT_EQ(width, 3);
+  ASSERT_EQ(height, 2);
+  for (int index = 0; index < 6; index++) {
+    uint32_t pixel = (uint32_t{decoded[index * 3]} << 16) | (decoded[index * 3 + 1] << 8) | decoded[index * 3 + 2];
+    EXPECT_EQ(pixel, pixels[index]) << "pixel " << index;
+  }
+  // The same PNG given back by another program arrives as a DIB.
+  ASSERT_TRUE(xtest::RunTool(display, {"xclip", "-i", "-selection", "clipboard", "-t", "image/png"}, nullptr, png));
+  ASSERT_TRUE(OpenClipboard(window));
+  HANDLE picture = GetClipboardData(CF_DIB);
+  ASSERT_NE(picture, nullptr);
+  BITMAPINFOHEADER back;
+  memcpy(&back, GlobalLock(picture), sizeof back);
+  GlobalUnlock(picture);
+  CloseClipboard();
+  EXPECT_EQ(back.biWidth, 3);
+  EXPECT_EQ(std::abs(back.biHeight), 2);
+  stbi_image_free(decoded);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include "x_server.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace xtest {
+
+namespace {
+
+pid_t Spawn(const std::vector<std::string>& arguments, const std::string& display, int inputFd, int outputFd) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable; variable++)
+    if (strncmp(*variable, "DISPLAY=", 8) != 0) variables.emplace_back(*variable);
+  variables.push_back("DISPLAY=" + display);
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  int devNull = open("/dev/null", O_RDWR);
+  posix_spawn_file_actions_adddup2(&actions, inputFd >= 0 ? inputFd : devNull, 0);
+  posix_spawn_file_actions_adddup2(&actions, outputFd >= 0 ? outputFd : devNull, 1);
+  posix_spawn_file_actions_adddup2(&actions, devNull, 2);
+  pid_t child = -1;
+  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) child = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(devNull);
+  return child;
+}
+
+bool ServerAnswers(const std::string& name) {
+  Display* display = XOpenDisplay(name.c_str());
+  if (!display) return false;
+  XCloseDisplay(display);
+  return true;
+}
+
+bool WindowManagerAnswers(const std::string& name) {
+  Display* display = XOpenDisplay(name.c_str());
+  if (!display) return false;
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  bool found = false;
+  if (check != None) {
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char* data = nullptr;
+    found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type, &format,
+                               &count, &remaining, &data) == Success &&
+            count == 1;
+    if (data) XFree(data);
+  }
+  XCloseDisplay(display);
+  return found;
+}
+
+template <typename Condition>
+bool WaitFor(Condition condition, int milliseconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
+}
+
+void End(pid_t* process) {
+  if (*process <= 0) return;
+  kill(*process, SIGTERM);
+  int status;
+  waitpid(*process, &status, 0);
+  *process = -1;
+}
+
+}  // namespace
+
+bool XServer::Start(int width, int height, bool windowManager) {
+  // A display number nobody uses: no lock file and no socket.
+  for (int number = 40 + getpid() % 200; number < 1000; number++) {
+    std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    struct stat info;
+    if (stat(lock.c_str(), &info) == 0 || stat(socket.c_str(), &info) == 0) continue;
+    name_ = ":" + std::to_string(number);
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    server_ = Spawn({"Xvfb", name_, "-screen", "0", screen, "-nolisten", "tcp"}, "", -1, -1);
+    if (server_ <= 0) return false;
+    if (WaitFor([&] { return ServerAnswers(name_); }, 10000)) break;
+    End(&server_);  // taken by another server starting at the same moment: try the next number
+  }
+  if (server_ <= 0) return false;
+  if (!windowManager) return true;
+  manager_ = Spawn({"openbox", "--sm-disable"}, name_, -1, -1);
+  return manager_ > 0 && WaitFor([&] { return WindowManagerAnswers(name_); }, 10000);
+}
+
+void XServer::Stop() {
+  End(&manager_);
+  End(&server_);
+}
+
+bool RunTool(const std::string& display, const std::vector<std::string>& arguments, std::string* output,
+             const std::string& input) {
+  // Without output asked for, the tool writes to nothing: a tool that goes on in the background
+  // (xclip serving the selection) then holds no pipe open.
+  int outputPipe[2] = {-1, -1};
+  int inputPipe[2];
+  if ((output && pipe(outputPipe) != 0) || pipe(inputPipe) != 0) return false;
+  pid_t child = Spawn(arguments, display, inputPipe[0], outputPipe[1]);
+  if (outputPipe[1] >= 0) close(outputPipe[1]);
+  close(inputPipe[0]);
+  if (!input.empty()) {
+    [[maybe_unused]] ssize_t written = write(inputPipe[1], input.data(), input.size());
+  }
+  close(inputPipe[1]);
+  std::string collected;
+  char buffer[4096];
+  ssize_t count;
+  if (outputPipe[0] >= 0) {
+    while ((count = read(outputPipe[0], buffer, sizeof buffer)) > 0) collected.append(buffer, static_cast<size_t>(count));
+    close(outputPipe[0]);
+  }
+  int status = -1;
+  if (child > 0) waitpid(child, &status, 0);
+  if (output) *output = collected;
+  return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace xtest
