@@ -269,6 +269,7 @@ bool ReadProperty(Atom* type, std::vector<unsigned char>* data) {
     if (value) XFree(value);
     return true;
   };
+  data->clear();
   if (!readOnce(data, type)) return false;
   if (*type != x.atoms.incr) return true;
   data->clear();
@@ -286,7 +287,7 @@ bool ReadProperty(Atom* type, std::vector<unsigned char>* data) {
 
 bool Convert(Atom target, Atom* type, std::vector<unsigned char>* data) {
   XDeleteProperty(x.display, x.helper, x.atoms.selectionProperty);
-  XConvertSelection(x.display, x.atoms.clipboard, target, x.atoms.selectionProperty, x.helper, x.lastEventTime);
+  XConvertSelection(x.display, x.atoms.clipboard, target, x.atoms.selectionProperty, x.helper, CurrentTime);
   Awaited awaited = {target};
   XEvent reply;
   if (!X11WaitForEvent(&reply, ReplyMilliseconds, IsConversionReply, &awaited)) return false;
@@ -296,8 +297,26 @@ bool Convert(Atom target, Atom* type, std::vector<unsigned char>* data) {
 
 }  // namespace
 
+namespace {
+
+bool IsTimeStamp(const XEvent& event, void*) {
+  return event.type == PropertyNotify && event.xproperty.window == x.helper && event.xproperty.atom == x.atoms.timestamp;
+}
+
+// The server's time now: a property change of ours comes back stamped with it. Taking the
+// selection at an older time (the last input event's) would be refused when another program
+// took it since.
+Time ServerTime() {
+  unsigned char nothing = 0;
+  XChangeProperty(x.display, x.helper, x.atoms.timestamp, XA_INTEGER, 8, PropModeAppend, &nothing, 0);
+  XEvent event;
+  return X11WaitForEvent(&event, ReplyMilliseconds, IsTimeStamp, nullptr) ? event.xproperty.time : CurrentTime;
+}
+
+}  // namespace
+
 void X11ClipboardChanged() {
-  XSetSelectionOwner(x.display, x.atoms.clipboard, x.helper, x.lastEventTime);
+  XSetSelectionOwner(x.display, x.atoms.clipboard, x.helper, ServerTime());
   fetchedFrom = None;
   XFlush(x.display);
 }

@@ -20,6 +20,8 @@ namespace {
 
 X11Display& x = TheX11Display();
 
+constexpr int PacketKey = 0xE7;  // VK_PACKET
+
 // The queue of the thread that owns the window an event arrived in (the desktop window's events
 // go to the display thread's).
 std::shared_ptr<MessageQueue> QueueFor(::Window xid) {
@@ -160,14 +162,23 @@ std::string TextOf(XKeyEvent* event) {
 bool Key(XKeyEvent* event) {
   if (!Ours(event->window)) return false;
   int key = VirtualKeyOf(event);
-  if (key == 0) return false;
+  // A key no layout place names that types a character (a symbol mapped for the moment, as
+  // typing tools do) comes as VK_PACKET with its character; other unknown keys are ignored.
+  std::string text = event->type == KeyPress ? TextOf(event) : std::string();
+  if (key == 0) {
+    KeySym keysym = NoSymbol;
+    char buffer[8];
+    XLookupString(event, buffer, sizeof buffer, &keysym, nullptr);
+    if (CharacterOfKeysym(keysym) == 0) return false;
+    key = PacketKey;
+  }
   InputEvent input;
   input.kind = event->type == KeyPress ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
   input.virtualKey = key;
   input.scanCode = ScanCodeOfPlace(static_cast<int>(event->keycode) - 8, &input.extended);
   if (event->type == KeyPress) {
     input.keyboardText = true;
-    input.text = TextOf(event);
+    input.text = text;
   }
   Queue(event->window, input);
   return true;
@@ -222,6 +233,12 @@ bool X11HandleInputEvent(const XEvent& event) {
     case MotionNotify:
     case ButtonPress:
     case ButtonRelease: return Pointer(event);
+    case MappingNotify: {
+      // The keyboard's mapping changed (a typing tool maps a symbol): look keys up anew.
+      XMappingEvent mapping = event.xmapping;
+      XRefreshKeyboardMapping(&mapping);
+      return false;
+    }
     default: return false;
   }
 }

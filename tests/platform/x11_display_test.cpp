@@ -307,6 +307,13 @@ TEST_F(X11DisplayTest, PointerAndKeysFromTheServerArriveAsWin32Input) {
   ASSERT_TRUE(PumpUntil([&] { return Got(window, WM_MOUSEWHEEL); }));
   EXPECT_EQ(static_cast<short>(HIWORD(Last(window, WM_MOUSEWHEEL)->wParam)), -WHEEL_DELTA);
   received.clear();
+  // The keyboard has a key for é, as a French or German one would (a typing tool would
+  // otherwise map one only for the moment of its press).
+  KeySym eacute = XStringToKeysym("eacute");
+  int firstCode = 0, lastCode = 0;
+  XDisplayKeycodes(viewer, &firstCode, &lastCode);
+  XChangeKeyboardMapping(viewer, lastCode - 1, 1, &eacute, 1);
+  XSync(viewer, False);
   ASSERT_TRUE(xtest::RunTool(display, {"xdotool", "type", "--delay", "20", "aZ\xC3\xA9"}));
   ASSERT_TRUE(PumpUntil([&] {
     int characters = 0;
@@ -339,7 +346,11 @@ TEST_F(X11DisplayTest, ClipboardTextAndPicturesGoBothWaysWithXclip) {
   reader.join();
   EXPECT_EQ(pasted, "Stra\xC3\x9F" "e\nzwei") << "UTF-8 with line feeds";
 
+  Atom selection = XInternAtom(viewer, "CLIPBOARD", False);
+  ::Window ours = XGetSelectionOwner(viewer, selection);
   ASSERT_TRUE(xtest::RunTool(display, {"xclip", "-i", "-selection", "clipboard"}, nullptr, "\xE2\x82\xAC 5\nok"));
+  // xclip takes the selection from the background once it has read its input.
+  ASSERT_TRUE(PumpUntil([&] { return XGetSelectionOwner(viewer, selection) != ours; }));
   std::string text;
   ASSERT_TRUE(kwplatform::ReadClipboardText(window, &text));
   EXPECT_EQ(text, "\x80 5\r\nok") << "the euro sign in code page 1252, CR LF";
@@ -370,7 +381,7 @@ TEST_F(X11DisplayTest, ClipboardTextAndPicturesGoBothWaysWithXclip) {
   int width = 0, height = 0, channels = 0;
   unsigned char* decoded = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
                                                  static_cast<int>(png.size()), &width, &height, &channels, 3);
-  ASSERT_NE(decoded, nullptr) << "a PNG file";
+  ASSERT_NE(decoded, nullptr) << "a PNG file of " << png.size() << " bytes";
   ASSERT_EQ(width, 3);
   ASSERT_EQ(height, 2);
   for (int index = 0; index < 6; index++) {
@@ -379,6 +390,7 @@ TEST_F(X11DisplayTest, ClipboardTextAndPicturesGoBothWaysWithXclip) {
   }
   // The same PNG given back by another program arrives as a DIB.
   ASSERT_TRUE(xtest::RunTool(display, {"xclip", "-i", "-selection", "clipboard", "-t", "image/png"}, nullptr, png));
+  ASSERT_TRUE(PumpUntil([&] { return XGetSelectionOwner(viewer, selection) != ours; }));
   ASSERT_TRUE(OpenClipboard(window));
   HANDLE picture = GetClipboardData(CF_DIB);
   ASSERT_NE(picture, nullptr);

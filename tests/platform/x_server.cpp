@@ -106,7 +106,7 @@ bool XServer::Start(int width, int height, bool windowManager) {
   if (server_ <= 0) return false;
   if (!windowManager) return true;
   manager_ = Spawn({"openbox", "--sm-disable"}, name_, -1, -1);
-  return manager_ > 0 && WaitFor([&] { return WindowManagerAnswers(name_); }, 10000);
+  return manager_ > 0 && WaitFor([&] { return WindowManagerAnswers(name_); }, 20000);
 }
 
 void XServer::Stop() {
@@ -120,7 +120,8 @@ bool RunTool(const std::string& display, const std::vector<std::string>& argumen
   // (xclip serving the selection) then holds no pipe open.
   int outputPipe[2] = {-1, -1};
   int inputPipe[2];
-  if ((output && pipe(outputPipe) != 0) || pipe(inputPipe) != 0) return false;
+  // Close-on-exec: the tool holds only its own ends, so it sees the end of its input.
+  if ((output && pipe2(outputPipe, O_CLOEXEC) != 0) || pipe2(inputPipe, O_CLOEXEC) != 0) return false;
   pid_t child = Spawn(arguments, display, inputPipe[0], outputPipe[1]);
   if (outputPipe[1] >= 0) close(outputPipe[1]);
   close(inputPipe[0]);
