@@ -175,7 +175,7 @@ class X11DisplayTest : public testing::Test {
     windows_.push_back(window);
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
-    EXPECT_TRUE(PumpUntil([&] { return Viewable(window); })) << "the window appears on the X screen";
+    EXPECT_TRUE(PumpUntil([&] { return Viewable(window); }, 15000)) << "the window appears on the X screen";
     return window;
   }
   std::vector<HWND> windows_;
@@ -215,6 +215,10 @@ TEST_F(X11DisplayTest, PaintedPixelsReachTheServerExactly) {
     kwplatform::TheX11Display().shm = shared && XShmQueryExtension(viewer);
     paintColour = shared ? RGB(200, 40, 40) : RGB(30, 140, 220);
     HWND window = Open("Pixels", 50, 60, 240, 160);
+    CreateWindowExA(0, "BUTTON", "Push me", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 60, 90, 26, window, nullptr,
+                    nullptr, nullptr);
+    CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "Some text", WS_CHILD | WS_VISIBLE, 20, 100, 200, 24, window, nullptr,
+                    nullptr, nullptr);
     ::Window xid = XidOf(window);
     ASSERT_TRUE(PumpUntil([&] {
       XImage* image = XGetImage(viewer, xid, 0, 0, 240, 160, AllPlanes, ZPixmap);
@@ -229,6 +233,8 @@ TEST_F(X11DisplayTest, PaintedPixelsReachTheServerExactly) {
       XDestroyImage(image);
       return same;
     })) << "every pixel of the client area on X equals the layer's";
+    // The X screen as a person sees it, frame and all: x11_window.png beside the test program.
+    if (shared) xtest::RunTool(server.Name(), {"import", "-window", "root", "-crop", "340x260+20+10", "x11_window.png"});
     DestroyWindow(window);
     windows_.clear();
   }
