@@ -35,10 +35,9 @@ void RuntimeGraphicsDrawPicture(RuntimeObject* graphics, RuntimeObject* picture,
     width = pictureWidth;
     height = pictureHeight;
   }
-  // An omitted source is the whole picture, scaled into the destination. (Taking the
-  // destination's size instead would crop or pad a picture drawn at another size.)
-  if (sourceWidth == Omitted) sourceWidth = pictureWidth;
-  if (sourceHeight == Omitted) sourceHeight = pictureHeight;
+  // An omitted source size is the destination's: the picture's top left part, unscaled.
+  if (sourceWidth == Omitted) sourceWidth = width;
+  if (sourceHeight == Omitted) sourceHeight = height;
   const int64_t left = static_cast<int64_t>(x) + port->device->DeviceLeft() - port->originX;
   const int64_t top = static_cast<int64_t>(y) + port->device->DeviceTop() - port->originY;
   HDC dc = PortDC(port);

@@ -67,6 +67,9 @@ bool ReadControls(PackedReader& reader, RuntimeObject* window) {
       RuntimeUnlockObject(control);
       return false;
     }
+    // Every control record is keyed by the Name and Index its texts give, whatever its class:
+    // a Timer, which has no bounds or pane, is found by name like any other control.
+    RuntimeString* key = control ? ControlKey(record->name, record->index) : nullptr;
     if (control == nullptr || ControlSetFind(fields->controlSets, record->name)) {
       ControlSetDestroy(record);
     } else {
@@ -77,8 +80,6 @@ bool ReadControls(PackedReader& reader, RuntimeObject* window) {
       if (IsControlObject(control))
         AsControl(control)->container = ContainerOf(fields->controlTable, AsControl(control)->bounds);
       // The table takes over the creation reference.
-      const RuntimeString* name = IsControlObject(control) ? AsControl(control)->name : nullptr;
-      RuntimeString* key = ControlKey(name, IsControlObject(control) ? AsControl(control)->index : NotInControlArray);
       ControlTableInsert(fields->controlTable, key, control);
       StringRelease(key);
     }

@@ -57,6 +57,23 @@ TEST_F(ControlLookupTest, NamesAreFoundInAnyLetterCase) {
   }
 }
 
+// Timers on a window are entered under their own names like every other control record, so two
+// of them neither share a key nor hide from lookup by name.
+TEST_F(ControlLookupTest, TimersOfADescriptionBlockAreKeyedByTheirNames) {
+  Open({{Timer, {{"Name", "Clock"}, {"Period", "1000"}}},
+        {Timer, {{"Name", "Autosave"}, {"Period", "60000"}}},
+        {PushButton, Place("PushButton1", 200, 10, 80, 24)}});
+  RuntimeObject* clock = RuntimeControlFetch(window_, Text("clock"));
+  RuntimeObject* autosave = RuntimeControlFetch(window_, Text("AUTOSAVE"));
+  ASSERT_NE(clock, nullptr);
+  ASSERT_NE(autosave, nullptr);
+  EXPECT_NE(clock, autosave);
+  EXPECT_EQ(timerPeriodGetter(clock, 0), 1000);
+  EXPECT_EQ(timerPeriodGetter(autosave, 0), 60000);
+  EXPECT_EQ(ControlTableCount(AsWindow(window_)->controlTable), 3);
+  EXPECT_EQ(RuntimeControlFetch(window_, Text("")), nullptr);
+}
+
 // A clone of an array member takes the first free index, is made from the texts of the set's
 // first member, gets its pane and opens; the window owns it like the others.
 TEST_F(ControlLookupTest, AClonedArrayMemberTakesTheFirstFreeIndex) {

@@ -16,6 +16,7 @@
 #include "controls/radio_button.h"
 #include "controls/shapes.h"
 #include "controls/static_text.h"
+#include "controls/timer.h"
 #include "platform/testing/testing.h"
 #include "tests/ui/window_test_support.h"
 #include "ui/control_services.h"
@@ -57,6 +58,7 @@ class ControlsTest : public ::testing::Test {
     Rectangle,
     Oval,
     RoundRectangle,
+    Timer,
     ClassCount
   };
 
@@ -74,11 +76,12 @@ class ControlsTest : public ::testing::Test {
     RegisterRectangleClass();
     RegisterOvalClass();
     RegisterRoundRectangleClass();
+    RegisterTimerClass();
     Log().clear();
     if (classes[0] == nullptr) {
       classes[0] = WindowClass();
       const char* builtIn[] = {"PushButton", "CheckBox", "RadioButton", "GroupBox", "PopupMenu",
-                               "StaticText", "Line",     "Rectangle",   "Oval",     "RoundRectangle"};
+                               "StaticText", "Line",     "Rectangle",   "Oval",     "RoundRectangle", "Timer"};
       for (int index = 1; index < ClassCount; index++) {
         ClassRecord* base = FindClassByName(builtIn[index - 1]);
         ClassRecord* logging = NewClassRecord(nullptr, base->instanceSize);

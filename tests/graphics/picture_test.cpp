@@ -204,17 +204,24 @@ TEST_F(PictureTest, TransparentDrawingLeavesTheBackgroundWhereThePictureIsWhite)
   EXPECT_EQ(canvas.Pixel(0, 0), White);  // TestPixel(0, 0) is white
 }
 
-TEST_F(PictureTest, DrawingScalesTheSourceIntoTheDestination) {
+TEST_F(PictureTest, DrawingScalesTheSourceIntoTheDestinationAndAnOmittedSourceIsItsSize) {
   Put("image.bmp", BitmapFile(4, 2, 24, true));
   RuntimeObject* picture = Open("image.bmp");
   Canvas canvas(20, 20, 5, 5);  // a device whose window coordinates start at (5, 5)
   canvas.Fill(Black);
   // Twice the size: each picture pixel covers 2 x 2 device pixels, placed from the device's
   // top left (Graphics coordinates are relative to the device).
-  canvas.Draw(picture, 1, 1, 8, 4);
+  canvas.Draw(picture, 1, 1, 8, 4, 0, 0, 4, 2);
   for (int y = 0; y < 4; y++)
     for (int x = 0; x < 8; x++) ASSERT_EQ(canvas.Pixel(1 + x, 1 + y), TestPixel(x / 2, y / 2, 24)) << x << "," << y;
   EXPECT_EQ(canvas.Pixel(9, 1), Black);
+  // Without a source size the source is as large as the destination: the picture's top left
+  // part, unscaled.
+  canvas.Fill(Black);
+  canvas.Draw(picture, 1, 1, 3, 1);
+  for (int x = 0; x < 3; x++) EXPECT_EQ(canvas.Pixel(1 + x, 1), TestPixel(x, 0, 24)) << x;
+  EXPECT_EQ(canvas.Pixel(4, 1), Black);
+  EXPECT_EQ(canvas.Pixel(1, 2), Black);
   // A part of the picture, at its own size, and under the port's origin.
   canvas.Fill(Black);
   canvas.Draw(picture, 0, 0, 2, 1, 2, 1, 2, 1);

@@ -93,7 +93,7 @@ void kw_main(void) {
 
   void* targetGraphics;
   void* target = BlackPicture(6, 4, &targetGraphics);
-  RuntimeGraphicsDrawPicture(targetGraphics, copy, 0, 0, 6, 4, 0, 0, OMITTED, OMITTED);
+  RuntimeGraphicsDrawPicture(targetGraphics, copy, 0, 0, 6, 4, 0, 0, 3, 2);
   TracePixels(target);
 
   void* stored = RuntimeProjectObject(1);
