@@ -50,23 +50,30 @@ bool ServerAnswers(const std::string& name) {
   return true;
 }
 
-bool WindowManagerAnswers(const std::string& name) {
+// The window manager manages new windows: a probe window gets its WM_STATE. A window mapped
+// while the manager is still starting may never be managed, so each try maps a new probe.
+bool WindowManagerManages(const std::string& name) {
   Display* display = XOpenDisplay(name.c_str());
   if (!display) return false;
-  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-  bool found = false;
-  if (check != None) {
-    Atom type;
+  Atom wmState = XInternAtom(display, "WM_STATE", False);
+  ::Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
+  XMapWindow(display, probe);
+  XSync(display, False);
+  bool managed = false;
+  for (int tries = 0; tries < 50 && !managed; tries++) {
+    Atom type = None;
     int format;
     unsigned long count, remaining;
     unsigned char* data = nullptr;
-    found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type, &format,
-                               &count, &remaining, &data) == Success &&
-            count == 1;
+    managed = XGetWindowProperty(display, probe, wmState, 0, 2, False, AnyPropertyType, &type, &format, &count,
+                                 &remaining, &data) == Success &&
+              type != None;
     if (data) XFree(data);
+    if (!managed) usleep(20000);
   }
+  XDestroyWindow(display, probe);
   XCloseDisplay(display);
-  return found;
+  return managed;
 }
 
 template <typename Condition>
@@ -98,7 +105,7 @@ bool XServer::Start(int width, int height, bool windowManager) {
     if (stat(lock.c_str(), &info) == 0 || stat(socket.c_str(), &info) == 0) continue;
     name_ = ":" + std::to_string(number);
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    server_ = Spawn({"Xvfb", name_, "-screen", "0", screen, "-nolisten", "tcp"}, "", -1, -1);
+    server_ = Spawn({"Xvfb", name_, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, "", -1, -1);
     if (server_ <= 0) return false;
     if (WaitFor([&] { return ServerAnswers(name_); }, 10000)) break;
     End(&server_);  // taken by another server starting at the same moment: try the next number
@@ -106,7 +113,7 @@ bool XServer::Start(int width, int height, bool windowManager) {
   if (server_ <= 0) return false;
   if (!windowManager) return true;
   manager_ = Spawn({"openbox", "--sm-disable"}, name_, -1, -1);
-  return manager_ > 0 && WaitFor([&] { return WindowManagerAnswers(name_); }, 20000);
+  return manager_ > 0 && WaitFor([&] { return WindowManagerManages(name_); }, 20000);
 }
 
 void XServer::Stop() {
