@@ -160,6 +160,7 @@ std::vector<unsigned char> Find(const ClipboardItems& items, UINT format, bool* 
 
 std::string TextOf(const ClipboardItems& items, bool* found) {
   std::vector<unsigned char> bytes = Find(items, CF_TEXT, found);
+  if (bytes.empty()) return std::string();
   return std::string(reinterpret_cast<const char*>(bytes.data()), strnlen(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

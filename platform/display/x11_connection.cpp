@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,15 +104,17 @@ int ScaleSetting() {
   return end != setting && *end == 0 && value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
 }
 
-// KW_DESKTOP=WIDTHxHEIGHT asks for desktop mode.
-bool DesktopSetting(ScreenSize* size) {
+// KW_DESKTOP=WIDTHxHEIGHT asks for desktop mode. The screen is composed in one surface, so
+// each side stays within a surface's 4096 pixels, and within what an X window can be once scaled.
+bool DesktopSetting(int scale, ScreenSize* size) {
   const char* setting = getenv("KW_DESKTOP");
   int width = 0;
   int height = 0;
   char end = 0;
   if (setting == nullptr || sscanf(setting, "%dx%d%c", &width, &height, &end) != 2 || width <= 0 || height <= 0)
     return false;
-  *size = {std::min(width, 8192), std::min(height, 8192)};
+  int largest = std::min(4096, 32767 / scale);
+  *size = {std::min(width, largest), std::min(height, largest)};
   return true;
 }
 
@@ -207,27 +210,56 @@ bool X11ProcessEvents() {
   if (state.display == nullptr || std::this_thread::get_id() != state.owner) return false;
   bool changed = false;
   XEvent event;
-  while (NextEvent(&event)) {
-    RememberTime(event);
-    // Unknown events, and events of windows that are gone, are ignored.
-    if (X11HandleInputEvent(event) || X11HandleWindowEvent(event) || X11HandleSelectionEvent(event) ||
-        X11HandleDropEvent(event))
-      changed = true;
-  }
-  X11FinishEventBatch();
+  // Handling an event, or the end of a batch, may ask the server something, and the reply may
+  // bring more events into Xlib's queue, where the wait on the connection would not see them.
+  do {
+    while (NextEvent(&event)) {
+      RememberTime(event);
+      // Unknown events, and events of windows that are gone, are ignored.
+      if (X11HandleInputEvent(event) || X11HandleWindowEvent(event) || X11HandleSelectionEvent(event) ||
+          X11HandleDropEvent(event))
+        changed = true;
+    }
+    X11FinishEventBatch();
+  } while (!heldEvents.empty() || XQLength(state.display) > 0);
   return changed;
 }
 
-void FlushOnDisplayThread() {
-  if (state.display == nullptr || std::this_thread::get_id() != state.owner) return;
-  X11Flush();
+bool OnDisplayThread() { return state.display != nullptr && std::this_thread::get_id() == state.owner; }
+
+// Xlib and this display's state belong to the thread that opened the connection, whose loop
+// reads its events: what other threads ask for is not done, so windows that another thread
+// makes (a language thread could) stay off the X screen.
+template <auto Entry, typename... Arguments>
+void OnDisplayThreadOnly(Arguments... arguments) {
+  if (OnDisplayThread()) Entry(arguments...);
+}
+
+RECT WorkAreaOnDisplayThread() {
+  if (OnDisplayThread()) return X11WorkArea();
+  ScreenSize size = X11ScreenSize();
+  return RECT{0, 0, size.width, size.height};
 }
 
 const DisplayDriver x11Driver = {
-    "x11",           X11CreateWindow,     X11DestroyWindow, X11ShowWindow,      X11PlaceWindow,
-    X11RaiseWindow,  X11ActivateWindow,   X11SetTitle,      X11SetIcon,         FlushOnDisplayThread,
-    X11SetCursor,    X11Beep,             X11ClipboardChanged, X11FetchClipboard, X11ScreenSize,
-    X11WorkArea,     X11EventDescriptor,  X11ProcessEvents,
+    "x11",
+    OnDisplayThreadOnly<X11CreateWindow, HWND>,
+    OnDisplayThreadOnly<X11DestroyWindow, HWND>,
+    OnDisplayThreadOnly<X11ShowWindow, HWND>,
+    OnDisplayThreadOnly<X11PlaceWindow, HWND>,
+    OnDisplayThreadOnly<X11RaiseWindow, HWND>,
+    OnDisplayThreadOnly<X11ActivateWindow, HWND>,
+    OnDisplayThreadOnly<X11SetTitle, HWND, const std::string&>,
+    OnDisplayThreadOnly<X11SetIcon, HWND, int, int, const uint32_t*>,
+    OnDisplayThreadOnly<X11Flush>,
+    OnDisplayThreadOnly<X11SetCursor, HCURSOR>,
+    OnDisplayThreadOnly<X11Beep, UINT>,
+    OnDisplayThreadOnly<X11ClipboardChanged>,
+    X11FetchClipboard,
+    X11ScreenSize,
+    WorkAreaOnDisplayThread,
+    X11EventDescriptor,
+    X11ProcessEvents,
 };
 
 }  // namespace
@@ -285,7 +317,7 @@ const DisplayDriver* OpenX11Display(std::string* failure) {
   state.visual = DefaultVisual(state.display, state.screen);
   state.depth = DefaultDepth(state.display, state.screen);
   state.scale = ScaleSetting();
-  state.desktopMode = DesktopSetting(&state.desktopSize);
+  state.desktopMode = DesktopSetting(state.scale, &state.desktopSize);
   state.applicationName = ProgramName();
   InternAtoms();
   // Held keys repeat as presses alone, so a repeat is told from a new press.

@@ -15,6 +15,15 @@ namespace {
 X11Display& x = TheX11Display();
 std::map<HCURSOR, Cursor> madeCursors;
 Cursor shownCursor = None;
+// The cursor shown, as the layer knows it.
+HCURSOR shownHandle = nullptr;
+bool shownDescribed = false;
+CursorLook shownLook;
+
+bool SameLook(const CursorLook& a, const CursorLook& b) {
+  return a.standardId == b.standardId && a.hotSpotX == b.hotSpotX && a.hotSpotY == b.hotSpotY &&
+         a.width == b.width && a.height == b.height && a.andPlane == b.andPlane && a.xorPlane == b.xorPlane;
+}
 
 unsigned FontShape(int standardId) {
   switch (standardId) {
@@ -100,6 +109,15 @@ Cursor XCursorFor(HCURSOR cursor) {
 }  // namespace
 
 void X11SetCursor(HCURSOR cursor) {
+  // The cursor is set again at every move of the mouse: the same look changes nothing on X.
+  CursorLook look;
+  bool described = cursor != nullptr && LookUpCursorLook(cursor, &look);
+  if (shownCursor != None && cursor == shownHandle && described == shownDescribed &&
+      (!described || SameLook(look, shownLook)))
+    return;
+  shownHandle = cursor;
+  shownDescribed = described;
+  shownLook = look;
   Cursor previous = shownCursor;
   Cursor shown = XCursorFor(cursor);
   if (shown == None) return;

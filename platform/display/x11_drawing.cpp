@@ -50,7 +50,7 @@ void ReleaseSegment() {
 bool EnsureSegment(size_t bytes) {
   if (shared.capacity >= bytes) return true;
   ReleaseSegment();
-  size_t capacity = std::max<size_t>(bytes, size_t{4} << 20);
+  size_t capacity = bytes;
   int id = shmget(IPC_PRIVATE, capacity, IPC_CREAT | 0600);
   if (id < 0) return false;
   void* address = shmat(id, nullptr, 0);
@@ -116,15 +116,18 @@ void FillImage(XImage* image, const Surface& surface, const RECT& part) {
   }
 }
 
-// Sends part of a surface (surface coordinates) to a drawable at (toX, toY) in X pixels.
-void Send(::Window target, const Surface& surface, RECT part, int toX, int toY) {
-  part = IntersectRectangles(part, RECT{0, 0, surface.width, surface.height});
-  if (RectangleIsEmpty(part) || surface.Packed()) return;
+// At most this many bytes of pixels go in one image: the size of the shared segment, and a
+// bound on the copies made here, whatever the size of the window and the scale.
+constexpr size_t StripBytes = size_t{4} << 20;
+
+// Sends a band of a surface (surface coordinates, inside the surface) to a drawable at (toX,
+// toY) in X pixels; the band's pixels fit in StripBytes.
+void SendStrip(::Window target, const Surface& surface, const RECT& part, int toX, int toY) {
   int scale = x.scale;
   unsigned width = static_cast<unsigned>((part.right - part.left) * scale);
   unsigned height = static_cast<unsigned>((part.bottom - part.top) * scale);
   size_t bytes = static_cast<size_t>(width) * height * 4;
-  if (x.shm && !EnsureSegment(bytes)) x.shm = false;
+  if (x.shm && !EnsureSegment(StripBytes)) x.shm = false;
   if (x.shm) {
     // The server may still read what earlier puts left in the segment: wait for it when full.
     if (shared.used + bytes > shared.capacity) {
@@ -135,8 +138,7 @@ void Send(::Window target, const Surface& surface, RECT part, int toX, int toY) 
                                     shared.info.shmaddr + shared.used, &shared.info, width, height);
     if (image == nullptr) return;
     FillImage(image, surface, part);
-    XShmPutImage(x.display, target, x.gc, image, 0, 0, toX, toY, width, height,
-                 False);
+    XShmPutImage(x.display, target, x.gc, image, 0, 0, toX, toY, width, height, False);
     shared.used += bytes;
     image->data = nullptr;
     XDestroyImage(image);
@@ -161,6 +163,20 @@ void Send(::Window target, const Surface& surface, RECT part, int toX, int toY) 
   XPutImage(x.display, target, x.gc, image, 0, 0, toX, toY, width, height);
   image->data = nullptr;
   XDestroyImage(image);
+}
+
+// Sends part of a surface (surface coordinates) to a drawable at (toX, toY) in X pixels, in
+// bands of rows that each fit in StripBytes.
+void Send(::Window target, const Surface& surface, RECT part, int toX, int toY) {
+  part = IntersectRectangles(part, RECT{0, 0, surface.width, surface.height});
+  if (RectangleIsEmpty(part) || surface.Packed()) return;
+  int scale = x.scale;
+  size_t rowBytes = static_cast<size_t>(part.right - part.left) * scale * scale * 4;
+  int rowsPerStrip = static_cast<int>(std::max<size_t>(1, StripBytes / rowBytes));
+  for (int top = part.top; top < part.bottom; top += rowsPerStrip) {
+    RECT strip = {part.left, top, part.right, std::min<LONG>(part.bottom, top + rowsPerStrip)};
+    SendStrip(target, surface, strip, toX, toY + (top - part.top) * scale);
+  }
 }
 
 // Many small rectangles cost more in requests than the pixels between them.

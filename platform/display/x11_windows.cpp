@@ -64,11 +64,18 @@ RECT PartOf(const Window& window, X11WindowKind kind) {
   return part;
 }
 
-// The X window's geometry on the root window, in X pixels.
+// The X window's geometry on the root window, in X pixels. The protocol carries positions in
+// 16 signed bits and sizes in 15: a window beyond them is shown as large as X allows (what
+// lies past its surface's 4096 pixels is never drawn anyway).
 RECT Geometry(const Window& window, const RECT& part) {
-  int scale = x.scale;
-  return RECT{(window.rectangle.left + part.left) * scale, (window.rectangle.top + part.top) * scale,
-              (window.rectangle.left + part.right) * scale, (window.rectangle.top + part.bottom) * scale};
+  constexpr int64_t Limit = 32767;
+  int64_t scale = x.scale;
+  int64_t left = std::clamp<int64_t>((window.rectangle.left + part.left) * scale, -Limit, Limit);
+  int64_t top = std::clamp<int64_t>((window.rectangle.top + part.top) * scale, -Limit, Limit);
+  int64_t width = std::clamp<int64_t>(static_cast<int64_t>(part.right - part.left) * scale, 1, Limit);
+  int64_t height = std::clamp<int64_t>(static_cast<int64_t>(part.bottom - part.top) * scale, 1, Limit);
+  return RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left + width),
+              static_cast<LONG>(top + height)};
 }
 
 bool SameRectangle(const RECT& a, const RECT& b) { return memcmp(&a, &b, sizeof a) == 0; }
@@ -157,6 +164,16 @@ void SetTitleProperties(::Window xid, const std::string& title) {
   XStoreName(x.display, xid, title.c_str());
 }
 
+// The window takes the keyboard, and maps as an icon or as a window.
+void SetStateHints(::Window xid, bool minimised) {
+  XWMHints* hints = XAllocWMHints();
+  hints->flags = InputHint | StateHint;
+  hints->input = True;
+  hints->initial_state = minimised ? IconicState : NormalState;
+  XSetWMHints(x.display, xid, hints);
+  XFree(hints);
+}
+
 ::Window MakeXWindow(const Window& window, X11Window& shown) {
   RECT geometry = Geometry(window, shown.part);
   XSetWindowAttributes attributes = {};
@@ -186,12 +203,7 @@ void SetTitleProperties(::Window xid, const std::string& title) {
   long pid = getpid();
   XChangeProperty(x.display, xid, x.atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&pid), 1);
-  XWMHints* hints = XAllocWMHints();
-  hints->flags = InputHint | StateHint;
-  hints->input = True;
-  hints->initial_state = (window.style & WS_MINIMIZE) ? IconicState : NormalState;
-  XSetWMHints(x.display, xid, hints);
-  XFree(hints);
+  SetStateHints(xid, (window.style & WS_MINIMIZE) != 0);
   SetTitleProperties(xid, window.text);
   SetSizeHints(window, shown);
   SetDecorations(window, shown);
@@ -397,6 +409,19 @@ void FollowExposure(const XExposeEvent& event) {
   window->changedPixels.Add(area);
 }
 
+// The window and its X window when it appears as one of its own; in desktop mode its change is
+// only marked for the composed screen, and null comes back.
+std::shared_ptr<Window> ShownOnItsOwn(HWND handle, X11Window** shown) {
+  *shown = X11WindowOf(handle);
+  std::shared_ptr<Window> window = LookUpWindow(handle);
+  if (!*shown || !window) return nullptr;
+  if (x.desktopMode) {
+    MarkDesktopWindow(handle);
+    return nullptr;
+  }
+  return window;
+}
+
 }  // namespace
 
 void X11CreateWindow(HWND handle) {
@@ -418,13 +443,9 @@ void X11DestroyWindow(HWND handle) {
 }
 
 void X11ShowWindow(HWND handle) {
-  X11Window* shown = X11WindowOf(handle);
-  std::shared_ptr<Window> window = LookUpWindow(handle);
-  if (!shown || !window) return;
-  if (x.desktopMode) {
-    MarkDesktopWindow(handle);
-    return;
-  }
+  X11Window* shown = nullptr;
+  std::shared_ptr<Window> window = ShownOnItsOwn(handle, &shown);
+  if (!window) return;
   bool visible = IsVisible(*window);
   bool minimised = (window->style & WS_MINIMIZE) != 0;
   if (visible && !shown->mapped) {
@@ -433,12 +454,7 @@ void X11ShowWindow(HWND handle) {
     if (shown->xid == 0) MakeXWindow(*window, *shown);
     UpdateGeometry(*window, *shown);
     SetWindowType(*window, *shown);
-    XWMHints* hints = XAllocWMHints();
-    hints->flags = InputHint | StateHint;
-    hints->input = True;
-    hints->initial_state = minimised ? IconicState : NormalState;
-    XSetWMHints(x.display, shown->xid, hints);
-    XFree(hints);
+    SetStateHints(shown->xid, minimised);
     XMapRaised(x.display, shown->xid);
     shown->mapped = true;
     shown->iconic = minimised;
@@ -461,13 +477,9 @@ void X11ShowWindow(HWND handle) {
 }
 
 void X11PlaceWindow(HWND handle) {
-  X11Window* shown = X11WindowOf(handle);
-  std::shared_ptr<Window> window = LookUpWindow(handle);
-  if (!shown || !window) return;
-  if (x.desktopMode) {
-    MarkDesktopWindow(handle);
-    return;
-  }
+  X11Window* shown = nullptr;
+  std::shared_ptr<Window> window = ShownOnItsOwn(handle, &shown);
+  if (!window) return;
   if (shown->xid == 0) return;
   // A change of style that changes how the window appears on X makes its X window anew.
   if (KindOf(*window) != shown->kind) {

@@ -122,6 +122,18 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
       if (wParam == HTVSCROLL || wParam == HTHSCROLL)
         SendMessageA(handle, WM_SYSCOMMAND, (wParam == HTVSCROLL ? SC_VSCROLL : SC_HSCROLL) | wParam, lParam);
       return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+F4 asks the top-level window to close, as its close box does.
+      if (wParam == VK_F4) {
+        std::shared_ptr<Window> top = window;
+        while (top->parent != nullptr)
+          if (std::shared_ptr<Window> parent = kwplatform::LookUpWindow(top->parent))
+            top = parent;
+          else
+            break;
+        PostMessageA(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+      return 0;
     case WM_SYSCHAR:
       // Alt with a letter opens the menu it names; with nothing to open, a beep.
       if (!kwplatform::TrackMenuBarKey(handle, static_cast<char>(wParam))) MessageBeep(0);

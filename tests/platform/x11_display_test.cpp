@@ -14,7 +14,9 @@
 #include <stb/stb_image.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -407,6 +409,98 @@ TEST_F(X11DisplayTest, ClipboardTextAndPicturesGoBothWaysWithXclip) {
   EXPECT_EQ(back.biWidth, 3);
   EXPECT_EQ(std::abs(back.biHeight), 2);
   stbi_image_free(decoded);
+  // Nothing left on the clipboard when the program ends.
+  ASSERT_TRUE(OpenClipboard(window));
+  EmptyClipboard();
+  CloseClipboard();
+}
+
+// A file manager drags files onto a window that takes them: the window gets WM_DROPFILES with
+// the files' Windows paths and the drop point; other addresses are left out. A window that takes
+// no files refuses the drag.
+TEST_F(X11DisplayTest, FilesDroppedByAFileManagerArriveAsDropFiles) {
+  HWND taker = Open("Drops", 120, 140, 200, 150);
+  DragAcceptFiles(taker, TRUE);
+  HWND other = Open("No drops", 450, 140, 150, 100);
+  std::string display = server.Name();
+  struct Drag {
+    HWND window;
+    POINT at;  // on the screen
+    std::string uris;
+    bool taken;
+  } drags[] = {
+      {taker, {150, 180}, "file:///tmp/one.txt\r\n# a comment\r\nhttp://example.com/page\r\nfile:///tmp/a%20b/two.txt\r\n", true},
+      {other, {470, 160}, "file:///tmp/one.txt\r\n", false},
+  };
+  for (const Drag& drag : drags) {
+    SCOPED_TRACE(drag.taken ? "a window that takes files" : "a window that takes none");
+    std::atomic<bool> done{false};
+    bool taken = false;
+    // The source answers the window's request for the files while the window waits for them.
+    std::thread source([&] {
+      taken = xtest::DropWithXdnd(display, XidOf(drag.window), drag.at.x, drag.at.y, drag.uris);
+      done = true;
+    });
+    PumpUntil([&] { return done.load(); }, 15000);
+    source.join();
+    EXPECT_EQ(taken, drag.taken);
+    EXPECT_EQ(Got(drag.window, WM_DROPFILES), drag.taken);
+  }
+  const Received* drop = Last(taker, WM_DROPFILES);
+  ASSERT_NE(drop, nullptr);
+  auto handle = reinterpret_cast<HDROP>(drop->wParam);
+  ASSERT_EQ(DragQueryFileA(handle, 0xFFFFFFFF, nullptr, 0), 2u);
+  char name[260];
+  DragQueryFileA(handle, 0, name, sizeof name);
+  EXPECT_STREQ(name, "Z:\\tmp\\one.txt");
+  DragQueryFileA(handle, 1, name, sizeof name);
+  EXPECT_STREQ(name, "Z:\\tmp\\a b\\two.txt");
+  POINT point;
+  EXPECT_TRUE(DragQueryPoint(handle, &point)) << "in the client area";
+  EXPECT_EQ(point.x, 30);
+  EXPECT_EQ(point.y, 40);
+  DragFinish(handle);
+}
+
+// Thousands of shown windows, a window far larger than a surface, and one larger than X allows
+// once scaled: the server keeps working, and what the layer draws still reaches it.
+TEST_F(X11DisplayTest, ThousandsOfWindowsAndHugeOnesLeaveTheServerWorking) {
+  HWND owner = Open("Owner", 40, 40, 200, 100);
+  std::vector<HWND> popups;
+  for (int index = 0; index < 2000; index++) {
+    HWND popup = CreateWindowExA(0, RecordingClass(), "", WS_POPUP, 300 + index % 400, 300 + index % 300, 40, 30, owner,
+                                 nullptr, nullptr, nullptr);
+    ShowWindow(popup, SW_SHOWNA);
+    popups.push_back(popup);
+  }
+  EXPECT_TRUE(PumpUntil([&] { return Viewable(popups.back()); }, 60000));
+  HWND huge = Open("Huge", 0, 30, 20000, 15000);
+  kwplatform::TheX11Display().scale = 8;
+  HWND scaled = CreateWindowExA(0, RecordingClass(), "", WS_POPUP, 10, 10, 5000, 20, owner, nullptr, nullptr, nullptr);
+  ShowWindow(scaled, SW_SHOWNA);
+  EXPECT_TRUE(PumpUntil([&] { return Viewable(scaled); }));
+  kwplatform::TheX11Display().scale = 1;
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(viewer, XidOf(scaled), &attributes));
+  EXPECT_EQ(attributes.width, 32767) << "as wide as X allows";
+  ASSERT_TRUE(XGetWindowAttributes(viewer, XidOf(huge), &attributes));
+  EXPECT_GE(attributes.width, 1024);
+  EXPECT_EQ(kill(server.ServerProcess(), 0), 0) << "the server is still running";
+  for (HWND popup : popups) DestroyWindow(popup);
+  DestroyWindow(scaled);
+  DestroyWindow(huge);
+  windows_.pop_back();
+  // The owner's pixels still reach X exactly.
+  InvalidateRect(owner, nullptr, TRUE);
+  EXPECT_TRUE(PumpUntil([&] {
+    uint32_t pixel = 0;
+    kwtesting::ReadWindowPixel(owner, 20, 20, &pixel);
+    POINT root = RootPosition(XidOf(owner));
+    XImage* image = XGetImage(viewer, DefaultRootWindow(viewer), root.x + 20, root.y + 20, 1, 1, AllPlanes, ZPixmap);
+    bool same = image && (XGetPixel(image, 0, 0) & 0xFFFFFF) == pixel;
+    if (image) XDestroyImage(image);
+    return same;
+  }));
 }
 
 }  // namespace

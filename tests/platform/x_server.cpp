@@ -1,7 +1,10 @@
 #include "x_server.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -147,6 +150,162 @@ bool RunTool(const std::string& display, const std::vector<std::string>& argumen
   if (child > 0) waitpid(child, &status, 0);
   if (output) *output = collected;
   return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+namespace {
+
+// A connection of a tool's own, closed when it goes.
+class Connection {
+ public:
+  explicit Connection(const std::string& name) : display_(XOpenDisplay(name.c_str())) {}
+  ~Connection() {
+    if (display_) XCloseDisplay(display_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  Display* operator*() const { return display_; }
+  explicit operator bool() const { return display_ != nullptr; }
+
+ private:
+  Display* display_;
+};
+
+::Window FindUnder(Display* display, ::Window parent, const std::string& name, bool suffix) {
+  char* own = nullptr;
+  if (XFetchName(display, parent, &own) && own) {
+    std::string text = own;
+    XFree(own);
+    bool matches = suffix ? text.size() >= name.size() && text.compare(text.size() - name.size(), name.size(), name) == 0
+                          : text == name;
+    if (matches) return parent;
+  }
+  ::Window root, up;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
+  ::Window found = 0;
+  for (unsigned index = 0; index < count && found == 0; index++) found = FindUnder(display, children[index], name, suffix);
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+unsigned long FindWindowNamed(const std::string& display, const std::string& name, bool suffix) {
+  Connection connection(display);
+  return connection ? FindUnder(*connection, DefaultRootWindow(*connection), name, suffix) : 0;
+}
+
+bool WindowOnScreen(const std::string& display, unsigned long window, int* x, int* y, int* width, int* height) {
+  Connection connection(display);
+  XWindowAttributes attributes;
+  if (!connection || !XGetWindowAttributes(*connection, window, &attributes)) return false;
+  ::Window child;
+  XTranslateCoordinates(*connection, window, DefaultRootWindow(*connection), 0, 0, x, y, &child);
+  *width = attributes.width;
+  *height = attributes.height;
+  return true;
+}
+
+std::vector<uint32_t> ScreenPixels(const std::string& display, int x, int y, int width, int height) {
+  Connection connection(display);
+  std::vector<uint32_t> pixels;
+  if (!connection) return pixels;
+  XImage* image = XGetImage(*connection, DefaultRootWindow(*connection), x, y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (image == nullptr) return pixels;
+  pixels.reserve(static_cast<size_t>(width) * height);
+  for (int row = 0; row < height; row++)
+    for (int column = 0; column < width; column++)
+      pixels.push_back(static_cast<uint32_t>(XGetPixel(image, column, row) & 0xFFFFFF));
+  XDestroyImage(image);
+  return pixels;
+}
+
+void AskWindowManagerToClose(const std::string& display, unsigned long window) {
+  Connection connection(display);
+  if (!connection) return;
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(*connection, "_NET_CLOSE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = CurrentTime;
+  event.xclient.data.l[1] = 2;  // from a pager or task bar
+  XSendEvent(*connection, DefaultRootWindow(*connection), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XSync(*connection, False);
+}
+
+bool DropWithXdnd(const std::string& name, unsigned long target, int rootX, int rootY, const std::string& uriList,
+                  int timeoutMs) {
+  Connection connection(name);
+  if (!connection) return false;
+  Display* display = *connection;
+  auto atom = [display](const char* text) { return XInternAtom(display, text, False); };
+  Atom selection = atom("XdndSelection"), uriType = atom("text/uri-list");
+  ::Window source = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(display, selection, source, CurrentTime);
+  auto send = [&](const char* type, long second, long third, long fourth, long fifth) {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = target;
+    event.xclient.message_type = atom(type);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(source);
+    event.xclient.data.l[1] = second;
+    event.xclient.data.l[2] = third;
+    event.xclient.data.l[3] = fourth;
+    event.xclient.data.l[4] = fifth;
+    XSendEvent(display, target, False, NoEventMask, &event);
+    XFlush(display);
+  };
+  // Version 5, the one type given in the message itself.
+  send("XdndEnter", 5L << 24, static_cast<long>(uriType), 0, 0);
+  send("XdndPosition", 0, (static_cast<long>(rootX) << 16) | rootY, CurrentTime, static_cast<long>(atom("XdndActionCopy")));
+  enum { Positioned, Dropped, Finished } stage = Positioned;
+  bool accepted = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (stage != Finished && std::chrono::steady_clock::now() < deadline) {
+    while (stage != Finished && XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == ClientMessage && event.xclient.message_type == atom("XdndStatus") && stage == Positioned) {
+        if (event.xclient.data.l[1] & 1) {
+          send("XdndDrop", 0, CurrentTime, 0, 0);
+          stage = Dropped;
+        } else {
+          send("XdndLeave", 0, 0, 0, 0);
+          stage = Finished;
+        }
+      } else if (event.type == ClientMessage && event.xclient.message_type == atom("XdndFinished")) {
+        accepted = (event.xclient.data.l[1] & 1) != 0;
+        stage = Finished;
+      } else if (event.type == SelectionRequest) {
+        // The target asks for the list of files.
+        const XSelectionRequestEvent& request = event.xselectionrequest;
+        XEvent reply = {};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = request.requestor;
+        reply.xselection.selection = request.selection;
+        reply.xselection.target = request.target;
+        reply.xselection.time = request.time;
+        reply.xselection.property = None;
+        if (request.target == uriType && request.property != None) {
+          XChangeProperty(display, request.requestor, request.property, uriType, 8, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(uriList.data()), static_cast<int>(uriList.size()));
+          reply.xselection.property = request.property;
+        }
+        XSendEvent(display, request.requestor, False, NoEventMask, &reply);
+        XFlush(display);
+      }
+    }
+    pollfd descriptor = {ConnectionNumber(display), POLLIN, 0};
+    if (stage != Finished) poll(&descriptor, 1, 20);
+  }
+  XDestroyWindow(display, source);
+  XSync(display, False);
+  return accepted;
 }
 
 }  // namespace xtest

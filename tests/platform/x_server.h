@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -28,5 +30,23 @@ class XServer {
 // it ended with status 0. Standard input comes from input (or nothing).
 bool RunTool(const std::string& display, const std::vector<std::string>& arguments, std::string* output = nullptr,
              const std::string& input = "");
+
+// What other X programs do, each over a connection of its own to the display named (window ids
+// are X window ids).
+
+// The window whose WM_NAME is name, anywhere under the root (0 when none); with suffix, the
+// first whose name ends so.
+unsigned long FindWindowNamed(const std::string& display, const std::string& name, bool suffix = false);
+// A window's place on the screen and its size, as X shows it.
+bool WindowOnScreen(const std::string& display, unsigned long window, int* x, int* y, int* width, int* height);
+// The screen's pixels in a rectangle, 0x00RRGGBB row by row, as a screenshot shows them.
+std::vector<uint32_t> ScreenPixels(const std::string& display, int x, int y, int width, int height);
+// A task bar's close button: asks the window manager to close the window (_NET_CLOSE_WINDOW).
+void AskWindowManagerToClose(const std::string& display, unsigned long window);
+// A file manager's drag and drop (XDND): the list of file addresses (text/uri-list) dragged
+// onto the window at a point of the screen and dropped there. True when the window took the
+// drop; false when it refused it or did not finish within the time.
+bool DropWithXdnd(const std::string& display, unsigned long window, int rootX, int rootY, const std::string& uriList,
+                  int timeoutMs = 10000);
 
 }  // namespace xtest

@@ -1,0 +1,34 @@
+// The engine of the desktop session test: kwrun with one more built-in class,
+// "Sys$SessionScene", whose hook Ready paints what waits for painting and saves the window
+// (window.png, frame included) and the screen (screen.png) as the engine drew them, into the
+// current folder.
+#include <cstdint>
+
+#include "core/class_registry.h"
+#include "loader/startup.h"
+#include "platform/testing/testing.h"
+#include "scene_hooks.h"
+#include "ui/window_object.h"
+#include "ui/window_view.h"
+
+namespace {
+
+int32_t Ready(RuntimeObject*, RuntimeObject* window) {
+  WindowView* view = window ? AsWindow(window)->view : nullptr;
+  if (view == nullptr || view->handle == nullptr) return 0;
+  kwtesting::PumpMessages();
+  return kwtesting::SaveWindowPng(view->handle, "window.png") && kwtesting::SaveScreenPng("screen.png");
+}
+
+void RegisterSceneClasses() {
+  ClassRecord* sceneClass = DefineBuiltInClass("Sys$SessionScene", nullptr, sizeof(RuntimeObject));
+  AddSceneHooks(sceneClass, {{"Ready", CodeAddress(Ready)}});
+}
+
+// Installed before the process entry runs: the start-up registers the classes after the engine's own.
+const bool installed = [] {
+  TheStartupHooks().registerBuiltInClasses = RegisterSceneClasses;
+  return true;
+}();
+
+}  // namespace
