@@ -11,7 +11,6 @@
   X(DWORD, WS_EX_ACCEPTFILES, 0x00000010L) \
   X(DWORD, WS_EX_TOOLWINDOW, 0x00000080L) \
   X(DWORD, WS_EX_APPWINDOW, 0x00040000L)  \
-  X(WPARAM, SC_MINIMIZE, 0xF020)          \
   X(int, VK_CLEAR, 0x0C)                  \
   X(int, VK_PAUSE, 0x13)                  \
   X(int, VK_SELECT, 0x29)                 \

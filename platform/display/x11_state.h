@@ -68,6 +68,7 @@ struct X11Display {
   std::map<HWND, X11Window> windows;
   std::map<::Window, HWND> byXid;
   HWND activeAsked = nullptr;  // the window we last asked the window manager to activate
+  ::Window pointerGrab = 0;    // the open menu that holds the pointer
   int applyingServerState = 0;  // nonzero while the layer applies what the server reported
   std::string applicationName;  // WM_CLASS
 };

@@ -409,6 +409,28 @@ void FollowExposure(const XExposeEvent& event) {
   window->changedPixels.Add(area);
 }
 
+bool IsMenuPopup(HWND handle) {
+  std::shared_ptr<Window> window = LookUpWindow(handle);
+  return window && window->windowClass->name == "#32768";
+}
+
+// While a menu is open it holds the pointer, as desktop menus do: a click anywhere, on another
+// program or on the desktop, reaches the menu loop, which closes the menus. Pointer events
+// over our own windows still go to them.
+void UpdateMenuGrab() {
+  ::Window menu = 0;
+  for (const auto& [handle, shown] : x.windows)
+    if (shown.mapped && shown.kind == X11WindowKind::Override && shown.xid != 0 && IsMenuPopup(handle)) menu = shown.xid;
+  if (menu == x.pointerGrab) return;
+  if (menu != 0) {
+    XGrabPointer(x.display, menu, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                 GrabModeAsync, None, None, CurrentTime);
+  } else {
+    XUngrabPointer(x.display, CurrentTime);
+  }
+  x.pointerGrab = menu;
+}
+
 // The window and its X window when it appears as one of its own; in desktop mode its change is
 // only marked for the composed screen, and null comes back.
 std::shared_ptr<Window> ShownOnItsOwn(HWND handle, X11Window** shown) {
@@ -439,6 +461,7 @@ void X11DestroyWindow(HWND handle) {
   }
   if (x.activeAsked == handle) x.activeAsked = nullptr;
   x.windows.erase(handle);
+  if (!x.desktopMode) UpdateMenuGrab();
   XFlush(x.display);
 }
 
@@ -473,6 +496,7 @@ void X11ShowWindow(HWND handle) {
       XMapRaised(x.display, shown->xid);
     shown->iconic = minimised;
   }
+  UpdateMenuGrab();
   XFlush(x.display);
 }
 

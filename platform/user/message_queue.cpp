@@ -290,14 +290,14 @@ bool MessageQueue::Retrieve(MSG* message, const MessageFilter& filter, bool remo
           TakeQuit(&arrived, filter, false))
         continue;
     }
+    // Nothing to deliver: what was drawn goes to the display, and what the display has for us
+    // comes in, before the idle handler and before the wait.
+    if (PrepareDisplayWait()) continue;
     if (!idleDeclined && idleHandler_) {
       // Asked again after each time it acts; once it declines, the retrieval waits (or gives up).
       if (RunIdleHandler()) continue;
       idleDeclined = true;
     }
-    // Nothing to deliver: what was drawn goes to the display, and what the display has for us
-    // comes in before the wait.
-    if (PrepareDisplayWait()) continue;
     {
       std::lock_guard<std::mutex> guard(lock_);
       MSG arrived;

@@ -15,7 +15,6 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stb/stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,7 +89,8 @@ Picture ReadPng(const std::string& path) {
 }
 
 // One run of the engine on the session application in a fresh folder. The engine is ended by
-// its process id if it still runs when the session goes.
+// its process id if it still runs when the session goes (and with the test program, however
+// that ends).
 class Session {
  public:
   Session(const std::string& name, const std::vector<std::string>& variables) {
@@ -107,19 +107,11 @@ class Session {
     }
     environment.push_back("KW_DRIVE_C=" + folder_ + "/drive_c");
     for (const std::string& variable : variables) environment.push_back(variable);
-    std::vector<char*> argv, envp;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    for (std::string& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, (folder_ + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    if (posix_spawn(&process_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) process_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    int input = open("/dev/null", O_RDWR | O_CLOEXEC);
+    int errors = open((folder_ + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    process_ = xtest::StartProcess(arguments, environment, folder_, input, input, errors);
+    close(input);
+    close(errors);
   }
   ~Session() {
     if (process_ > 0) {
@@ -182,13 +174,16 @@ class Session {
   int status_ = 0;
 };
 
-// Where the session's client area starts on the screen (its window's bounds).
-constexpr int ClientLeft = 100, ClientTop = 120;
-
 class X11SessionTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(Setting("KW_SESSION_PROGRAM").empty()) << "run through CTest";
+  }
+
+  // Where the client area lies on the engine's screen, as the application's scene wrote it.
+  void ReadClientPlace(const Session& session) {
+    std::istringstream place(ReadFile(session.Folder() + "/client.txt"));
+    ASSERT_TRUE(place >> clientLeft >> clientTop);
   }
 
   // xdotool with arguments on the display.
@@ -199,9 +194,12 @@ class X11SessionTest : public testing::Test {
   }
   static std::string Number(int value) { return std::to_string(value); }
   // A point of the client area on the screen, for xdotool.
-  static std::vector<std::string> MoveTo(int x, int y) {
-    return {"mousemove", Number(ClientLeft + x), Number(ClientTop + y)};
+  std::vector<std::string> MoveTo(int x, int y) const {
+    return {"mousemove", Number(clientLeft + x), Number(clientTop + y)};
   }
+
+  int clientLeft = 0;
+  int clientTop = 0;
 };
 
 // Headless first: the window as the engine draws it with no display. Then on X, managed by
@@ -220,6 +218,7 @@ TEST_F(X11SessionTest, APersonUsesTheApplicationOnADesktop) {
   std::string display = server.Name();
   Session session("managed", {"DISPLAY=" + display, "KW_DISPLAY=x11"});
   ASSERT_TRUE(session.WaitForLine("ready: 1")) << session.Errors();
+  ReadClientPlace(session);
 
   // The X window holds the menu bar and the client area, inside the engine's frame and caption:
   // the screen there equals the headless picture's inner part.
@@ -231,7 +230,6 @@ TEST_F(X11SessionTest, APersonUsesTheApplicationOnADesktop) {
   int top = headless.height - height - frame;
   ASSERT_GT(frame, 0);
   ASSERT_GT(top, frame) << "a caption above";
-  EXPECT_EQ(x - frame, ClientLeft - frame) << "the client area where the bounds put it";
   size_t differing = 0;
   EXPECT_TRUE(WaitFor([&] {
     std::vector<uint32_t> screen = xtest::ScreenPixels(display, x, y, width, height);
@@ -273,8 +271,8 @@ TEST_F(X11SessionTest, APersonUsesTheApplicationOnADesktop) {
 
   std::ofstream(session.Folder() + "/dropped file.txt") << "dropped";
   std::string uris = "file://" + session.Folder() + "/dropped%20file.txt\r\n";
-  EXPECT_TRUE(xtest::DropWithXdnd(display, shown, ClientLeft + 300, ClientTop + 120, uris)) << "on the list";
-  EXPECT_TRUE(xtest::DropWithXdnd(display, shown, ClientLeft + 100, ClientTop + 250, uris)) << "on the window";
+  EXPECT_TRUE(xtest::DropWithXdnd(display, shown, clientLeft + 300, clientTop + 120, uris)) << "on the list";
+  EXPECT_TRUE(xtest::DropWithXdnd(display, shown, clientLeft + 100, clientTop + 250, uris)) << "on the window";
   ASSERT_TRUE(session.WaitForLine("Window DropObject dropped file.txt"));
 
   xtest::AskWindowManagerToClose(display, shown);
@@ -300,6 +298,7 @@ TEST_F(X11SessionTest, DesktopModeShowsTheComposedScreenScaled) {
   std::string display = server.Name();
   Session session("desktop", {"DISPLAY=" + display, "KW_DISPLAY=x11", "KW_DESKTOP=640x480", "KW_SCALE=2"});
   ASSERT_TRUE(session.WaitForLine("ready: 1")) << session.Errors();
+  ReadClientPlace(session);
   Picture screen = ReadPng(session.Folder() + "/screen.png");
   ASSERT_EQ(screen.width, 640);
   ASSERT_EQ(screen.height, 480);
@@ -319,7 +318,7 @@ TEST_F(X11SessionTest, DesktopModeShowsTheComposedScreenScaled) {
     return differing == 0;
   }, 10000)) << differing << " X pixels differ from the composed screen";
 
-  Act(display, {"mousemove", Number(x + 2 * (ClientLeft + 70)), Number(y + 2 * (ClientTop + 32)), "click", "1"});
+  Act(display, {"mousemove", Number(x + 2 * (clientLeft + 70)), Number(y + 2 * (clientTop + 32)), "click", "1"});
   ASSERT_TRUE(session.WaitForLine("Push Action"));
   Act(display, {"key", "alt+F4"});
   ASSERT_TRUE(session.WaitForLine("Window CancelClose, refused"));

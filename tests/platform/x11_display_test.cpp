@@ -503,4 +503,68 @@ TEST_F(X11DisplayTest, ThousandsOfWindowsAndHugeOnesLeaveTheServerWorking) {
   }));
 }
 
+// A popup menu is an override-redirect window above its owner that holds the pointer while it
+// is open: a click on one of its items chooses it, and a click anywhere else on the screen, even
+// where no window of the engine is, closes it.
+TEST_F(X11DisplayTest, AnOpenMenuTakesClicksAnywhereOnTheScreen) {
+  HWND window = Open("Menus", 100, 100, 300, 200);
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 3000, "&First");
+  AppendMenuA(menu, MF_STRING, 3001, "&Second");
+  std::string display = server.Name();
+  struct Case {
+    const char* what;
+    std::function<POINT(HWND popup)> where;
+    UINT expected;
+  } cases[] = {
+      {"a click on the second item",
+       [menu](HWND) {
+         RECT item = {};
+         GetMenuItemRect(nullptr, menu, 1, &item);
+         return POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+       },
+       3001},
+      {"a click on the bare screen", [](HWND) { return POINT{1000, 740}; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool clicked = false;
+    bool escaped = false;
+    bool overrideRedirect = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    // Acts inside the menu loop once the menu is on the X screen; Esc ends a loop that the click
+    // did not end.
+    kwtesting::SetIdleHandler([&] {
+      kwtesting::MenuLoopDescription loop = kwtesting::DescribeMenuLoop();
+      if (loop.popups.empty() || escaped) return false;
+      HWND popup = loop.popups[0].window;
+      if (!clicked && Viewable(popup)) {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(viewer, XidOf(popup), &attributes);
+        overrideRedirect = attributes.override_redirect;
+        POINT point = c.where(popup);
+        xtest::RunTool(display, {"xdotool", "mousemove", std::to_string(point.x), std::to_string(point.y), "click", "1"});
+        clicked = true;
+        return true;
+      }
+      if (std::chrono::steady_clock::now() < deadline) {
+        pollfd descriptor = {ConnectionNumber(kwplatform::TheX11Display().display), POLLIN, 0};
+        poll(&descriptor, 1, 20);
+        return true;
+      }
+      escaped = true;
+      kwtesting::PressKey(VK_ESCAPE);
+      return true;
+    });
+    UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD, 150, 150, 0, window, nullptr);
+    kwtesting::SetIdleHandler(nullptr);
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(overrideRedirect);
+    EXPECT_FALSE(escaped) << "the click ended the menu";
+    EXPECT_EQ(chosen, c.expected);
+    EXPECT_EQ(kwplatform::TheX11Display().pointerGrab, 0u) << "the pointer is free again";
+  }
+  DestroyMenu(menu);
+}
+
 }  // namespace

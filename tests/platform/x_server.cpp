@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,28 +20,51 @@ extern char** environ;
 
 namespace xtest {
 
-namespace {
-
-pid_t Spawn(const std::vector<std::string>& arguments, const std::string& display, int inputFd, int outputFd) {
+pid_t StartProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                   const std::string& directory, int inputFd, int outputFd, int errorFd) {
+  // Everything the child needs is made before the fork: it only sets itself up and runs.
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
+  envp.push_back(nullptr);
+  std::string program = arguments.empty() ? "" : arguments[0];
+  std::vector<std::string> candidates;
+  if (program.find('/') != std::string::npos) {
+    candidates.push_back(program);
+  } else {
+    const char* path = getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    for (size_t start = 0; start <= folders.size();) {
+      size_t end = folders.find(':', start);
+      if (end == std::string::npos) end = folders.size();
+      candidates.push_back(folders.substr(start, end - start) + "/" + program);
+      start = end + 1;
+    }
+  }
+  pid_t parent = getpid();
+  pid_t child = fork();
+  if (child != 0) return child;
+  // The child ends with the test program, however that ends (a crash, a sanitizer's abort).
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(127);
+  if (dup2(inputFd, 0) < 0 || dup2(outputFd, 1) < 0 || dup2(errorFd, 2) < 0) _exit(127);
+  if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
+  for (const std::string& candidate : candidates) execve(candidate.c_str(), argv.data(), envp.data());
+  _exit(127);
+}
+
+namespace {
+
+pid_t Spawn(const std::vector<std::string>& arguments, const std::string& display, int inputFd, int outputFd) {
   std::vector<std::string> variables;
   for (char** variable = environ; *variable; variable++)
     if (strncmp(*variable, "DISPLAY=", 8) != 0) variables.emplace_back(*variable);
   variables.push_back("DISPLAY=" + display);
-  std::vector<char*> envp;
-  for (std::string& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  int devNull = open("/dev/null", O_RDWR);
-  posix_spawn_file_actions_adddup2(&actions, inputFd >= 0 ? inputFd : devNull, 0);
-  posix_spawn_file_actions_adddup2(&actions, outputFd >= 0 ? outputFd : devNull, 1);
-  posix_spawn_file_actions_adddup2(&actions, devNull, 2);
-  pid_t child = -1;
-  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) child = -1;
-  posix_spawn_file_actions_destroy(&actions);
+  int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+  pid_t child = StartProcess(arguments, variables, "", inputFd >= 0 ? inputFd : devNull,
+                             outputFd >= 0 ? outputFd : devNull, devNull);
   close(devNull);
   return child;
 }

@@ -26,6 +26,13 @@ class XServer {
   pid_t manager_ = -1;
 };
 
+// Starts a program (arguments[0], found on the PATH unless it names a file) with exactly that
+// environment, in directory (or here), with those descriptors as its standard input, output
+// and error. It is killed when the calling program ends, however that ends, so that a test
+// that crashes leaves nothing behind. -1 when it cannot start.
+pid_t StartProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                   const std::string& directory, int inputFd, int outputFd, int errorFd);
+
 // Runs a program with arguments (no shell), with DISPLAY set; its standard output, and whether
 // it ended with status 0. Standard input comes from input (or nothing).
 bool RunTool(const std::string& display, const std::vector<std::string>& arguments, std::string* output = nullptr,
