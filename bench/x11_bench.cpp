@@ -48,9 +48,14 @@ LRESULT CALLBACK SceneProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
       EndPaint(window, &paint);
       return 0;
     }
-    case WM_KEYDOWN: keyDowns++; return 0;
-    case WM_KEYUP: keyUps++; return 0;
-    default: return DefWindowProcA(window, message, wParam, lParam);
+    case WM_KEYDOWN:
+      keyDowns++;
+      return 0;
+    case WM_KEYUP:
+      keyUps++;
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
   }
 }
 

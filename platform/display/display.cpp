@@ -46,8 +46,7 @@ void ChooseDisplay() {
     fprintf(stderr, "kwrun: cannot open the X display \"%s\": %s\n", server ? server : "", failure.c_str());
     ExitProcess(ExitDisplayFailure);
   }
-  fprintf(stderr, "kwrun: cannot open the X display \"%s\" (%s); running without a display\n", server,
-          failure.c_str());
+  fprintf(stderr, "kwrun: cannot open the X display \"%s\" (%s); running without a display\n", server, failure.c_str());
 }
 
 bool PrepareDisplayWait() {

@@ -43,9 +43,10 @@ RECT HeadlessWorkArea() {
 }
 
 const DisplayDriver headless = {
-    "headless",   Nothing,          Nothing,           Nothing, Nothing,  Nothing,      Nothing,
-    NoTitle,      NoIcon,           NoFlush,           NoCursor, NoBeep,  NoClipboardChange,
-    NoClipboardFetch, HeadlessScreenSize, HeadlessWorkArea, NoDescriptor, NoEvents,
+    "headless",       Nothing,      Nothing,           Nothing,          Nothing,
+    Nothing,          Nothing,      NoTitle,           NoIcon,           NoFlush,
+    NoCursor,         NoBeep,       NoClipboardChange, NoClipboardFetch, HeadlessScreenSize,
+    HeadlessWorkArea, NoDescriptor, NoEvents,
 };
 
 }  // namespace

@@ -161,7 +161,8 @@ std::vector<unsigned char> Find(const ClipboardItems& items, UINT format, bool* 
 std::string TextOf(const ClipboardItems& items, bool* found) {
   std::vector<unsigned char> bytes = Find(items, CF_TEXT, found);
   if (bytes.empty()) return std::string();
-  return std::string(reinterpret_cast<const char*>(bytes.data()), strnlen(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return std::string(reinterpret_cast<const char*>(bytes.data()),
+                     strnlen(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // Answers a request for the selection we own: the data in the asked form on the asked
@@ -184,8 +185,9 @@ void Answer(const XSelectionRequestEvent& request) {
   auto put = [&](Atom type, const void* data, size_t size) {
     // Larger than a request can carry: refused rather than sent in parts.
     if (size > static_cast<size_t>(XExtendedMaxRequestSize(x.display) > 0 ? XExtendedMaxRequestSize(x.display)
-                                                                         : XMaxRequestSize(x.display)) *
-                   4 - 1024)
+                                                                          : XMaxRequestSize(x.display)) *
+                       4 -
+                   1024)
       return;
     XChangeProperty(x.display, request.requestor, property, type, 8, PropModeReplace,
                     static_cast<const unsigned char*>(data), static_cast<int>(size));
@@ -194,7 +196,8 @@ void Answer(const XSelectionRequestEvent& request) {
   if (request.target == atoms.targets) {
     std::vector<Atom> targets = {atoms.targets, atoms.timestamp};
     if (hasText)
-      for (Atom atom : {atoms.utf8String, atoms.textPlainUtf8, static_cast<Atom>(XA_STRING), atoms.text, atoms.textPlain})
+      for (Atom atom :
+           {atoms.utf8String, atoms.textPlainUtf8, static_cast<Atom>(XA_STRING), atoms.text, atoms.textPlain})
         targets.push_back(atom);
     if (hasPicture) {
       targets.push_back(atoms.imagePng);
@@ -206,7 +209,8 @@ void Answer(const XSelectionRequestEvent& request) {
   } else if (hasText && (request.target == atoms.utf8String || request.target == atoms.textPlainUtf8)) {
     std::string utf8 = AnsiToUtf8(text);
     put(request.target, utf8.data(), utf8.size());
-  } else if (hasText && (request.target == XA_STRING || request.target == atoms.text || request.target == atoms.textPlain)) {
+  } else if (hasText &&
+             (request.target == XA_STRING || request.target == atoms.text || request.target == atoms.textPlain)) {
     // STRING is Latin-1: through Unicode, characters it lacks become "?".
     std::string utf8 = AnsiToUtf8(text);
     std::string latin1;
@@ -301,7 +305,8 @@ bool Convert(Atom target, Atom* type, std::vector<unsigned char>* data) {
 namespace {
 
 bool IsTimeStamp(const XEvent& event, void*) {
-  return event.type == PropertyNotify && event.xproperty.window == x.helper && event.xproperty.atom == x.atoms.timestamp;
+  return event.type == PropertyNotify && event.xproperty.window == x.helper &&
+         event.xproperty.atom == x.atoms.timestamp;
 }
 
 // The server's time now: a property change of ours comes back stamped with it. Taking the
@@ -365,7 +370,8 @@ bool X11FetchClipboard() {
   }
   if (offers(x.atoms.imagePng) && Convert(x.atoms.imagePng, &type, &data)) {
     int width = 0, height = 0, channels = 0;
-    unsigned char* rgba = stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels, 4);
+    unsigned char* rgba =
+        stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels, 4);
     if (rgba != nullptr) {
       std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
       for (size_t index = 0; index < pixels.size(); index++)

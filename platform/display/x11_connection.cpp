@@ -1,7 +1,7 @@
 // The X11 display's connection: opening it, its atoms and error handling, the table of entry
 // points, and the event pump that the message wait drives.
-#include <X11/Xatom.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XShm.h>
 #include <poll.h>
 #include <unistd.h>
@@ -146,7 +146,8 @@ std::string ProgramName() {
 
 ScreenSize X11ScreenSize() {
   if (state.desktopMode) return state.desktopSize;
-  return {DisplayWidth(state.display, state.screen) / state.scale, DisplayHeight(state.display, state.screen) / state.scale};
+  return {DisplayWidth(state.display, state.screen) / state.scale,
+          DisplayHeight(state.display, state.screen) / state.scale};
 }
 
 // The work area the window manager publishes (_NET_WORKAREA of the current desktop), else the
@@ -196,12 +197,21 @@ bool NextEvent(XEvent* event) {
 void RememberTime(const XEvent& event) {
   switch (event.type) {
     case KeyPress:
-    case KeyRelease: state.lastEventTime = event.xkey.time; break;
+    case KeyRelease:
+      state.lastEventTime = event.xkey.time;
+      break;
     case ButtonPress:
-    case ButtonRelease: state.lastEventTime = event.xbutton.time; break;
-    case MotionNotify: state.lastEventTime = event.xmotion.time; break;
-    case PropertyNotify: state.lastEventTime = event.xproperty.time; break;
-    default: break;
+    case ButtonRelease:
+      state.lastEventTime = event.xbutton.time;
+      break;
+    case MotionNotify:
+      state.lastEventTime = event.xmotion.time;
+      break;
+    case PropertyNotify:
+      state.lastEventTime = event.xproperty.time;
+      break;
+    default:
+      break;
   }
 }
 

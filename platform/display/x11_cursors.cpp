@@ -21,26 +21,40 @@ bool shownDescribed = false;
 CursorLook shownLook;
 
 bool SameLook(const CursorLook& a, const CursorLook& b) {
-  return a.standardId == b.standardId && a.hotSpotX == b.hotSpotX && a.hotSpotY == b.hotSpotY &&
-         a.width == b.width && a.height == b.height && a.andPlane == b.andPlane && a.xorPlane == b.xorPlane;
+  return a.standardId == b.standardId && a.hotSpotX == b.hotSpotX && a.hotSpotY == b.hotSpotY && a.width == b.width &&
+         a.height == b.height && a.andPlane == b.andPlane && a.xorPlane == b.xorPlane;
 }
 
 unsigned FontShape(int standardId) {
   switch (standardId) {
-    case 32513: return XC_xterm;                // I-beam
-    case 32514: return XC_watch;                // hourglass
-    case 32515: return XC_crosshair;            // cross
-    case 32516: return XC_center_ptr;           // up arrow
-    case 32642: return XC_bottom_right_corner;  // north-west to south-east
-    case 32643: return XC_bottom_left_corner;   // north-east to south-west
-    case 32644: return XC_sb_h_double_arrow;    // west-east
-    case 32645: return XC_sb_v_double_arrow;    // north-south
-    case 32646: return XC_fleur;                // size all
-    case 32648: return XC_circle;               // slashed circle
-    case 32649: return XC_hand2;                // hand
-    case 32650: return XC_watch;                // arrow with hourglass
-    case 32651: return XC_question_arrow;       // arrow with question mark
-    default: return XC_left_ptr;                // arrow
+    case 32513:
+      return XC_xterm;  // I-beam
+    case 32514:
+      return XC_watch;  // hourglass
+    case 32515:
+      return XC_crosshair;  // cross
+    case 32516:
+      return XC_center_ptr;  // up arrow
+    case 32642:
+      return XC_bottom_right_corner;  // north-west to south-east
+    case 32643:
+      return XC_bottom_left_corner;  // north-east to south-west
+    case 32644:
+      return XC_sb_h_double_arrow;  // west-east
+    case 32645:
+      return XC_sb_v_double_arrow;  // north-south
+    case 32646:
+      return XC_fleur;  // size all
+    case 32648:
+      return XC_circle;  // slashed circle
+    case 32649:
+      return XC_hand2;  // hand
+    case 32650:
+      return XC_watch;  // arrow with hourglass
+    case 32651:
+      return XC_question_arrow;  // arrow with question mark
+    default:
+      return XC_left_ptr;  // arrow
   }
 }
 

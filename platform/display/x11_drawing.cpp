@@ -230,8 +230,8 @@ void MakeDesktopWindow() {
   attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                           ButtonReleaseMask | PointerMotionMask | FocusChangeMask | PropertyChangeMask;
   x.desktop = XCreateWindow(x.display, x.root, 0, 0, static_cast<unsigned>(size.width * x.scale),
-                            static_cast<unsigned>(size.height * x.scale), 0, CopyFromParent, InputOutput, CopyFromParent,
-                            CWBackPixmap | CWEventMask, &attributes);
+                            static_cast<unsigned>(size.height * x.scale), 0, CopyFromParent, InputOutput,
+                            CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
   Atom protocols[] = {x.atoms.wmDeleteWindow};
   XSetWMProtocols(x.display, x.desktop, protocols, 1);
   XSizeHints* hints = XAllocSizeHints();

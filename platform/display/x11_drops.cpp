@@ -63,7 +63,8 @@ bool OffersFiles(const XClientMessageEvent& enter) {
 
 bool WindowAcceptsFilesAt(POINT point) {
   std::shared_ptr<Window> window = LookUpWindow(WindowFromPoint(point));
-  while (window && !(window->exStyle & WS_EX_ACCEPTFILES)) window = window->parent ? LookUpWindow(window->parent) : nullptr;
+  while (window && !(window->exStyle & WS_EX_ACCEPTFILES))
+    window = window->parent ? LookUpWindow(window->parent) : nullptr;
   return window != nullptr;
 }
 
@@ -97,7 +98,8 @@ std::vector<std::string> FilesOfUriList(const std::string& list) {
       continue;
     std::string decoded;
     for (size_t index = 0; index < path.size(); index++) {
-      if (path[index] == '%' && index + 2 < path.size() && HexValue(path[index + 1]) >= 0 && HexValue(path[index + 2]) >= 0) {
+      if (path[index] == '%' && index + 2 < path.size() && HexValue(path[index + 1]) >= 0 &&
+          HexValue(path[index + 2]) >= 0) {
         decoded.push_back(static_cast<char>(HexValue(path[index + 1]) * 16 + HexValue(path[index + 2])));
         index += 2;
       } else {

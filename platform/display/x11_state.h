@@ -30,21 +30,21 @@ struct X11Window {
   HWND handle = nullptr;
   ::Window xid = 0;
   X11WindowKind kind = X11WindowKind::Managed;
-  RECT part = {};           // the part of the layer's window the X window shows (window coordinates)
-  RECT placed = {};         // the X window's geometry last asked for or reported (root, X pixels)
-  bool mapped = false;      // mapped by us (the window manager may still withdraw or iconify it)
-  bool iconic = false;      // iconified, as the window manager last said
+  RECT part = {};       // the part of the layer's window the X window shows (window coordinates)
+  RECT placed = {};     // the X window's geometry last asked for or reported (root, X pixels)
+  bool mapped = false;  // mapped by us (the window manager may still withdraw or iconify it)
+  bool iconic = false;  // iconified, as the window manager last said
   HWND transientFor = nullptr;
   bool exposedAll = false;  // the whole X window must be sent again
 };
 
 struct X11Atoms {
-  Atom wmProtocols, wmDeleteWindow, wmTakeFocus, wmState, wmChangeState, netWmName, netWmPid, netWmIcon,
-      netWmState, netWmStateModal, netWmStateHidden, netWmWindowType, netWmWindowTypeNormal,
-      netWmWindowTypeDialog, netWmWindowTypeUtility, netWmWindowTypeMenu, netWmWindowTypeDropDown, netActiveWindow,
-      netWorkArea, motifWmHints, utf8String, clipboard, targets, text, textPlain, textPlainUtf8, imagePng, imageBmp,
-      timestamp, selectionProperty, incr, xdndAware, xdndEnter, xdndPosition, xdndStatus, xdndLeave, xdndDrop,
-      xdndFinished, xdndSelection, xdndActionCopy, xdndTypeList, uriList;
+  Atom wmProtocols, wmDeleteWindow, wmTakeFocus, wmState, wmChangeState, netWmName, netWmPid, netWmIcon, netWmState,
+      netWmStateModal, netWmStateHidden, netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog,
+      netWmWindowTypeUtility, netWmWindowTypeMenu, netWmWindowTypeDropDown, netActiveWindow, netWorkArea, motifWmHints,
+      utf8String, clipboard, targets, text, textPlain, textPlainUtf8, imagePng, imageBmp, timestamp, selectionProperty,
+      incr, xdndAware, xdndEnter, xdndPosition, xdndStatus, xdndLeave, xdndDrop, xdndFinished, xdndSelection,
+      xdndActionCopy, xdndTypeList, uriList;
 };
 
 struct X11Display {
@@ -58,17 +58,17 @@ struct X11Display {
   int scale = 1;
   bool desktopMode = false;
   ScreenSize desktopSize = {0, 0};
-  ::Window desktop = 0;     // desktop mode's one window
-  Region desktopChanges;    // desktop mode: screen parts to compose and send again
-  ::Window helper = 0;      // never mapped: owns the clipboard selection
-  std::thread::id owner;    // the thread that opened the display and reads its events
+  ::Window desktop = 0;   // desktop mode's one window
+  Region desktopChanges;  // desktop mode: screen parts to compose and send again
+  ::Window helper = 0;    // never mapped: owns the clipboard selection
+  std::thread::id owner;  // the thread that opened the display and reads its events
   X11Atoms atoms = {};
   GC gc = nullptr;
   Time lastEventTime = CurrentTime;
   std::map<HWND, X11Window> windows;
   std::map<::Window, HWND> byXid;
-  HWND activeAsked = nullptr;  // the window we last asked the window manager to activate
-  ::Window pointerGrab = 0;    // the open menu that holds the pointer
+  HWND activeAsked = nullptr;   // the window we last asked the window manager to activate
+  ::Window pointerGrab = 0;     // the open menu that holds the pointer
   int applyingServerState = 0;  // nonzero while the layer applies what the server reported
   std::string applicationName;  // WM_CLASS
 };

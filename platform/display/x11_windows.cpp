@@ -183,11 +183,10 @@ void SetStateHints(::Window xid, bool minimised) {
   attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                           ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
                           PropertyChangeMask;
-  ::Window xid = XCreateWindow(x.display, x.root, geometry.left, geometry.top,
-                               static_cast<unsigned>(geometry.right - geometry.left),
-                               static_cast<unsigned>(geometry.bottom - geometry.top), 0, CopyFromParent, InputOutput,
-                               CopyFromParent, CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask,
-                               &attributes);
+  ::Window xid = XCreateWindow(
+      x.display, x.root, geometry.left, geometry.top, static_cast<unsigned>(geometry.right - geometry.left),
+      static_cast<unsigned>(geometry.bottom - geometry.top), 0, CopyFromParent, InputOutput, CopyFromParent,
+      CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask, &attributes);
   shown.xid = xid;
   shown.placed = geometry;
   x.byXid[xid] = window.handle;
@@ -236,8 +235,8 @@ bool WindowManagerRunning() {
   int format;
   unsigned long count, remaining;
   unsigned char* data = nullptr;
-  bool found = XGetWindowProperty(x.display, x.root, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                                  &remaining, &data) == Success &&
+  bool found = XGetWindowProperty(x.display, x.root, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &remaining,
+                                  &data) == Success &&
                data != nullptr && count == 1;
   if (data) XFree(data);
   return found;
@@ -323,8 +322,8 @@ void FollowWindowState(const XPropertyEvent& event) {
   int format;
   unsigned long count, remaining;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(x.display, event.window, x.atoms.wmState, 0, 2, False, x.atoms.wmState, &type, &format,
-                         &count, &remaining, &data) != Success ||
+  if (XGetWindowProperty(x.display, event.window, x.atoms.wmState, 0, 2, False, x.atoms.wmState, &type, &format, &count,
+                         &remaining, &data) != Success ||
       data == nullptr)
     return;
   long value = count >= 1 ? reinterpret_cast<const long*>(data)[0] : 0;
@@ -420,7 +419,8 @@ bool IsMenuPopup(HWND handle) {
 void UpdateMenuGrab() {
   ::Window menu = 0;
   for (const auto& [handle, shown] : x.windows)
-    if (shown.mapped && shown.kind == X11WindowKind::Override && shown.xid != 0 && IsMenuPopup(handle)) menu = shown.xid;
+    if (shown.mapped && shown.kind == X11WindowKind::Override && shown.xid != 0 && IsMenuPopup(handle))
+      menu = shown.xid;
   if (menu == x.pointerGrab) return;
   if (menu != 0) {
     XGrabPointer(x.display, menu, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
@@ -570,19 +570,26 @@ void X11SetIcon(HWND handle, int width, int height, const uint32_t* pixels) {
 
 bool X11HandleWindowEvent(const XEvent& event) {
   switch (event.type) {
-    case ConfigureNotify: FollowConfiguration(event.xconfigure); return true;
+    case ConfigureNotify:
+      FollowConfiguration(event.xconfigure);
+      return true;
     case PropertyNotify:
       if (event.xproperty.atom != x.atoms.wmState) return false;
       FollowWindowState(event.xproperty);
       return true;
     case FocusIn:
-    case FocusOut: FollowFocus(event.xfocus); return true;
+    case FocusOut:
+      FollowFocus(event.xfocus);
+      return true;
     case ClientMessage:
       if (event.xclient.message_type != x.atoms.wmProtocols) return false;
       FollowClientMessage(event.xclient);
       return true;
-    case Expose: FollowExposure(event.xexpose); return true;
-    default: return false;
+    case Expose:
+      FollowExposure(event.xexpose);
+      return true;
+    default:
+      return false;
   }
 }
 

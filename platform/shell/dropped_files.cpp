@@ -49,7 +49,8 @@ bool ReadDrop(HDROP drop, DropFilesHeader* header, std::vector<std::string>* nam
 bool DropFiles(POINT screenPoint, const std::vector<std::string>& hostPaths) {
   if (hostPaths.empty()) return false;
   std::shared_ptr<Window> target = LookUpWindow(WindowFromPoint(screenPoint));
-  while (target && !(target->exStyle & WS_EX_ACCEPTFILES)) target = target->parent ? LookUpWindow(target->parent) : nullptr;
+  while (target && !(target->exStyle & WS_EX_ACCEPTFILES))
+    target = target->parent ? LookUpWindow(target->parent) : nullptr;
   if (!target) return false;
   std::string names;
   for (const std::string& path : hostPaths) {

@@ -7,14 +7,10 @@
 
 void* RuntimeCreateWindow(const void* block, void** variable);
 void* RuntimeControlReference(void* window, RuntimeString* name);
-RuntimeString* stringGetter(void* object, int32_t offset);
-RuntimeString* RuntimeAddString(RuntimeString* a, RuntimeString* b);
 RuntimeString* editTextGetter(void* field, int32_t parameter);
 int32_t listSelectionGetter(void* list, int32_t parameter);
 void RuntimeListAddRow(void* list, RuntimeString* text);
 RuntimeString* fileNameGetter(void* item, int32_t parameter);
-
-enum { NameField = 24 };
 
 KW_STRING(window_name, "Window");
 KW_STRING(scene_name, "Sys$SessionScene");
@@ -47,16 +43,6 @@ static void* window;
 static void* ready;
 static int refusals = 1;
 
-/* Writes the control's name, a suffix and a text. */
-static void TraceControl(void* control, RuntimeString* suffix, RuntimeString* text) {
-  RuntimeString* name = stringGetter(control, NameField);
-  RuntimeString* labelled = RuntimeAddString(name, suffix);
-  RuntimeString* line = RuntimeAddString(labelled, text);
-  lineTrace(line);
-  RuntimeUnlockString(line);
-  RuntimeUnlockString(labelled);
-  RuntimeUnlockString(name);
-}
 
 static void TraceDrop(RuntimeString* prefix, void* item) {
   RuntimeString* name = fileNameGetter(item, 0);
@@ -67,13 +53,13 @@ static void TraceDrop(RuntimeString* prefix, void* item) {
 }
 
 static int32_t PushAction(void* button) {
-  TraceControl(button, &action_suffix, 0);
+  TraceControlEvent(button, &action_suffix, 0);
   return 0;
 }
 
 static int32_t FieldTextChange(void* field) {
   RuntimeString* text = editTextGetter(field, 0);
-  TraceControl(field, &text_suffix, text);
+  TraceControlEvent(field, &text_suffix, text);
   RuntimeUnlockString(text);
   return 0;
 }

@@ -88,6 +88,19 @@ Picture ReadPng(const std::string& path) {
   return picture;
 }
 
+// How many pixels of a rectangle of the X screen differ from what is expected at each point of
+// it (all of them when the screen cannot be read).
+size_t Differing(const std::string& display, int x, int y, int width, int height,
+                 const std::function<uint32_t(int column, int row)>& expected) {
+  std::vector<uint32_t> shown = xtest::ScreenPixels(display, x, y, width, height);
+  if (shown.empty()) return static_cast<size_t>(width) * height;
+  size_t differing = 0;
+  for (int row = 0; row < height; row++)
+    for (int column = 0; column < width; column++)
+      differing += shown[static_cast<size_t>(row) * width + column] != expected(column, row);
+  return differing;
+}
+
 // One run of the engine on the session application in a fresh folder. The engine is ended by
 // its process id if it still runs when the session goes (and with the test program, however
 // that ends).
@@ -130,11 +143,11 @@ class Session {
   // Waits for the trace to hold a line; false when it does not come or the engine ended.
   bool WaitForLine(const std::string& line, int milliseconds = 20000) {
     return WaitFor(
-        [&] {
-          Lines lines = Trace();
-          return std::find(lines.begin(), lines.end(), line) != lines.end() || Ended();
-        },
-        milliseconds) &&
+               [&] {
+                 Lines lines = Trace();
+                 return std::find(lines.begin(), lines.end(), line) != lines.end() || Ended();
+               },
+               milliseconds) &&
            !Missing(line);
   }
   // Waits for the engine to end; its exit status, or -1.
@@ -176,9 +189,7 @@ class Session {
 
 class X11SessionTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(Setting("KW_SESSION_PROGRAM").empty()) << "run through CTest";
-  }
+  void SetUp() override { ASSERT_FALSE(Setting("KW_SESSION_PROGRAM").empty()) << "run through CTest"; }
 
   // Where the client area lies on the engine's screen, as the application's scene wrote it.
   void ReadClientPlace(const Session& session) {
@@ -231,14 +242,14 @@ TEST_F(X11SessionTest, APersonUsesTheApplicationOnADesktop) {
   ASSERT_GT(frame, 0);
   ASSERT_GT(top, frame) << "a caption above";
   size_t differing = 0;
-  EXPECT_TRUE(WaitFor([&] {
-    std::vector<uint32_t> screen = xtest::ScreenPixels(display, x, y, width, height);
-    differing = screen.empty() ? 1 : 0;
-    for (int row = 0; row < height && !screen.empty(); row++)
-      for (int column = 0; column < width; column++)
-        differing += screen[static_cast<size_t>(row) * width + column] != headless.At(frame + column, top + row);
-    return differing == 0;
-  }, 10000)) << differing << " pixels differ from the headless window";
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        differing = Differing(display, x, y, width, height,
+                              [&](int column, int row) { return headless.At(frame + column, top + row); });
+        return differing == 0;
+      },
+      10000))
+      << differing << " pixels differ from the headless window";
 
   // Idle, the engine sleeps in its message wait.
   long before = session.ProcessorTicks();
@@ -309,14 +320,14 @@ TEST_F(X11SessionTest, DesktopModeShowsTheComposedScreenScaled) {
   ASSERT_EQ(width, 1280);
   ASSERT_EQ(height, 960);
   size_t differing = 0;
-  EXPECT_TRUE(WaitFor([&] {
-    std::vector<uint32_t> shown = xtest::ScreenPixels(display, x, y, width, height);
-    differing = shown.empty() ? 1 : 0;
-    for (int row = 0; row < height && !shown.empty(); row++)
-      for (int column = 0; column < width; column++)
-        differing += shown[static_cast<size_t>(row) * width + column] != screen.At(column / 2, row / 2);
-    return differing == 0;
-  }, 10000)) << differing << " X pixels differ from the composed screen";
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        differing = Differing(display, x, y, width, height,
+                              [&](int column, int row) { return screen.At(column / 2, row / 2); });
+        return differing == 0;
+      },
+      10000))
+      << differing << " X pixels differ from the composed screen";
 
   Act(display, {"mousemove", Number(x + 2 * (clientLeft + 70)), Number(y + 2 * (clientTop + 32)), "click", "1"});
   ASSERT_TRUE(session.WaitForLine("Push Action"));
@@ -324,8 +335,8 @@ TEST_F(X11SessionTest, DesktopModeShowsTheComposedScreenScaled) {
   ASSERT_TRUE(session.WaitForLine("Window CancelClose, refused"));
   Act(display, {"key", "alt+F4"});
   EXPECT_EQ(session.WaitForEnd(), 0) << session.Errors();
-  EXPECT_EQ(session.Trace(), (Lines{"ready: 1", "Push Action", "Window CancelClose, refused", "Window CancelClose",
-                                    "Window Close"}));
+  EXPECT_EQ(session.Trace(),
+            (Lines{"ready: 1", "Push Action", "Window CancelClose, refused", "Window CancelClose", "Window Close"}));
 }
 
 // The server goes away under a running application: the engine says so in one line and ends

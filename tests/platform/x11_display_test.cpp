@@ -171,9 +171,9 @@ class X11DisplayTest : public testing::Test {
   HWND Open(const char* title, int x, int y, int width, int height, DWORD style = WS_OVERLAPPEDWINDOW) {
     RECT bounds = {x, y, x + width, y + height};
     AdjustWindowRectEx(&bounds, style, FALSE, 0);
-    HWND window = CreateWindowExA(0, RecordingClass(), title, style, bounds.left, bounds.top,
-                                  bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr, nullptr, nullptr,
-                                  nullptr);
+    HWND window =
+        CreateWindowExA(0, RecordingClass(), title, style, bounds.left, bounds.top, bounds.right - bounds.left,
+                        bounds.bottom - bounds.top, nullptr, nullptr, nullptr, nullptr);
     windows_.push_back(window);
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
@@ -236,7 +236,8 @@ TEST_F(X11DisplayTest, PaintedPixelsReachTheServerExactly) {
       return same;
     })) << "every pixel of the client area on X equals the layer's";
     // The X screen as a person sees it, frame and all: x11_window.png beside the test program.
-    if (shared) xtest::RunTool(server.Name(), {"import", "-window", "root", "-crop", "340x260+20+10", "x11_window.png"});
+    if (shared)
+      xtest::RunTool(server.Name(), {"import", "-window", "root", "-crop", "340x260+20+10", "x11_window.png"});
     DestroyWindow(window);
     windows_.clear();
   }
@@ -345,14 +346,19 @@ TEST_F(X11DisplayTest, PointerAndKeysFromTheServerArriveAsWin32Input) {
 TEST_F(X11DisplayTest, ClipboardTextAndPicturesGoBothWaysWithXclip) {
   HWND window = Open("Clipboard", 80, 80, 120, 80);
   std::string display = server.Name();
-  ASSERT_TRUE(kwplatform::PutClipboardText(window, "Stra\xDF" "e\r\nzwei"));
+  ASSERT_TRUE(kwplatform::PutClipboardText(window,
+                                           "Stra\xDF"
+                                           "e\r\nzwei"));
   std::string pasted;
   ASSERT_TRUE(PumpUntil([&] { return true; }));
   // xclip asks while the layer answers: the layer's loop must run meanwhile.
   std::thread reader([&] { xtest::RunTool(display, {"xclip", "-o", "-selection", "clipboard"}, &pasted); });
   PumpUntil([&] { return !pasted.empty(); }, 5000);
   reader.join();
-  EXPECT_EQ(pasted, "Stra\xC3\x9F" "e\nzwei") << "UTF-8 with line feeds";
+  EXPECT_EQ(pasted,
+            "Stra\xC3\x9F"
+            "e\nzwei")
+      << "UTF-8 with line feeds";
 
   Atom selection = XInternAtom(viewer, "CLIPBOARD", False);
   ::Window ours = XGetSelectionOwner(viewer, selection);
@@ -382,8 +388,9 @@ TEST_F(X11DisplayTest, ClipboardTextAndPicturesGoBothWaysWithXclip) {
   SetClipboardData(CF_DIB, block);
   CloseClipboard();
   std::string png;
-  std::thread pictureReader(
-      [&] { xtest::RunTool(display, {"xclip", "-o", "-selection", "clipboard", "-t", "image/png"}, &png); });
+  std::thread pictureReader([&] {
+    xtest::RunTool(display, {"xclip", "-o", "-selection", "clipboard", "-t", "image/png"}, &png);
+  });
   PumpUntil([&] { return !png.empty(); }, 5000);
   pictureReader.join();
   int width = 0, height = 0, channels = 0;
@@ -429,7 +436,10 @@ TEST_F(X11DisplayTest, FilesDroppedByAFileManagerArriveAsDropFiles) {
     std::string uris;
     bool taken;
   } drags[] = {
-      {taker, {150, 180}, "file:///tmp/one.txt\r\n# a comment\r\nhttp://example.com/page\r\nfile:///tmp/a%20b/two.txt\r\n", true},
+      {taker,
+       {150, 180},
+       "file:///tmp/one.txt\r\n# a comment\r\nhttp://example.com/page\r\nfile:///tmp/a%20b/two.txt\r\n",
+       true},
       {other, {470, 160}, "file:///tmp/one.txt\r\n", false},
   };
   for (const Drag& drag : drags) {
@@ -524,7 +534,11 @@ TEST_F(X11DisplayTest, AnOpenMenuTakesClicksAnywhereOnTheScreen) {
          return POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
        },
        3001},
-      {"a click on the bare screen", [](HWND) { return POINT{1000, 740}; }, 0},
+      {"a click on the bare screen",
+       [](HWND) {
+         return POINT{1000, 740};
+       },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -543,7 +557,8 @@ TEST_F(X11DisplayTest, AnOpenMenuTakesClicksAnywhereOnTheScreen) {
         XGetWindowAttributes(viewer, XidOf(popup), &attributes);
         overrideRedirect = attributes.override_redirect;
         POINT point = c.where(popup);
-        xtest::RunTool(display, {"xdotool", "mousemove", std::to_string(point.x), std::to_string(point.y), "click", "1"});
+        xtest::RunTool(display,
+                       {"xdotool", "mousemove", std::to_string(point.x), std::to_string(point.y), "click", "1"});
         clicked = true;
         return true;
       }

@@ -166,7 +166,8 @@ bool RunTool(const std::string& display, const std::vector<std::string>& argumen
   char buffer[4096];
   ssize_t count;
   if (outputPipe[0] >= 0) {
-    while ((count = read(outputPipe[0], buffer, sizeof buffer)) > 0) collected.append(buffer, static_cast<size_t>(count));
+    while ((count = read(outputPipe[0], buffer, sizeof buffer)) > 0)
+      collected.append(buffer, static_cast<size_t>(count));
     close(outputPipe[0]);
   }
   int status = -1;
@@ -198,8 +199,9 @@ class Connection {
   if (XFetchName(display, parent, &own) && own) {
     std::string text = own;
     XFree(own);
-    bool matches = suffix ? text.size() >= name.size() && text.compare(text.size() - name.size(), name.size(), name) == 0
-                          : text == name;
+    bool matches = suffix
+                       ? text.size() >= name.size() && text.compare(text.size() - name.size(), name.size(), name) == 0
+                       : text == name;
     if (matches) return parent;
   }
   ::Window root, up;
@@ -207,7 +209,8 @@ class Connection {
   unsigned count = 0;
   if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
   ::Window found = 0;
-  for (unsigned index = 0; index < count && found == 0; index++) found = FindUnder(display, children[index], name, suffix);
+  for (unsigned index = 0; index < count && found == 0; index++)
+    found = FindUnder(display, children[index], name, suffix);
   if (children) XFree(children);
   return found;
 }
@@ -285,7 +288,8 @@ bool DropWithXdnd(const std::string& name, unsigned long target, int rootX, int 
   };
   // Version 5, the one type given in the message itself.
   send("XdndEnter", 5L << 24, static_cast<long>(uriType), 0, 0);
-  send("XdndPosition", 0, (static_cast<long>(rootX) << 16) | rootY, CurrentTime, static_cast<long>(atom("XdndActionCopy")));
+  send("XdndPosition", 0, (static_cast<long>(rootX) << 16) | rootY, CurrentTime,
+       static_cast<long>(atom("XdndActionCopy")));
   enum { Positioned, Dropped, Finished } stage = Positioned;
   bool accepted = false;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
