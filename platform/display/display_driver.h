@@ -8,10 +8,12 @@
 // Only top-level windows that are not message-only ever reach the display.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/display/region.h"
 #include "platform/display/screen.h"
+#include "platform/display/surface.h"
 #include "platform/win32.h"
 
 namespace kwplatform {
@@ -34,6 +36,9 @@ struct DisplayDriver {
   // The window's icon: width × height pixels 0xAARRGGBB, top row first (empty: none).
   void (*setIcon)(HWND window, int width, int height, const uint32_t* pixels);
 
+  // The surface a top-level window draws into, filled with white: where the display can take
+  // pixels without a copy (shared memory with an X server), it makes them there.
+  std::shared_ptr<Surface> (*makeWindowSurface)(int width, int height);
   // Sends what changed on the surfaces of the calling thread's windows since the last flush.
   // Called before the message wait, and now and then while messages keep coming.
   void (*flush)();

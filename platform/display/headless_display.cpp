@@ -12,6 +12,7 @@ namespace {
 void Nothing(HWND) {}
 void NoTitle(HWND, const std::string&) {}
 void NoIcon(HWND, int, int, const uint32_t*) {}
+std::shared_ptr<Surface> PlainSurface(int width, int height) { return Surface::Make(width, height); }
 void NoFlush() {}
 void NoCursor(HCURSOR) {}
 void NoBeep(UINT) {}
@@ -43,10 +44,25 @@ RECT HeadlessWorkArea() {
 }
 
 const DisplayDriver headless = {
-    "headless",       Nothing,      Nothing,           Nothing,          Nothing,
-    Nothing,          Nothing,      NoTitle,           NoIcon,           NoFlush,
-    NoCursor,         NoBeep,       NoClipboardChange, NoClipboardFetch, HeadlessScreenSize,
-    HeadlessWorkArea, NoDescriptor, NoEvents,
+    "headless",
+    Nothing,
+    Nothing,
+    Nothing,
+    Nothing,
+    Nothing,
+    Nothing,
+    NoTitle,
+    NoIcon,
+    PlainSurface,
+    NoFlush,
+    NoCursor,
+    NoBeep,
+    NoClipboardChange,
+    NoClipboardFetch,
+    HeadlessScreenSize,
+    HeadlessWorkArea,
+    NoDescriptor,
+    NoEvents,
 };
 
 }  // namespace

@@ -245,6 +245,10 @@ void OnDisplayThreadOnly(Arguments... arguments) {
   if (OnDisplayThread()) Entry(arguments...);
 }
 
+std::shared_ptr<Surface> MakeWindowSurface(int width, int height) {
+  return OnDisplayThread() ? X11MakeWindowSurface(width, height) : Surface::Make(width, height);
+}
+
 RECT WorkAreaOnDisplayThread() {
   if (OnDisplayThread()) return X11WorkArea();
   ScreenSize size = X11ScreenSize();
@@ -261,6 +265,7 @@ const DisplayDriver x11Driver = {
     OnDisplayThreadOnly<X11ActivateWindow, HWND>,
     OnDisplayThreadOnly<X11SetTitle, HWND, const std::string&>,
     OnDisplayThreadOnly<X11SetIcon, HWND, int, int, const uint32_t*>,
+    MakeWindowSurface,
     OnDisplayThreadOnly<X11Flush>,
     OnDisplayThreadOnly<X11SetCursor, HCURSOR>,
     OnDisplayThreadOnly<X11Beep, UINT>,

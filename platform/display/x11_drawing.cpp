@@ -1,13 +1,17 @@
 // The X11 display's drawing: after each turn of the loop, the parts of the windows' surfaces
 // drawn since the last flush go to their X windows, each pixel as a square of KW_SCALE X pixels.
-// Pixels travel through a shared memory segment when the server offers MIT-SHM and can attach
-// ours (a local server), else in the request stream (XPutImage).
+// Pixels travel through shared memory when the server offers MIT-SHM and can attach our segments
+// (a local server): large window surfaces live in segments of their own, which the server reads
+// without a copy here, other pixels are copied into one transfer segment; without MIT-SHM they go
+// in the request stream (XPutImage).
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 
 #include "platform/display/x11_state.h"
 // After Xlib, which it needs.
@@ -37,44 +41,71 @@ int NoteAttachFailure(::Display*, XErrorEvent*) {
   return 0;
 }
 
-void ReleaseSegment() {
-  if (shared.info.shmaddr == nullptr) return;
-  XShmDetach(x.display, &shared.info);
-  XSync(x.display, False);
-  shmdt(shared.info.shmaddr);
-  shared = SharedTransfer{};
-}
-
-// A segment of at least bytes, attached by the server; false (and shared memory given up) when
-// the server cannot attach it.
-bool EnsureSegment(size_t bytes) {
-  if (shared.capacity >= bytes) return true;
-  ReleaseSegment();
-  size_t capacity = bytes;
-  int id = shmget(IPC_PRIVATE, capacity, IPC_CREAT | 0600);
+// Makes a segment of bytes and has the server attach it; false when either fails. The segment
+// is marked for removal at once: it goes when both sides detach, even if the process dies.
+bool AttachSegment(size_t bytes, XShmSegmentInfo* info) {
+  int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
   if (id < 0) return false;
   void* address = shmat(id, nullptr, 0);
-  if (address == reinterpret_cast<void*>(-1)) {
-    shmctl(id, IPC_RMID, nullptr);
-    return false;
-  }
-  shared.info.shmid = id;
-  shared.info.shmaddr = static_cast<char*>(address);
-  shared.info.readOnly = True;
+  shmctl(id, IPC_RMID, nullptr);
+  if (address == reinterpret_cast<void*>(-1)) return false;
+  *info = XShmSegmentInfo{};
+  info->shmid = id;
+  info->shmaddr = static_cast<char*>(address);
+  info->readOnly = True;
   attachFailed = false;
   XErrorHandler previous = XSetErrorHandler(NoteAttachFailure);
-  XShmAttach(x.display, &shared.info);
+  XShmAttach(x.display, info);
   XSync(x.display, False);
   XSetErrorHandler(previous);
-  // Marked for removal at once: it goes when both sides detach, even if the process dies.
-  shmctl(id, IPC_RMID, nullptr);
-  if (attachFailed) {
-    shmdt(address);
+  if (!attachFailed) return true;
+  shmdt(address);
+  return false;
+}
+
+// The server lets go of a segment (once it has done what was asked before) and so do we.
+void DetachSegment(XShmSegmentInfo* info) {
+  XShmDetach(x.display, info);
+  shmdt(info->shmaddr);
+}
+
+// A transfer segment of at least bytes; false (and shared memory given up) when the server
+// cannot attach one.
+bool EnsureSegment(size_t bytes) {
+  if (shared.capacity >= bytes) return true;
+  if (shared.info.shmaddr != nullptr) {
+    XSync(x.display, False);
+    DetachSegment(&shared.info);
+    shared = SharedTransfer{};
+  }
+  if (!AttachSegment(bytes, &shared.info)) {
     shared = SharedTransfer{};
     return false;
   }
-  shared.capacity = capacity;
+  shared.capacity = bytes;
   return true;
+}
+
+// Window surfaces whose pixels live in a segment of their own, which the server reads without
+// a copy on this side; by the address of their pixels. Made once and never destroyed: windows
+// may let go of their surfaces as late as the end of the program.
+std::map<const uint32_t*, XShmSegmentInfo>& SurfaceSegments() {
+  static auto* segments = new std::map<const uint32_t*, XShmSegmentInfo>;
+  return *segments;
+}
+// Puts from window surfaces' segments since the last flush: the flush waits for the server to
+// have read them before the application draws on.
+bool surfacePutsPending = false;
+
+// Smaller surfaces are copied: a segment each would cost more than it saves.
+constexpr size_t SegmentSurfacePixels = 256 * 256;
+
+void ReleaseSurfaceSegment(const uint32_t* pixels) {
+  auto found = SurfaceSegments().find(pixels);
+  if (found == SurfaceSegments().end()) return;
+  // No wait for the server here: the segment stays until the server has detached it too.
+  DetachSegment(&found->second);
+  SurfaceSegments().erase(found);
 }
 
 // The pixel as the X visual stores it.
@@ -127,6 +158,19 @@ void SendStrip(::Window target, const Surface& surface, const RECT& part, int to
   unsigned width = static_cast<unsigned>((part.right - part.left) * scale);
   unsigned height = static_cast<unsigned>((part.bottom - part.top) * scale);
   size_t bytes = static_cast<size_t>(width) * height * 4;
+  auto own = SurfaceSegments().find(surface.rowZero);
+  if (x.shm && own != SurfaceSegments().end() && scale == 1 && x.directPixels) {
+    // The surface is in a segment of its own: the server takes the part from it.
+    XImage* image = XShmCreateImage(x.display, x.visual, static_cast<unsigned>(x.depth), ZPixmap,
+                                    own->second.shmaddr, &own->second, static_cast<unsigned>(surface.width),
+                                    static_cast<unsigned>(surface.height));
+    if (image == nullptr) return;
+    XShmPutImage(x.display, target, x.gc, image, part.left, part.top, toX, toY, width, height, False);
+    image->data = nullptr;
+    XDestroyImage(image);
+    surfacePutsPending = true;
+    return;
+  }
   if (x.shm && !EnsureSegment(StripBytes)) x.shm = false;
   if (x.shm) {
     // The server may still read what earlier puts left in the segment: wait for it when full.
@@ -255,6 +299,27 @@ void MakeDesktopWindow() {
 
 }  // namespace
 
+std::shared_ptr<Surface> X11MakeWindowSurface(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  size_t pixels = static_cast<size_t>(width) * height;
+  XShmSegmentInfo info;
+  if (!x.shm || !x.directPixels || x.scale != 1 || pixels < SegmentSurfacePixels ||
+      !AttachSegment(pixels * 4, &info))
+    return Surface::Make(width, height);
+  auto* surface = new Surface;
+  surface->width = width;
+  surface->height = height;
+  surface->rowZero = reinterpret_cast<uint32_t*>(info.shmaddr);
+  surface->rowStep = width;
+  std::fill_n(surface->rowZero, pixels, 0x00FFFFFFu);
+  SurfaceSegments()[surface->rowZero] = info;
+  return std::shared_ptr<Surface>(surface, [](Surface* gone) {
+    ReleaseSurfaceSegment(gone->rowZero);
+    delete gone;
+  });
+}
+
 void X11InitialiseDrawing() {
   int pixmapFormats = 0;
   int bitsPerPixel = 0;
@@ -279,10 +344,11 @@ void X11Flush() {
     FlushDesktop();
   else
     FlushManaged();
-  // What was put into the segment last time is done before it is written over next time.
-  if (shared.used > 0 && x.shm) {
+  // What was put from a segment is read by the server before it is written over.
+  if ((shared.used > 0 || surfacePutsPending) && x.shm) {
     XSync(x.display, False);
     shared.used = 0;
+    surfacePutsPending = false;
   } else {
     XFlush(x.display);
   }

@@ -13,6 +13,7 @@
 
 #include "platform/display/region.h"
 #include "platform/display/screen.h"
+#include "platform/display/surface.h"
 #include "platform/win32.h"
 
 namespace kwplatform {
@@ -98,6 +99,8 @@ POINT X11ScreenPoint(::Window xid, int x, int y);
 // Drawing.
 void X11Flush();
 void X11InitialiseDrawing();
+// A window's surface, in shared memory when that saves a copy at each flush.
+std::shared_ptr<Surface> X11MakeWindowSurface(int width, int height);
 
 // Input: pointer and keyboard events into the layer's input path.
 bool X11HandleInputEvent(const XEvent& event);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/display/display_driver.h"
 #include "platform/display/screen.h"
 #include "platform/display/window_drawing.h"
 #include "platform/user/window_geometry.h"
@@ -42,7 +43,7 @@ std::shared_ptr<Surface> SurfaceOf(Window& topLevel) {
   int height = std::min(WindowHeight(topLevel), MaximumSurfaceSide);
   if (topLevel.messageOnly) width = height = 0;
   if (!topLevel.surface || topLevel.surface->width != width || topLevel.surface->height != height) {
-    std::shared_ptr<Surface> resized = Surface::Make(width, height);
+    std::shared_ptr<Surface> resized = Display().makeWindowSurface(width, height);
     if (topLevel.surface) CopyPixels(*topLevel.surface, resized.get(), 0, 0);
     topLevel.surface = resized;
     MarkSurfaceChanged(topLevel);

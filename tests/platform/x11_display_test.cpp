@@ -211,23 +211,36 @@ TEST_F(X11DisplayTest, AWindowIsAManagedXWindowWithItsNamesAndPlace) {
   EXPECT_EQ(client.y, 120);
 }
 
+// Through a large window's own shared segment, through the transfer segment (a small window),
+// and in requests.
 TEST_F(X11DisplayTest, PaintedPixelsReachTheServerExactly) {
-  for (bool shared : {true, false}) {
-    SCOPED_TRACE(shared ? "shared memory" : "requests");
-    kwplatform::TheX11Display().shm = shared && XShmQueryExtension(viewer);
-    paintColour = shared ? RGB(200, 40, 40) : RGB(30, 140, 220);
-    HWND window = Open("Pixels", 50, 60, 240, 160);
+  struct Case {
+    const char* what;
+    bool shared;
+    int width, height;
+    COLORREF colour;
+  } cases[] = {
+      {"the window's own segment", true, 400, 300, RGB(90, 160, 60)},
+      {"the transfer segment", true, 240, 160, RGB(200, 40, 40)},
+      {"requests", false, 240, 160, RGB(30, 140, 220)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kwplatform::TheX11Display().shm = c.shared && XShmQueryExtension(viewer);
+    paintColour = c.colour;
+    HWND window = Open("Pixels", 50, 60, c.width, c.height);
     CreateWindowExA(0, "BUTTON", "Push me", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 60, 90, 26, window, nullptr,
                     nullptr, nullptr);
     CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "Some text", WS_CHILD | WS_VISIBLE, 20, 100, 200, 24, window, nullptr,
                     nullptr, nullptr);
     ::Window xid = XidOf(window);
     ASSERT_TRUE(PumpUntil([&] {
-      XImage* image = XGetImage(viewer, xid, 0, 0, 240, 160, AllPlanes, ZPixmap);
+      XImage* image = XGetImage(viewer, xid, 0, 0, static_cast<unsigned>(c.width), static_cast<unsigned>(c.height),
+                                AllPlanes, ZPixmap);
       if (!image) return false;
       bool same = true;
-      for (int y = 0; y < 160 && same; y++)
-        for (int x = 0; x < 240 && same; x++) {
+      for (int y = 0; y < c.height && same; y++)
+        for (int x = 0; x < c.width && same; x++) {
           uint32_t pixel = 0;
           kwtesting::ReadWindowPixel(window, x, y, &pixel);
           same = (XGetPixel(image, x, y) & 0xFFFFFF) == pixel;
@@ -236,7 +249,7 @@ TEST_F(X11DisplayTest, PaintedPixelsReachTheServerExactly) {
       return same;
     })) << "every pixel of the client area on X equals the layer's";
     // The X screen as a person sees it, frame and all: x11_window.png beside the test program.
-    if (shared)
+    if (c.width == 240 && c.shared)
       xtest::RunTool(server.Name(), {"import", "-window", "root", "-crop", "340x260+20+10", "x11_window.png"});
     DestroyWindow(window);
     windows_.clear();
