@@ -1,6 +1,8 @@
 // The display table in use, its choice at start-up, and the flushes around the message wait.
 #include "platform/display/display_driver.h"
 
+#include <poll.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,12 +10,14 @@
 #include "platform/display/x11_display.h"
 #include "platform/kernel/exit_status.h"
 #include "platform/kernel/time.h"
+#include "platform/user/message_queue.h"
 
 namespace kwplatform {
 
 namespace {
 
 const DisplayDriver* current = nullptr;
+int eventWatch = 0;  // the message wait's watch of the display's descriptor (0: none)
 uint64_t lastFlush = 0;
 
 // While messages keep coming the screen is brought up to date this often, so that a busy
@@ -24,7 +28,16 @@ constexpr uint64_t BusyFlushMilliseconds = 16;
 
 const DisplayDriver& Display() { return current ? *current : HeadlessDisplay(); }
 
-void UseDisplay(const DisplayDriver& driver) { current = &driver; }
+void UseDisplay(const DisplayDriver& driver) {
+  if (eventWatch != 0) UnwatchDescriptor(eventWatch);
+  eventWatch = 0;
+  current = &driver;
+  // The message wait watches the display's descriptor with the queue's others: an idle engine
+  // sleeps until the display has something for it, and wakes as soon as it does.
+  int descriptor = driver.eventDescriptor();
+  if (descriptor >= 0)
+    eventWatch = WatchDescriptor(descriptor, POLLIN, [](int, short) { Display().processEvents(); });
+}
 
 void ChooseDisplay() {
   const char* asked = getenv("KW_DISPLAY");

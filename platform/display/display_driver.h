@@ -33,8 +33,6 @@ struct DisplayDriver {
   // The layer made window the active window (null: none is).
   void (*activateWindow)(HWND window);
   void (*setTitle)(HWND window, const std::string& title);
-  // The window's icon: width × height pixels 0xAARRGGBB, top row first (empty: none).
-  void (*setIcon)(HWND window, int width, int height, const uint32_t* pixels);
 
   // The surface a top-level window draws into, filled with white: where the display can take
   // pixels without a copy (shared memory with an X server), it makes them there.
@@ -55,8 +53,9 @@ struct DisplayDriver {
   ScreenSize (*screenSize)();
   RECT (*workArea)();
 
-  // The descriptor the message wait watches for the display's events (-1: none), and the
-  // routine that turns what has arrived into the layer's device input and window changes.
+  // The descriptor the message wait of the thread that installs the display watches for the
+  // display's events (-1: none), and the routine that turns what has arrived into the layer's
+  // device input and window changes.
   // processEvents answers true when it queued or changed anything.
   int (*eventDescriptor)();
   bool (*processEvents)();
@@ -71,7 +70,8 @@ const DisplayDriver& Display();
 // a server prints one line and ends the process with ExitDisplayFailure.
 void ChooseDisplay();
 
-// The headless display's table, and installing a table (tests, start-up).
+// The headless display's table, and installing a table (tests, start-up) on the calling thread,
+// whose message wait then watches the display's events.
 const DisplayDriver& HeadlessDisplay();
 void UseDisplay(const DisplayDriver& driver);
 

@@ -11,7 +11,6 @@ namespace {
 
 void Nothing(HWND) {}
 void NoTitle(HWND, const std::string&) {}
-void NoIcon(HWND, int, int, const uint32_t*) {}
 std::shared_ptr<Surface> PlainSurface(int width, int height) { return Surface::Make(width, height); }
 void NoFlush() {}
 void NoCursor(HCURSOR) {}
@@ -52,7 +51,6 @@ const DisplayDriver headless = {
     Nothing,
     Nothing,
     NoTitle,
-    NoIcon,
     PlainSurface,
     NoFlush,
     NoCursor,

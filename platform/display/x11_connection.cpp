@@ -15,7 +15,6 @@
 #include "platform/display/x11_state.h"
 #include "platform/kernel/exit_status.h"
 #include "platform/kernel/time.h"
-#include "platform/user/message_queue.h"
 #include "platform/user/window.h"
 
 namespace kwplatform {
@@ -116,32 +115,6 @@ bool DesktopSetting(int scale, ScreenSize* size) {
   int largest = std::min(4096, 32767 / scale);
   *size = {std::min(width, largest), std::min(height, largest)};
   return true;
-}
-
-// The program's name, for WM_CLASS: the executable's file name without its folder.
-std::string ProgramName() {
-  char path[4096];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string name = length > 0 ? std::string(path, static_cast<size_t>(length)) : "kwrun";
-  size_t slash = name.rfind('/');
-  if (slash != std::string::npos) name.erase(0, slash + 1);
-  // Under an emulator the executable is the emulator: the program is its first argument.
-  if (name.find("qemu") != std::string::npos) {
-    FILE* file = fopen("/proc/self/cmdline", "rb");
-    if (file) {
-      std::string line;
-      int character;
-      while ((character = fgetc(file)) != EOF) line.push_back(static_cast<char>(character));
-      fclose(file);
-      size_t second = line.find('\0');
-      if (second != std::string::npos && second + 1 < line.size()) {
-        std::string program = line.c_str() + second + 1;
-        slash = program.rfind('/');
-        name = slash == std::string::npos ? program : program.substr(slash + 1);
-      }
-    }
-  }
-  return name.empty() ? "kwrun" : name;
 }
 
 ScreenSize X11ScreenSize() {
@@ -264,7 +237,6 @@ const DisplayDriver x11Driver = {
     OnDisplayThreadOnly<X11RaiseWindow, HWND>,
     OnDisplayThreadOnly<X11ActivateWindow, HWND>,
     OnDisplayThreadOnly<X11SetTitle, HWND, const std::string&>,
-    OnDisplayThreadOnly<X11SetIcon, HWND, int, int, const uint32_t*>,
     MakeWindowSurface,
     OnDisplayThreadOnly<X11Flush>,
     OnDisplayThreadOnly<X11SetCursor, HCURSOR>,
@@ -333,7 +305,6 @@ const DisplayDriver* OpenX11Display(std::string* failure) {
   state.depth = DefaultDepth(state.display, state.screen);
   state.scale = ScaleSetting();
   state.desktopMode = DesktopSetting(state.scale, &state.desktopSize);
-  state.applicationName = ProgramName();
   InternAtoms();
   // Held keys repeat as presses alone, so a repeat is told from a new press.
   Bool detectable = False;
@@ -341,8 +312,6 @@ const DisplayDriver* OpenX11Display(std::string* failure) {
   state.helper = XCreateSimpleWindow(state.display, state.root, -10, -10, 1, 1, 0, 0, 0);
   XSelectInput(state.display, state.helper, PropertyChangeMask);
   X11InitialiseDrawing();
-  // The message wait watches the connection: an idle engine sleeps until the server speaks.
-  WatchDescriptor(ConnectionNumber(state.display), POLLIN, [](int, short) { X11ProcessEvents(); });
   XFlush(state.display);
   return &x11Driver;
 }

@@ -284,14 +284,11 @@ void MakeDesktopWindow() {
   hints->min_height = hints->max_height = size.height * x.scale;
   XSetWMNormalHints(x.display, x.desktop, hints);
   XFree(hints);
-  std::string title = x.applicationName + " (desktop)";
+  std::string title = X11ApplicationName() + " (desktop)";
   XStoreName(x.display, x.desktop, title.c_str());
-  XClassHint* classHint = XAllocClassHint();
-  classHint->res_name = const_cast<char*>(x.applicationName.c_str());
-  classHint->res_class = const_cast<char*>(x.applicationName.c_str());
-  XSetClassHint(x.display, x.desktop, classHint);
-  XFree(classHint);
+  X11SetIdentity(x.desktop);
   X11AcceptDrops(x.desktop);
+  X11ApplyCursor(x.desktop);
   XMapWindow(x.display, x.desktop);
   x.byXid[x.desktop] = nullptr;
   x.desktopChanges.Add(RECT{0, 0, size.width, size.height});
@@ -335,14 +332,15 @@ void X11InitialiseDrawing() {
   x.gc = XCreateGC(x.display, x.root, 0, nullptr);
   XSetGraphicsExposures(x.display, x.gc, False);
   x.shm = XShmQueryExtension(x.display) && getenv("KW_X11_NO_SHM") == nullptr;
-  if (x.desktopMode) MakeDesktopWindow();
 }
 
 void X11Flush() {
   MarkOpenDrawings();
-  if (x.desktopMode)
+  if (x.desktopMode) {
+    // Made at the first flush, once start-up knows the application it names.
+    if (x.desktop == 0) MakeDesktopWindow();
     FlushDesktop();
-  else
+  } else
     FlushManaged();
   // What was put from a segment is read by the server before it is written over.
   if ((shared.used > 0 || surfacePutsPending) && x.shm) {

@@ -71,7 +71,6 @@ struct X11Display {
   HWND activeAsked = nullptr;   // the window we last asked the window manager to activate
   ::Window pointerGrab = 0;     // the open menu that holds the pointer
   int applyingServerState = 0;  // nonzero while the layer applies what the server reported
-  std::string applicationName;  // WM_CLASS
 };
 
 X11Display& TheX11Display();
@@ -88,7 +87,10 @@ void X11PlaceWindow(HWND handle);
 void X11RaiseWindow(HWND handle);
 void X11ActivateWindow(HWND handle);
 void X11SetTitle(HWND handle, const std::string& title);
-void X11SetIcon(HWND handle, int width, int height, const uint32_t* pixels);
+// WM_CLASS, _NET_WM_PID and the application's icon on one of our X windows; the application's
+// name (the program it runs as, else the engine).
+void X11SetIdentity(::Window xid);
+const std::string& X11ApplicationName();
 // Window events: configuration, mapping, state, focus, exposure and the window manager's messages.
 bool X11HandleWindowEvent(const XEvent& event);
 // After a batch of events: what only the whole batch tells (focus gone to another program).

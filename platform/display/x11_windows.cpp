@@ -7,7 +7,6 @@
 // override-redirect windows above their owners. What the window manager does (moves, sizes,
 // minimises, closes, activates) comes back to the layer as the application would have done it.
 #include <X11/Xatom.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -192,16 +191,7 @@ void SetStateHints(::Window xid, bool minimised) {
   x.byXid[xid] = window.handle;
   Atom protocols[] = {x.atoms.wmDeleteWindow};
   XSetWMProtocols(x.display, xid, protocols, 1);
-  XClassHint* classHint = XAllocClassHint();
-  std::string className = x.applicationName;
-  if (!className.empty()) className[0] = static_cast<char>(toupper(static_cast<unsigned char>(className[0])));
-  classHint->res_name = const_cast<char*>(x.applicationName.c_str());
-  classHint->res_class = const_cast<char*>(className.c_str());
-  XSetClassHint(x.display, xid, classHint);
-  XFree(classHint);
-  long pid = getpid();
-  XChangeProperty(x.display, xid, x.atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&pid), 1);
+  X11SetIdentity(xid);
   SetStateHints(xid, (window.style & WS_MINIMIZE) != 0);
   SetTitleProperties(xid, window.text);
   SetSizeHints(window, shown);
@@ -547,24 +537,6 @@ void X11SetTitle(HWND handle, const std::string& title) {
   X11Window* shown = X11WindowOf(handle);
   if (!shown || shown->xid == 0) return;
   SetTitleProperties(shown->xid, title);
-  XFlush(x.display);
-}
-
-void X11SetIcon(HWND handle, int width, int height, const uint32_t* pixels) {
-  X11Window* shown = X11WindowOf(handle);
-  if (!shown || shown->xid == 0) return;
-  if (width <= 0 || height <= 0 || pixels == nullptr) {
-    XDeleteProperty(x.display, shown->xid, x.atoms.netWmIcon);
-    return;
-  }
-  // _NET_WM_ICON: width, height, then ARGB pixels, each as a CARDINAL (a long for Xlib).
-  std::vector<long> data;
-  data.reserve(2 + static_cast<size_t>(width) * height);
-  data.push_back(width);
-  data.push_back(height);
-  for (int index = 0; index < width * height; index++) data.push_back(static_cast<long>(pixels[index]));
-  XChangeProperty(x.display, shown->xid, x.atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
   XFlush(x.display);
 }
 

@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "platform/display/display_driver.h"
+#include "platform/kernel/file_buffers.h"
 #include "platform/kernel/threads.h"
 #include "platform/kernel/time.h"
 #include "platform/user/cursor.h"
@@ -326,6 +327,10 @@ bool MessageQueue::Retrieve(MSG* message, const MessageFilter& filter, bool remo
       }
     }
 
+    // Before the thread sleeps, the pending writes of the process's files reach the host, so
+    // that what an application wrote before it waits for a person (its trace, a document) can
+    // be read by other programs meanwhile.
+    if (wait && timeout != 0) WriteOutAllFileBuffers();
     int ready = poll(descriptors.data(), descriptors.size(), timeout);
     watchesPolled = true;
 
