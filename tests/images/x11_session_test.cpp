@@ -6,8 +6,10 @@
 // application draws headless; desktop mode shows the engine's composed screen, scaled; an idle
 // engine sleeps; and losing the server ends the engine with status 6 and its files written.
 //
-// The engine, the emulator that runs it (if any) and the run folder come from the environment
-// (KW_SESSION_PROGRAM, KW_SESSION_EMULATOR, KW_SESSION_FOLDER).
+// The application is a Windows executable with an icon, copied into each run's folder as
+// session.exe and run as "kwrun session.exe". The engine, the program, the emulator that runs
+// the engine (if any) and the run folder come from the environment (KW_SESSION_ENGINE,
+// KW_SESSION_PROGRAM, KW_SESSION_EMULATOR, KW_SESSION_FOLDER).
 // GoogleTest before Xlib, whose macros its headers do not survive.
 #include <gtest/gtest.h>
 
@@ -110,9 +112,11 @@ class Session {
     folder_ = Setting("KW_SESSION_FOLDER") + "/" + name;
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
+    std::filesystem::copy_file(Setting("KW_SESSION_PROGRAM"), folder_ + "/session.exe");
     std::vector<std::string> arguments;
     if (!Setting("KW_SESSION_EMULATOR").empty()) arguments.push_back(Setting("KW_SESSION_EMULATOR"));
-    arguments.push_back(Setting("KW_SESSION_PROGRAM"));
+    arguments.push_back(Setting("KW_SESSION_ENGINE"));
+    arguments.push_back("session.exe");
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; variable++) {
       std::string text = *variable;
@@ -235,6 +239,15 @@ TEST_F(X11SessionTest, APersonUsesTheApplicationOnADesktop) {
   // the screen there equals the headless picture's inner part.
   unsigned long shown = xtest::FindWindowNamed(display, "Session");
   ASSERT_NE(shown, 0u);
+  // It names the program it runs as, and shows the program's icon: every image of its group.
+  EXPECT_EQ(xtest::WindowClass(display, shown), std::string("session\0Session", 15));
+  std::vector<long> icon = xtest::NumbersProperty(display, shown, "_NET_WM_ICON");
+  std::vector<std::pair<long, long>> sizes;
+  for (size_t at = 0; at + 2 <= icon.size(); at += 2 + static_cast<size_t>(icon[at] * icon[at + 1]))
+    sizes.emplace_back(icon[at], icon[at + 1]);
+  EXPECT_EQ(sizes, (std::vector<std::pair<long, long>>{{16, 16}, {32, 32}, {48, 48}}));
+  ASSERT_GT(icon.size(), 2u + 16 + 3);
+  EXPECT_EQ(static_cast<uint32_t>(icon[2 + 16 + 3]), 0xFFFF0000u) << "a red pixel of the first image, opaque";
   int x = 0, y = 0, width = 0, height = 0;
   ASSERT_TRUE(xtest::WindowOnScreen(display, shown, &x, &y, &width, &height));
   int frame = (headless.width - width) / 2;

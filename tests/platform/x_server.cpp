@@ -222,6 +222,32 @@ unsigned long FindWindowNamed(const std::string& display, const std::string& nam
   return connection ? FindUnder(*connection, DefaultRootWindow(*connection), name, suffix) : 0;
 }
 
+std::string WindowClass(const std::string& display, unsigned long window) {
+  Connection connection(display);
+  XClassHint hint;
+  if (!connection || !XGetClassHint(*connection, window, &hint)) return "";
+  std::string joined = std::string(hint.res_name) + '\0' + hint.res_class;
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return joined;
+}
+
+std::vector<long> NumbersProperty(const std::string& display, unsigned long window, const std::string& name) {
+  Connection connection(display);
+  std::vector<long> numbers;
+  if (!connection) return numbers;
+  Atom type;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(*connection, window, XInternAtom(*connection, name.c_str(), False), 0, 1 << 20, False,
+                         AnyPropertyType, &type, &format, &count, &remaining, &data) == Success &&
+      data && format == 32)
+    numbers.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+  if (data) XFree(data);
+  return numbers;
+}
+
 bool WindowOnScreen(const std::string& display, unsigned long window, int* x, int* y, int* width, int* height) {
   Connection connection(display);
   XWindowAttributes attributes;

@@ -44,6 +44,11 @@ bool RunTool(const std::string& display, const std::vector<std::string>& argumen
 // The window whose WM_NAME is name, anywhere under the root (0 when none); with suffix, the
 // first whose name ends so.
 unsigned long FindWindowNamed(const std::string& display, const std::string& name, bool suffix = false);
+// A window's WM_CLASS: its instance and class names joined by a zero byte, as X keeps them.
+std::string WindowClass(const std::string& display, unsigned long window);
+// A property of 32-bit items (_NET_WM_ICON, say), one long each as Xlib gives them; empty when
+// the window has none.
+std::vector<long> NumbersProperty(const std::string& display, unsigned long window, const std::string& name);
 // A window's place on the screen and its size, as X shows it.
 bool WindowOnScreen(const std::string& display, unsigned long window, int* x, int* y, int* width, int* height);
 // The screen's pixels in a rectangle, 0x00RRGGBB row by row, as a screenshot shows them.
