@@ -6,8 +6,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xfixes.h>
 #include <poll.h>
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -211,6 +214,295 @@ TEST_F(X11DisplayTest, AWindowIsAManagedXWindowWithItsNamesAndPlace) {
   EXPECT_EQ(client.y, 120);
 }
 
+// Each kind of frame asks the window manager for what it offers: resizing only with a sizing
+// frame, a close button only with a system menu, owned windows as transient dialogs of their
+// owner (modal while the owner is disabled), tool windows as utility windows, and owned
+// captionless popups as override-redirect windows the window manager leaves alone.
+TEST_F(X11DisplayTest, FrameKindsBecomeTheMatchingWindowManagerHints) {
+  HWND owner = Open("Owner", 40, 40, 200, 120);
+  constexpr DWORD Dialog = WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
+  struct Case {
+    const char* what;
+    DWORD style, exStyle;
+    bool owned, ownerDisabled;
+    bool resizable, closable;
+    const char* type;
+    bool transient, modal, overrideRedirect;
+  } cases[] = {
+      {"a document window", WS_OVERLAPPEDWINDOW, 0, false, false, true, true, "_NET_WM_WINDOW_TYPE_NORMAL", false,
+       false, false},
+      {"a dialog frame", Dialog, WS_EX_DLGMODALFRAME, false, false, false, true, "_NET_WM_WINDOW_TYPE_NORMAL", false,
+       false, false},
+      {"no close box", WS_CAPTION | WS_THICKFRAME, 0, false, false, true, false, "_NET_WM_WINDOW_TYPE_NORMAL", false,
+       false, false},
+      {"a modal dialog", Dialog, WS_EX_DLGMODALFRAME, true, true, false, true, "_NET_WM_WINDOW_TYPE_DIALOG", true,
+       true, false},
+      {"a floating tool window", WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW, true, false, false, true,
+       "_NET_WM_WINDOW_TYPE_UTILITY", true, false, false},
+      {"an owned popup", WS_POPUP | WS_BORDER, 0, true, false, false, false, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", false,
+       false, true},
+  };
+  auto atom = [](const char* name) { return XInternAtom(viewer, name, False); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.ownerDisabled) EnableWindow(owner, FALSE);
+    HWND window = CreateWindowExA(c.exStyle, RecordingClass(), c.what, c.style, 300, 200, 220, 140,
+                                  c.owned ? owner : nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(window, SW_SHOWNA);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(window); }));
+    ::Window xid = XidOf(window);
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(viewer, xid, &attributes));
+    EXPECT_EQ(attributes.override_redirect != 0, c.overrideRedirect);
+    std::string type = Property(xid, "_NET_WM_WINDOW_TYPE");
+    ASSERT_EQ(type.size(), sizeof(long));
+    EXPECT_EQ(*reinterpret_cast<const long*>(type.data()), static_cast<long>(atom(c.type)));
+    if (!c.overrideRedirect) {
+      XSizeHints hints = {};
+      long supplied = 0;
+      ASSERT_TRUE(XGetWMNormalHints(viewer, xid, &hints, &supplied));
+      bool fixed = (hints.flags & PMinSize) && (hints.flags & PMaxSize) && hints.min_width == hints.max_width &&
+                   hints.min_height == hints.max_height;
+      EXPECT_EQ(!fixed, c.resizable);
+      // _MOTIF_WM_HINTS: flags, functions (resize 2, close 32), decorations.
+      std::string motif = Property(xid, "_MOTIF_WM_HINTS");
+      ASSERT_GE(motif.size(), 3 * sizeof(long));
+      long functions = reinterpret_cast<const long*>(motif.data())[1];
+      EXPECT_EQ((functions & 2) != 0, c.resizable);
+      EXPECT_EQ((functions & 32) != 0, c.closable);
+      ::Window transientFor = 0;
+      EXPECT_EQ(XGetTransientForHint(viewer, xid, &transientFor) != 0 && transientFor == XidOf(owner), c.transient);
+      std::string states = Property(xid, "_NET_WM_STATE");
+      bool modal = false;
+      for (size_t at = 0; at + sizeof(long) <= states.size(); at += sizeof(long))
+        modal |= *reinterpret_cast<const long*>(states.data() + at) == static_cast<long>(atom("_NET_WM_STATE_MODAL"));
+      EXPECT_EQ(modal, c.modal);
+    }
+    DestroyWindow(window);
+    EnableWindow(owner, TRUE);
+  }
+}
+
+// The window manager activates what a person clicks: the layer's active window and keyboard
+// focus follow (WM_ACTIVATE, WM_SETFOCUS), the application's own activation reaches the window
+// manager, and focus given to another program deactivates the layer's window.
+TEST_F(X11DisplayTest, ActivationAndFocusFollowTheWindowManager) {
+  HWND first = Open("First", 60, 80, 200, 120);
+  HWND second = Open("Second", 400, 80, 200, 120);
+  auto managerActive = [&] {
+    std::string value = Property(DefaultRootWindow(viewer), "_NET_ACTIVE_WINDOW");
+    return value.size() == sizeof(long) ? static_cast<::Window>(*reinterpret_cast<const long*>(value.data())) : 0;
+  };
+  // The window opened last is active once the window manager has settled.
+  EXPECT_TRUE(PumpUntil([&] { return managerActive() == XidOf(second) && kwplatform::ActiveWindow() == second; }));
+  SetActiveWindow(first);
+  EXPECT_TRUE(PumpUntil([&] { return managerActive() == XidOf(first) && kwplatform::ActiveWindow() == first; }))
+      << "the application's activation";
+  received.clear();
+  ASSERT_TRUE(xtest::RunTool(server.Name(), {"xdotool", "mousemove", "450", "120", "click", "1"}));
+  ASSERT_TRUE(PumpUntil([&] { return kwplatform::ActiveWindow() == second && GetFocus() == second; }));
+  const Received* lost = Last(first, WM_ACTIVATE);
+  ASSERT_NE(lost, nullptr);
+  EXPECT_EQ(LOWORD(lost->wParam), WA_INACTIVE);
+  const Received* gained = Last(second, WM_ACTIVATE);
+  ASSERT_NE(gained, nullptr);
+  EXPECT_NE(LOWORD(gained->wParam), WA_INACTIVE);
+  EXPECT_TRUE(Got(second, WM_SETFOCUS));
+  EXPECT_TRUE(PumpUntil([&] { return managerActive() == XidOf(second); }));
+
+  // Another program's window opens and takes the focus: no window of the layer stays active.
+  received.clear();
+  ::Window other = XCreateSimpleWindow(viewer, DefaultRootWindow(viewer), 700, 400, 100, 80, 0, 0, 0xFFFFFF);
+  XStoreName(viewer, other, "Another program");
+  XMapWindow(viewer, other);
+  XSync(viewer, False);
+  ASSERT_TRUE(PumpUntil([&] {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(viewer, other, &attributes) && attributes.map_state == IsViewable;
+  }));
+  XSetInputFocus(viewer, other, RevertToParent, CurrentTime);
+  XSync(viewer, False);
+  EXPECT_TRUE(PumpUntil([&] { return kwplatform::ActiveWindow() == nullptr; })) << "deactivated";
+  const Received* left = Last(second, WM_ACTIVATE);
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(LOWORD(left->wParam), WA_INACTIVE);
+  XDestroyWindow(viewer, other);
+  XSync(viewer, False);
+}
+
+// MessageBeep rings the X bell; the screen is the X screen, and the work area what the window
+// manager leaves free of panels (a dock along the bottom here).
+TEST_F(X11DisplayTest, TheBellScreenAndWorkAreaAreTheServers) {
+  Display* listener = XOpenDisplay(server.Name().c_str());
+  ASSERT_NE(listener, nullptr);
+  int opcode = 0, eventBase = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+  ASSERT_TRUE(XkbQueryExtension(listener, &opcode, &eventBase, &errorBase, &major, &minor));
+  XkbSelectEvents(listener, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+  XSync(listener, False);
+  MessageBeep(MB_OK);
+  bool rang = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!rang && std::chrono::steady_clock::now() < deadline) {
+    while (!rang && XPending(listener)) {
+      XEvent event;
+      XNextEvent(listener, &event);
+      rang = event.type == eventBase && reinterpret_cast<XkbAnyEvent*>(&event)->xkb_type == XkbBellNotify;
+    }
+    pollfd descriptor = {ConnectionNumber(listener), POLLIN, 0};
+    if (!rang) poll(&descriptor, 1, 20);
+  }
+  XCloseDisplay(listener);
+  EXPECT_TRUE(rang) << "the X bell rang";
+
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+  // A panel 40 pixels high along the bottom of the screen, as a desktop's task bar is.
+  ::Window dock = XCreateSimpleWindow(viewer, DefaultRootWindow(viewer), 0, 728, 1024, 40, 0, 0, 0x808080);
+  Atom dockType = XInternAtom(viewer, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(viewer, dock, XInternAtom(viewer, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&dockType), 1);
+  long strut[4] = {0, 0, 0, 40};
+  XChangeProperty(viewer, dock, XInternAtom(viewer, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(strut), 4);
+  XMapWindow(viewer, dock);
+  XSync(viewer, False);
+  RECT area = {};
+  EXPECT_TRUE(PumpUntil([&] {
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area.bottom == 728;
+  })) << "the work area ends at " << area.bottom;
+  EXPECT_EQ(area.left, 0);
+  EXPECT_EQ(area.top, 0);
+  EXPECT_EQ(area.right, 1024);
+  XDestroyWindow(viewer, dock);
+  XSync(viewer, False);
+  PumpUntil([&] {
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area.bottom == 768;
+  });
+}
+
+// KW_SCALE: each pixel of the layer shows as a square of X pixels, and a click maps back to the
+// layer's pixel; what the application sees does not change.
+TEST_F(X11DisplayTest, AScaledWindowShowsSquaresAndMapsClicksBack) {
+  kwplatform::TheX11Display().scale = 2;
+  paintColour = RGB(250, 250, 250);
+  HWND window = Open("Scaled", 50, 40, 120, 80);
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 120) << "the application's own size";
+  ::Window xid = XidOf(window);
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(viewer, xid, &attributes));
+  EXPECT_EQ(attributes.width, 240);
+  EXPECT_EQ(attributes.height, 160);
+  POINT root = RootPosition(xid);
+  EXPECT_EQ(root.x, 100);
+  EXPECT_EQ(root.y, 80);
+  // The black square the window paints at (10, 10)-(60, 40), doubled; the background beside it.
+  EXPECT_TRUE(PumpUntil([&] {
+    XImage* image = XGetImage(viewer, xid, 0, 0, 240, 160, AllPlanes, ZPixmap);
+    if (!image) return false;
+    bool same = (XGetPixel(image, 20, 20) & 0xFFFFFF) == 0 && (XGetPixel(image, 119, 79) & 0xFFFFFF) == 0 &&
+                (XGetPixel(image, 120, 80) & 0xFFFFFF) == 0xFAFAFA && (XGetPixel(image, 19, 19) & 0xFFFFFF) == 0xFAFAFA;
+    XDestroyImage(image);
+    return same;
+  }));
+  received.clear();
+  ASSERT_TRUE(xtest::RunTool(server.Name(), {"xdotool", "mousemove", std::to_string(root.x + 61),
+                                             std::to_string(root.y + 41), "click", "1"}));
+  ASSERT_TRUE(PumpUntil([&] { return Got(window, WM_LBUTTONUP); }));
+  const Received* press = Last(window, WM_LBUTTONDOWN);
+  ASSERT_NE(press, nullptr);
+  EXPECT_EQ(LOWORD(press->lParam), 30);
+  EXPECT_EQ(HIWORD(press->lParam), 20);
+  DestroyWindow(window);
+  windows_.clear();
+  kwplatform::TheX11Display().scale = 1;
+  paintColour = RGB(200, 40, 40);
+}
+
+// The cursor the server shows over a window: a standard cursor is the cursor font's matching
+// shape (the I-beam is the font's xterm shape), an application's cursor its own planes with
+// its hot spot.
+TEST_F(X11DisplayTest, CursorsAreTheFontsShapesAndTheApplicationsPlanes) {
+  int eventBase = 0, errorBase = 0;
+  ASSERT_TRUE(XFixesQueryExtension(viewer, &eventBase, &errorBase));
+  struct Shown {
+    int width = 0, height = 0, hotX = -1, hotY = -1;
+    std::vector<unsigned long> pixels;
+    bool operator==(const Shown&) const = default;
+  };
+  auto shown = [] {
+    Shown look;
+    if (XFixesCursorImage* image = XFixesGetCursorImage(viewer)) {
+      look = {image->width, image->height, image->xhot, image->yhot,
+              std::vector<unsigned long>(image->pixels, image->pixels + image->width * image->height)};
+      XFree(image);
+    }
+    return look;
+  };
+  // The font's xterm shape as another program shows it, over a window of its own (left where it
+  // is put, not placed by the window manager).
+  ::Window other = XCreateSimpleWindow(viewer, DefaultRootWindow(viewer), 700, 500, 100, 80, 0, 0, 0xFFFFFF);
+  XSetWindowAttributes unmanaged = {};
+  unmanaged.override_redirect = True;
+  XChangeWindowAttributes(viewer, other, CWOverrideRedirect, &unmanaged);
+  Cursor xterm = XCreateFontCursor(viewer, XC_xterm);
+  XDefineCursor(viewer, other, xterm);
+  XMapWindow(viewer, other);
+  XSync(viewer, False);
+  PumpUntil([&] {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(viewer, other, &attributes) && attributes.map_state == IsViewable;
+  });
+  ASSERT_TRUE(xtest::RunTool(server.Name(), {"xdotool", "mousemove", "750", "540"}));
+  Shown fontShape;
+  ASSERT_TRUE(PumpUntil([&] {
+    fontShape = shown();
+    return fontShape.width > 0;
+  }));
+
+  HWND window = Open("Cursors", 100, 100, 200, 150);
+  ASSERT_TRUE(xtest::RunTool(server.Name(), {"xdotool", "mousemove", "150", "150"}));
+  PumpUntil([&] { return Got(window, WM_MOUSEMOVE); });
+  SetCursor(LoadCursorA(nullptr, IDC_IBEAM));
+  EXPECT_TRUE(PumpUntil([&] { return shown() == fontShape; })) << "the I-beam is the font's xterm shape";
+
+  // 32 x 32, hot spot (5, 7): a black square at (4, 4), a white one at (20, 20), the rest clear.
+  std::vector<BYTE> andPlane(32 * 4, 0xFF), xorPlane(32 * 4, 0x00);
+  for (int row = 4; row < 12; row++) {
+    andPlane[static_cast<size_t>(row) * 4] = 0xF0;
+    andPlane[static_cast<size_t>(row) * 4 + 1] = 0x0F;
+  }
+  for (int row = 20; row < 28; row++) {
+    andPlane[static_cast<size_t>(row) * 4 + 2] = 0xF0;
+    andPlane[static_cast<size_t>(row) * 4 + 3] = 0x0F;
+    xorPlane[static_cast<size_t>(row) * 4 + 2] = 0x0F;
+    xorPlane[static_cast<size_t>(row) * 4 + 3] = 0xF0;
+  }
+  HCURSOR own = CreateCursor(nullptr, 5, 7, 32, 32, andPlane.data(), xorPlane.data());
+  ASSERT_NE(own, nullptr);
+  SetCursor(own);
+  Shown applications;
+  EXPECT_TRUE(PumpUntil([&] {
+    applications = shown();
+    return applications.width == 32 && applications.hotX == 5;
+  }));
+  EXPECT_EQ(applications.height, 32);
+  EXPECT_EQ(applications.hotY, 7);
+  auto at = [&](int x, int y) { return applications.pixels.empty() ? 0ul : applications.pixels[y * 32 + x] & 0xFFFFFFFF; };
+  EXPECT_EQ(at(6, 6), 0xFF000000ul) << "black";
+  EXPECT_EQ(at(22, 22), 0xFFFFFFFFul) << "white";
+  EXPECT_EQ(at(0, 0) >> 24, 0ul) << "clear";
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+  PumpUntil([&] { return false; }, 50);
+  DestroyCursor(own);
+  XDestroyWindow(viewer, other);
+  XFreeCursor(viewer, xterm);
+  XSync(viewer, False);
+}
+
 // Through a large window's own shared segment, through the transfer segment (a small window),
 // and in requests.
 TEST_F(X11DisplayTest, PaintedPixelsReachTheServerExactly) {
@@ -354,6 +646,30 @@ TEST_F(X11DisplayTest, PointerAndKeysFromTheServerArriveAsWin32Input) {
   EXPECT_EQ(key->wParam, static_cast<WPARAM>(VK_LEFT));
   EXPECT_EQ((key->lParam >> 16) & 0xFF, 0x4B) << "scan code";
   EXPECT_TRUE(key->lParam & (1 << 24)) << "an extended key";
+
+  // A held key repeats: its second press says the key was down already. A key whose symbol
+  // the layer does not know (a media key) is ignored, and the next key arrives as usual.
+  KeySym media = XStringToKeysym("XF86AudioPlay");
+  XChangeKeyboardMapping(viewer, lastCode - 2, 1, &media, 1);
+  // The server repeats a held key after 100 ms, every 20 ms.
+  XkbSetAutoRepeatRate(viewer, XkbUseCoreKbd, 100, 20);
+  XSync(viewer, False);
+  received.clear();
+  ASSERT_TRUE(xtest::RunTool(display, {"xdotool", "keydown", "b", "sleep", "0.2", "keyup", "b", "key",
+                                       "XF86AudioPlay", "key", "c"}));
+  ASSERT_TRUE(PumpUntil([&] {
+    const Received* up = Last(window, WM_KEYUP);
+    return up && up->wParam == 'C';
+  }));
+  std::vector<std::pair<WPARAM, bool>> downs;
+  for (const Received& item : received)
+    if (item.message == WM_KEYDOWN) downs.emplace_back(item.wParam, (item.lParam & (1 << 30)) != 0);
+  // The first press, then the repeats (however many the server made), then the next key.
+  ASSERT_GE(downs.size(), 3u);
+  EXPECT_EQ(downs.front(), (std::pair<WPARAM, bool>{'B', false}));
+  for (size_t index = 1; index + 1 < downs.size(); index++)
+    EXPECT_EQ(downs[index], (std::pair<WPARAM, bool>{'B', true})) << "repeat " << index;
+  EXPECT_EQ(downs.back(), (std::pair<WPARAM, bool>{'C', false}));
 }
 
 TEST_F(X11DisplayTest, ClipboardTextAndPicturesGoBothWaysWithXclip) {
