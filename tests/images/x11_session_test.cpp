@@ -366,12 +366,37 @@ TEST_F(X11SessionTest, LosingTheServerEndsTheEngineWithStatus6) {
   EXPECT_EQ(session.Trace(), Lines{"ready: 1"});
 }
 
-// Asked for by name, a display that does not answer ends the engine at once with status 6.
-TEST_F(X11SessionTest, AMissingServerAskedForByNameEndsTheEngine) {
-  Session session("missing", {"DISPLAY=:999", "KW_DISPLAY=x11"});
-  EXPECT_EQ(session.WaitForEnd(), 6);
-  EXPECT_NE(session.Errors().find("cannot open the X display \":999\""), std::string::npos) << session.Errors();
-  EXPECT_TRUE(session.Trace().empty());
+// Asked for by name, a display that does not answer ends the engine at once with status 6;
+// found only through DISPLAY, it is said in one line and the application runs headless; a
+// display of an unknown kind is refused.
+TEST_F(X11SessionTest, AMissingServerEndsTheEngineOnlyWhenAskedForByName) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> variables;
+    int status;
+    std::string error;
+    Lines trace;
+  } cases[] = {
+      {"missing", {"DISPLAY=:999", "KW_DISPLAY=x11"}, 6, "kwrun: cannot open the X display \":999\": no X server answers\n",
+       {}},
+      {"fallback",
+       {"DISPLAY=:999"},
+       -1,
+       "kwrun: cannot open the X display \":999\" (no X server answers); running without a display\n",
+       {"ready: 1"}},
+      {"unknown", {"KW_DISPLAY=wayland"}, 6, "kwrun: KW_DISPLAY must be headless or x11, not \"wayland\"\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session(c.name, c.variables);
+    if (c.status >= 0) {
+      EXPECT_EQ(session.WaitForEnd(), c.status);
+    } else {
+      EXPECT_TRUE(session.WaitForLine("ready: 1"));
+    }
+    EXPECT_EQ(session.Errors(), c.error);
+    EXPECT_EQ(session.Trace(), c.trace);
+  }
 }
 
 }  // namespace

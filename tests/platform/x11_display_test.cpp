@@ -30,6 +30,7 @@
 
 #include "platform/display/display_driver.h"
 #include "platform/display/x11_state.h"
+#include "platform/kernel/code_page.h"
 #include "platform/testing/testing.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/focus.h"
@@ -638,6 +639,19 @@ TEST_F(X11DisplayTest, PointerAndKeysFromTheServerArriveAsWin32Input) {
   for (const Received& item : received)
     if (item.message == WM_CHAR) typed.push_back(static_cast<char>(item.wParam));
   EXPECT_EQ(typed, "aZ\xE9") << "characters in code page 1252";
+  // A Japanese keyboard's kana key, with code page 932: the character's two bytes, lead first.
+  KeySym kana = XStringToKeysym("kana_A");
+  XChangeKeyboardMapping(viewer, lastCode - 3, 1, &kana, 1);
+  XSync(viewer, False);
+  ASSERT_TRUE(kwplatform::SelectAnsiCodePage(932));
+  received.clear();
+  ASSERT_TRUE(xtest::RunTool(display, {"xdotool", "key", "kana_A"}));
+  ASSERT_TRUE(PumpUntil([&] { return Got(window, WM_KEYUP); }));
+  typed.clear();
+  for (const Received& item : received)
+    if (item.message == WM_CHAR) typed.push_back(static_cast<char>(item.wParam));
+  kwplatform::SelectAnsiCodePage(1252);
+  EXPECT_EQ(typed, "\x83\x41") << "katakana A in code page 932";
   received.clear();
   ASSERT_TRUE(xtest::RunTool(display, {"xdotool", "key", "Left"}));
   ASSERT_TRUE(PumpUntil([&] { return Got(window, WM_KEYUP); }));
@@ -678,16 +692,23 @@ TEST_F(X11DisplayTest, ClipboardTextAndPicturesGoBothWaysWithXclip) {
   ASSERT_TRUE(kwplatform::PutClipboardText(window,
                                            "Stra\xDF"
                                            "e\r\nzwei"));
-  std::string pasted;
   ASSERT_TRUE(PumpUntil([&] { return true; }));
-  // xclip asks while the layer answers: the layer's loop must run meanwhile.
-  std::thread reader([&] { xtest::RunTool(display, {"xclip", "-o", "-selection", "clipboard"}, &pasted); });
-  PumpUntil([&] { return !pasted.empty(); }, 5000);
-  reader.join();
-  EXPECT_EQ(pasted,
-            "Stra\xC3\x9F"
-            "e\nzwei")
-      << "UTF-8 with line feeds";
+  // Pasted twice: what was pasted once stays on the clipboard. xclip asks while the layer
+  // answers: the layer's loop must run meanwhile.
+  for (int paste = 0; paste < 2; paste++) {
+    std::string pasted;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+      xtest::RunTool(display, {"xclip", "-o", "-selection", "clipboard"}, &pasted);
+      done = true;
+    });
+    PumpUntil([&] { return done.load(); }, 5000);
+    reader.join();
+    EXPECT_EQ(pasted,
+              "Stra\xC3\x9F"
+              "e\nzwei")
+        << "UTF-8 with line feeds, paste " << paste;
+  }
 
   Atom selection = XInternAtom(viewer, "CLIPBOARD", False);
   ::Window ours = XGetSelectionOwner(viewer, selection);
@@ -717,10 +738,12 @@ TEST_F(X11DisplayTest, ClipboardTextAndPicturesGoBothWaysWithXclip) {
   SetClipboardData(CF_DIB, block);
   CloseClipboard();
   std::string png;
+  std::atomic<bool> pictureRead{false};
   std::thread pictureReader([&] {
     xtest::RunTool(display, {"xclip", "-o", "-selection", "clipboard", "-t", "image/png"}, &png);
+    pictureRead = true;
   });
-  PumpUntil([&] { return !png.empty(); }, 5000);
+  PumpUntil([&] { return pictureRead.load(); }, 5000);
   pictureReader.join();
   int width = 0, height = 0, channels = 0;
   unsigned char* decoded = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
