@@ -604,6 +604,42 @@ TEST_F(X11DisplayTest, TheCloseButtonSendsCloseAndMinimisingComesBack) {
   EXPECT_TRUE(PumpUntil([&] { return Viewable(window); })) << "restored by the application";
 }
 
+// What the application does to its windows reaches the window manager: hidden and shown again,
+// raised above another window (the screen shows its pixels where they overlap), minimised to
+// an icon.
+TEST_F(X11DisplayTest, HidingRaisingAndMinimisingByTheApplicationReachX) {
+  paintColour = RGB(20, 120, 220);
+  HWND lower = Open("Lower", 100, 100, 200, 150);
+  paintColour = RGB(230, 200, 20);
+  HWND upper = Open("Upper", 200, 180, 200, 150);
+  auto screenAt = [](int x, int y) {
+    XImage* image = XGetImage(viewer, DefaultRootWindow(viewer), x, y, 1, 1, AllPlanes, ZPixmap);
+    unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
+    if (image) XDestroyImage(image);
+    return pixel;
+  };
+  // (250, 220) lies inside both client areas, clear of the black square each paints.
+  EXPECT_TRUE(PumpUntil([&] { return screenAt(250, 220) == 0xE6C814; })) << "the window opened last on top";
+
+  ShowWindow(upper, SW_HIDE);
+  EXPECT_TRUE(PumpUntil([&] { return !Viewable(upper) && screenAt(250, 220) == 0x1478DC; })) << "hidden";
+  ShowWindow(upper, SW_SHOWNA);
+  EXPECT_TRUE(PumpUntil([&] { return Viewable(upper) && screenAt(250, 220) == 0xE6C814; })) << "shown again";
+
+  SetForegroundWindow(lower);
+  EXPECT_TRUE(PumpUntil([&] { return screenAt(250, 220) == 0x1478DC; })) << "raised by the application";
+
+  ShowWindow(lower, SW_MINIMIZE);
+  EXPECT_TRUE(PumpUntil([&] {
+    std::string state = Property(XidOf(lower), "WM_STATE");
+    return state.size() >= sizeof(long) && *reinterpret_cast<const long*>(state.data()) == IconicState;
+  })) << "an icon for the window manager";
+  EXPECT_TRUE(PumpUntil([&] { return screenAt(250, 220) == 0xE6C814; }));
+  ShowWindow(lower, SW_RESTORE);
+  EXPECT_TRUE(PumpUntil([&] { return Viewable(lower); }));
+  paintColour = RGB(200, 40, 40);
+}
+
 TEST_F(X11DisplayTest, PointerAndKeysFromTheServerArriveAsWin32Input) {
   HWND window = Open("Input", 200, 200, 300, 200);
   PumpUntil([&] { return kwplatform::ActiveWindow() == window; });
