@@ -35,8 +35,7 @@ void UseDisplay(const DisplayDriver& driver) {
   // The message wait watches the display's descriptor with the queue's others: an idle engine
   // sleeps until the display has something for it, and wakes as soon as it does.
   int descriptor = driver.eventDescriptor();
-  if (descriptor >= 0)
-    eventWatch = WatchDescriptor(descriptor, POLLIN, [](int, short) { Display().processEvents(); });
+  if (descriptor >= 0) eventWatch = WatchDescriptor(descriptor, POLLIN, [](int, short) { Display().processEvents(); });
 }
 
 void ChooseDisplay() {

@@ -161,9 +161,9 @@ void SendStrip(::Window target, const Surface& surface, const RECT& part, int to
   auto own = SurfaceSegments().find(surface.rowZero);
   if (x.shm && own != SurfaceSegments().end() && scale == 1 && x.directPixels) {
     // The surface is in a segment of its own: the server takes the part from it.
-    XImage* image = XShmCreateImage(x.display, x.visual, static_cast<unsigned>(x.depth), ZPixmap,
-                                    own->second.shmaddr, &own->second, static_cast<unsigned>(surface.width),
-                                    static_cast<unsigned>(surface.height));
+    XImage* image =
+        XShmCreateImage(x.display, x.visual, static_cast<unsigned>(x.depth), ZPixmap, own->second.shmaddr, &own->second,
+                        static_cast<unsigned>(surface.width), static_cast<unsigned>(surface.height));
     if (image == nullptr) return;
     XShmPutImage(x.display, target, x.gc, image, part.left, part.top, toX, toY, width, height, False);
     image->data = nullptr;
@@ -301,8 +301,7 @@ std::shared_ptr<Surface> X11MakeWindowSurface(int width, int height) {
   height = std::max(height, 0);
   size_t pixels = static_cast<size_t>(width) * height;
   XShmSegmentInfo info;
-  if (!x.shm || !x.directPixels || x.scale != 1 || pixels < SegmentSurfacePixels ||
-      !AttachSegment(pixels * 4, &info))
+  if (!x.shm || !x.directPixels || x.scale != 1 || pixels < SegmentSurfacePixels || !AttachSegment(pixels * 4, &info))
     return Surface::Make(width, height);
   auto* surface = new Surface;
   surface->width = width;

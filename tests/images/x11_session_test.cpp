@@ -377,7 +377,10 @@ TEST_F(X11SessionTest, AMissingServerEndsTheEngineOnlyWhenAskedForByName) {
     std::string error;
     Lines trace;
   } cases[] = {
-      {"missing", {"DISPLAY=:999", "KW_DISPLAY=x11"}, 6, "kwrun: cannot open the X display \":999\": no X server answers\n",
+      {"missing",
+       {"DISPLAY=:999", "KW_DISPLAY=x11"},
+       6,
+       "kwrun: cannot open the X display \":999\": no X server answers\n",
        {}},
       {"fallback",
        {"DISPLAY=:999"},

@@ -4,9 +4,9 @@
 // GoogleTest before Xlib, whose macros (None, Bool) its headers do not survive.
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
@@ -236,8 +236,8 @@ TEST_F(X11DisplayTest, FrameKindsBecomeTheMatchingWindowManagerHints) {
        false, false},
       {"no close box", WS_CAPTION | WS_THICKFRAME, 0, false, false, true, false, "_NET_WM_WINDOW_TYPE_NORMAL", false,
        false, false},
-      {"a modal dialog", Dialog, WS_EX_DLGMODALFRAME, true, true, false, true, "_NET_WM_WINDOW_TYPE_DIALOG", true,
-       true, false},
+      {"a modal dialog", Dialog, WS_EX_DLGMODALFRAME, true, true, false, true, "_NET_WM_WINDOW_TYPE_DIALOG", true, true,
+       false},
       {"a floating tool window", WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW, true, false, false, true,
        "_NET_WM_WINDOW_TYPE_UTILITY", true, false, false},
       {"an owned popup", WS_POPUP | WS_BORDER, 0, true, false, false, false, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", false,
@@ -371,7 +371,8 @@ TEST_F(X11DisplayTest, TheBellScreenAndWorkAreaAreTheServers) {
   EXPECT_TRUE(PumpUntil([&] {
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     return area.bottom == 728;
-  })) << "the work area ends at " << area.bottom;
+  })) << "the work area ends at "
+      << area.bottom;
   EXPECT_EQ(area.left, 0);
   EXPECT_EQ(area.top, 0);
   EXPECT_EQ(area.right, 1024);
@@ -410,8 +411,8 @@ TEST_F(X11DisplayTest, AScaledWindowShowsSquaresAndMapsClicksBack) {
     return same;
   }));
   received.clear();
-  ASSERT_TRUE(xtest::RunTool(server.Name(), {"xdotool", "mousemove", std::to_string(root.x + 61),
-                                             std::to_string(root.y + 41), "click", "1"}));
+  ASSERT_TRUE(xtest::RunTool(
+      server.Name(), {"xdotool", "mousemove", std::to_string(root.x + 61), std::to_string(root.y + 41), "click", "1"}));
   ASSERT_TRUE(PumpUntil([&] { return Got(window, WM_LBUTTONUP); }));
   const Received* press = Last(window, WM_LBUTTONDOWN);
   ASSERT_NE(press, nullptr);
@@ -492,7 +493,9 @@ TEST_F(X11DisplayTest, CursorsAreTheFontsShapesAndTheApplicationsPlanes) {
   }));
   EXPECT_EQ(applications.height, 32);
   EXPECT_EQ(applications.hotY, 7);
-  auto at = [&](int x, int y) { return applications.pixels.empty() ? 0ul : applications.pixels[y * 32 + x] & 0xFFFFFFFF; };
+  auto at = [&](int x, int y) {
+    return applications.pixels.empty() ? 0ul : applications.pixels[y * 32 + x] & 0xFFFFFFFF;
+  };
   EXPECT_EQ(at(6, 6), 0xFF000000ul) << "black";
   EXPECT_EQ(at(22, 22), 0xFFFFFFFFul) << "white";
   EXPECT_EQ(at(0, 0) >> 24, 0ul) << "clear";
@@ -705,8 +708,8 @@ TEST_F(X11DisplayTest, PointerAndKeysFromTheServerArriveAsWin32Input) {
   XkbSetAutoRepeatRate(viewer, XkbUseCoreKbd, 100, 20);
   XSync(viewer, False);
   received.clear();
-  ASSERT_TRUE(xtest::RunTool(display, {"xdotool", "keydown", "b", "sleep", "0.2", "keyup", "b", "key",
-                                       "XF86AudioPlay", "key", "c"}));
+  ASSERT_TRUE(xtest::RunTool(
+      display, {"xdotool", "keydown", "b", "sleep", "0.2", "keyup", "b", "key", "XF86AudioPlay", "key", "c"}));
   ASSERT_TRUE(PumpUntil([&] {
     const Received* up = Last(window, WM_KEYUP);
     return up && up->wParam == 'C';
