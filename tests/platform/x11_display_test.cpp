@@ -973,4 +973,42 @@ TEST_F(X11DisplayTest, AnOpenMenuTakesClicksAnywhereOnTheScreen) {
   DestroyMenu(menu);
 }
 
+// A message box is a modal dialog of its window on X, and a person answers it: its loop sleeps
+// on the X connection (nothing else could bring an answer) and wakes for the click on its button.
+TEST_F(X11DisplayTest, APersonAnswersAMessageBoxOnX) {
+  HWND window = Open("Asking", 100, 100, 300, 200);
+  std::string display = server.Name();
+  bool clicked = false;
+  bool escaped = false;
+  bool modal = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  kwtesting::SetIdleHandler([&] {
+    HWND dialog = kwtesting::FrontDialog();
+    if (clicked || escaped) return false;  // the loop now waits for what X brings
+    POINT button = {};
+    if (dialog && Viewable(dialog) && kwtesting::WindowCenter(kwtesting::FindControl(dialog, "No"), &button)) {
+      ::Window transientFor = 0;
+      modal = XGetTransientForHint(viewer, XidOf(dialog), &transientFor) && transientFor == XidOf(window);
+      xtest::RunTool(display,
+                     {"xdotool", "mousemove", std::to_string(button.x), std::to_string(button.y), "click", "1"});
+      clicked = true;
+      return false;
+    }
+    if (std::chrono::steady_clock::now() < deadline) {
+      pollfd descriptor = {ConnectionNumber(kwplatform::TheX11Display().display), POLLIN, 0};
+      poll(&descriptor, 1, 20);
+      return true;
+    }
+    escaped = true;
+    kwtesting::PressKey(VK_ESCAPE);
+    return true;
+  });
+  int answer = MessageBoxA(window, "Save the changes?", "Question", MB_YESNO | MB_ICONQUESTION);
+  kwtesting::SetIdleHandler(nullptr);
+  EXPECT_TRUE(clicked);
+  EXPECT_FALSE(escaped);
+  EXPECT_TRUE(modal) << "a transient dialog of its window";
+  EXPECT_EQ(answer, IDNO);
+}
+
 }  // namespace
