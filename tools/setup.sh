@@ -22,6 +22,8 @@ packages=(
   libxfixes-dev:i386 libxfixes-dev            # X tests: the cursor the server shows
   libfontconfig-dev:i386 libfontconfig-dev    # fonts found through fontconfig (with expat, linked statically)
   fonts-dejavu-core                           # an installed face the font tests find by name
+  poppler-utils                               # printed PDFs read back (pdfinfo, pdftoppm)
+  cups cups-client printer-driver-cups-pdf    # the printing test's own CUPS server and PDF queue
 )
 
 missing=()

@@ -369,6 +369,8 @@ bool MessageQueue::Retrieve(MSG* message, const MessageFilter& filter, bool remo
       }
       if (callback) callback(readyWatch.descriptor, readyWatch.events);
     }
+    // What a watch did may be what the idle handler was waiting for: it is asked again.
+    if (!readyWatches.empty()) idleDeclined = false;
   }
 }
 

@@ -84,10 +84,6 @@ struct Window {
   std::shared_ptr<Surface> surface;
   // What was drawn on the surface since the display last sent it (surface coordinates).
   Region changedPixels;
-  // The last left or right button press, for double clicks of CS_DBLCLKS classes.
-  DWORD lastClickTime = 0;
-  UINT lastClickMessage = 0;
-  POINT lastClickPoint = {0, 0};
 };
 
 // The record of a live window (WM_NCDESTROY not yet sent), or null for a stale or foreign handle.

@@ -218,6 +218,27 @@ TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskForThem) {
   }
 }
 
+// Two presses on a window with a press on another window between them are two clicks.
+TEST_F(InputTest, APressElsewhereBetweenTwoPressesIsNoDoubleClick) {
+  RegisterExtraClass("KWTestDoubleClicks", RecordingProcedure, CS_DBLCLKS);
+  HWND first = CreateWindowExA(0, "KWTestDoubleClicks", "", WS_POPUP | WS_VISIBLE, 100, 100, 50, 50, nullptr, nullptr,
+                               nullptr, nullptr);
+  HWND other = CreateWindowExA(0, "KWTestDoubleClicks", "", WS_POPUP | WS_VISIBLE, 200, 100, 50, 50, nullptr, nullptr,
+                               nullptr, nullptr);
+  kwtesting::PumpMessages();
+  Received().clear();
+  kwtesting::Click(120, 120);
+  kwtesting::Click(220, 120);
+  kwtesting::Click(120, 120);
+  kwtesting::PumpMessages();
+  std::vector<UINT> presses;
+  for (const auto& [window, number] : ReceivedAmong({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}))
+    if (window == first) presses.push_back(number);
+  EXPECT_EQ(presses, std::vector<UINT>({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  DestroyWindow(first);
+  DestroyWindow(other);
+}
+
 SHORT shiftStateAtKey = 0;
 
 LRESULT CALLBACK KeyStateRecorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
