@@ -27,6 +27,8 @@ endif()
 # Drive C inside the run folder: plug-ins are written to its system directory, and nothing goes
 # into the user's home.
 set(ENV{KW_DRIVE_C} ${WORK_DIR}/drive_c)
+# Headless, whatever display the machine running the tests has.
+set(ENV{KW_DISPLAY} headless)
 # Printed documents go to the run folder too.
 set(ENV{KW_PRINT_FOLDER} ${WORK_DIR}/printed)
 set(command ${PROGRAM})

@@ -18,7 +18,7 @@ cp "$top/build/product/examples/images/showcase" "$run/showcase"
 
 # A display answers when its socket takes a connection (local :N, or host:N over TCP).
 display_answers() {
-  [ -n "${DISPLAY:-}" ] && [ -f "$top/platform/display/x11_display.h" ] || return 1
+  [ -n "${DISPLAY:-}" ] || return 1
   python3 - "$DISPLAY" <<'EOF'
 import socket, sys
 host, _, rest = sys.argv[1].rpartition(":")

@@ -173,6 +173,8 @@ KW_STRING(log_added, "added: ");
 KW_STRING(log_deleted, "deleted item ");
 KW_STRING(log_printed, "pages printed: ");
 KW_STRING(log_about, "about box shown");
+KW_STRING(log_clock_ticked, "the clock ticked");
+KW_STRING(log_clock_still, "the clock never ticked");
 KW_STRING(font_sans_serif, "MS Sans Serif");
 
 static const char about_text[] =
@@ -314,7 +316,7 @@ KW_PROJECT(KW_LIST(window_class, application_class, push_button_class, listbox_c
 #define MAIN_WINDOW(I, S)                                                                                      \
   I(7) I(CatalogueWindowClass) S("Title") S("Catalogue") S("Frame") S("0") S("Left") S("40") S("Top") S("20")  \
   S("Width") S("630") S("Height") S("430") S("CloseBox") S("True")                                             \
-  I(15)                                                                                                        \
+  I(16)                                                                                                        \
   I(ItemListClass) I(11) PLACE(S, "ItemList", "10", "10", "376", "206") S("ColumnCount") S("4")                \
   S("ColumnWidths") S("40%,24%,15%,21%") S("HasHeading") S("True")                                             \
   S("InitialValue") S("Name\tCategory\tQuantity\tPrice") FONT(S)                                               \
@@ -703,8 +705,10 @@ static int32_t ChartPaint(void* canvas, void* g) {
 }
 
 /* The timer's Action: every second. */
+static int clock_ticks;
 static int32_t ClockAction(void* timer) {
   (void)timer;
+  clock_ticks++;
   UpdateStatus();
   return 0;
 }
@@ -871,6 +875,7 @@ static int32_t CatalogueWindowOpen(void* window) {
 /* The window's Close: the catalogue is closed with it (its journal goes). */
 static int32_t CatalogueWindowClose(void* window) {
   (void)window;
+  lineTrace(clock_ticks > 0 ? &log_clock_ticked : &log_clock_still);
   if (database) RuntimeUnlockObject(database);
   if (database_file) RuntimeUnlockObject(database_file);
   database = 0;

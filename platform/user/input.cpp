@@ -181,8 +181,9 @@ bool CookKey(const InputEvent& event, MSG* message) {
   if (!window || window->stage != WindowStage::Alive) return false;
   // Alt, and F10, make the system forms of the key messages.
   bool system = IsKeyDown(VK_MENU) || key == VK_MENU || key == VK_F10;
-  bool extended = false;
-  int scanCode = ScanCodeOf(key, &extended);
+  bool extended = event.extended;
+  int scanCode = event.scanCode;
+  if (scanCode == 0) scanCode = ScanCodeOf(key, &extended);
   // lParam: repeat count 1, scan code (bits 16-23), extended key (24), previous state (30),
   // transition (31).
   DWORD bits = 1u | (static_cast<DWORD>(scanCode & 0xFF) << 16) | (extended ? 1u << 24 : 0u);
@@ -192,6 +193,7 @@ bool CookKey(const InputEvent& event, MSG* message) {
     bits |= (1u << 30) | (1u << 31);
   }
   UINT number = press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  if (press) RememberKeyText(key, scanCode, event.keyboardText, event.text);
   *message = MSG{target, number, static_cast<WPARAM>(key), static_cast<LPARAM>(static_cast<LONG>(bits)),
                  GetTickCount(), CursorPosition()};
   return !HandOver(window, *message);

@@ -82,6 +82,8 @@ struct Window {
   // A top-level window's pixels, the whole window rectangle; its children draw into their part.
   // Made on first use, so hidden windows cost nothing.
   std::shared_ptr<Surface> surface;
+  // What was drawn on the surface since the display last sent it (surface coordinates).
+  Region changedPixels;
 };
 
 // The record of a live window (WM_NCDESTROY not yet sent), or null for a stale or foreign handle.

@@ -391,6 +391,25 @@ TEST_F(InputTest, TheCloseBoxClosesTheWindowThroughWmClose) {
   EXPECT_FALSE(IsWindow(framed));
 }
 
+// Alt+F4 with the focus in a child closes the top-level window the same way; F4 alone does not.
+TEST_F(InputTest, AltF4ClosesTheTopLevelWindowThroughWmClose) {
+  HWND framed = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND child = CreateAt(WS_CHILD | WS_VISIBLE, framed, 10, 10, 50, 50);
+  kwtesting::PumpMessages();
+  SetFocus(child);
+  Received().clear();
+  kwtesting::PressKey(VK_F4);
+  kwtesting::PumpMessages();
+  EXPECT_TRUE(IsWindow(framed));
+  kwtesting::PressKey(VK_F4, kwtesting::AltKey);
+  kwtesting::PumpMessages();
+  EXPECT_EQ(ReceivedAmong({WM_SYSKEYDOWN, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}),
+            Sequence({{child, WM_SYSKEYDOWN}, {child, WM_SYSKEYDOWN}, {framed, WM_SYSCOMMAND}, {framed, WM_CLOSE},
+                      {framed, WM_DESTROY}, {child, WM_DESTROY}}))
+      << "Alt, then F4";
+  EXPECT_FALSE(IsWindow(framed));
+}
+
 TEST_F(InputTest, QueuedInputWaitsBehindPostedMessagesAndBeforePaintAndTimers) {
   HWND window = CreateStage();
   kwtesting::PumpMessages();
