@@ -27,7 +27,8 @@ struct PluginDataArea {
 };
 
 // Adds each property at the head of the class's property list; a record that can't be read,
-// whose type is unknown, or whose default field lies outside the data area is skipped.
+// whose type is unknown, or whose default field lies outside the data area or shares bytes with
+// a String or object field of another kind is skipped.
 void AddPluginProperties(ClassRecord* classRecord, const PluginPropertyRecord* records, uint32_t count,
                          PluginDataArea* area);
 // Adds each method whose declaration parses, with the record's entry points.
