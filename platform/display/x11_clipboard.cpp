@@ -327,7 +327,45 @@ std::vector<unsigned char> ClipboardTextFromSelection(const std::vector<unsigned
   return bytes;
 }
 
+namespace {
+
+// The largest picture another program's PNG may bring: as GDI draws it, and 64 million pixels.
+constexpr uint32_t MaximumPngSide = 16384;
+constexpr uint64_t MaximumPngPixels = uint64_t{1} << 26;
+
+uint32_t Big32(const std::vector<unsigned char>& data, size_t at) {
+  return uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 | uint32_t{data[at + 2]} << 8 | data[at + 3];
+}
+
+// Whether a PNG's chunks lie within its bytes and its header names a picture of a size taken
+// here. The decoder sizes its buffers by what chunks and header claim, so a few bytes claiming
+// more would have it ask for gigabytes.
+bool PngWithinBounds(const std::vector<unsigned char>& data) {
+  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (data.size() < 8 || memcmp(data.data(), signature, 8) != 0) return false;
+  bool header = false;
+  for (size_t at = 8; at + 12 <= data.size();) {
+    const uint32_t length = Big32(data, at);
+    if (length > data.size() - at - 12) return false;
+    const char* type = reinterpret_cast<const char*>(data.data() + at + 4);
+    if (!header) {
+      if (memcmp(type, "IHDR", 4) != 0 || length < 13) return false;
+      const uint32_t width = Big32(data, at + 8), height = Big32(data, at + 12);
+      if (width == 0 || height == 0 || width > MaximumPngSide || height > MaximumPngSide ||
+          uint64_t{width} * height > MaximumPngPixels)
+        return false;
+      header = true;
+    }
+    if (memcmp(type, "IEND", 4) == 0) break;
+    at += 12 + size_t{length};
+  }
+  return header;
+}
+
+}  // namespace
+
 std::vector<unsigned char> ClipboardDibFromSelection(const std::vector<unsigned char>& data, bool png) {
+  if (png && !PngWithinBounds(data)) return {};
   if (!png) {
     if (data.size() <= 14 + sizeof(BITMAPINFOHEADER) || data[0] != 'B' || data[1] != 'M') return {};
     return std::vector<unsigned char>(data.begin() + 14, data.end());

@@ -17,7 +17,8 @@ std::vector<std::string> FilesOfUriList(const std::string& list);
 // with CR LF line ends and a terminating zero.
 std::vector<unsigned char> ClipboardTextFromSelection(const std::vector<unsigned char>& data, bool latin1);
 // A picture another program offers as a PNG or a BMP file, as a packed DIB; empty when the bytes
-// are not one.
+// are not one, and for a PNG whose chunks claim more bytes than it holds or whose picture is more
+// than 16384 pixels a side or 64 million pixels.
 std::vector<unsigned char> ClipboardDibFromSelection(const std::vector<unsigned char>& data, bool png);
 
 // A packed DIB (CF_DIB) as 0x00RRGGBB pixels, top row first; false when GDI cannot draw it or

@@ -49,4 +49,26 @@ TEST(X11TransfersTest, DibsThatLackTheirRowsAreNotDrawn) {
   EXPECT_TRUE(kwplatform::BmpOf(std::vector<unsigned char>(12, 0)).empty()) << "shorter than a header";
 }
 
+// A 2 x 1 PNG: a red pixel and a blue one.
+const std::vector<unsigned char> kRedBluePng = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+    0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x7B, 0x40, 0xE8, 0xDD, 0x00, 0x00, 0x00,
+    0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0x00, 0x04, 0xFF, 0x01, 0x07, 0x00, 0x01, 0xFF,
+    0xE2, 0x23, 0x9E, 0x59, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+TEST(X11TransfersTest, APngThatClaimsMoreThanItHoldsOrAHugePictureGivesNoDib) {
+  std::vector<unsigned char> dib = kwplatform::ClipboardDibFromSelection(kRedBluePng, true);
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(kwplatform::DibPixels(dib, &width, &height, &pixels));
+  EXPECT_EQ(pixels, (std::vector<uint32_t>{0xFF0000, 0x0000FF}));
+
+  std::vector<unsigned char> longChunk = kRedBluePng;
+  longChunk[33 + 2] = 0x40;  // the IDAT chunk claims 4 MB more than the file holds
+  EXPECT_TRUE(kwplatform::ClipboardDibFromSelection(longChunk, true).empty());
+  std::vector<unsigned char> huge = kRedBluePng;
+  huge[16] = huge[20] = 0x01;  // 16 million pixels a side
+  EXPECT_TRUE(kwplatform::ClipboardDibFromSelection(huge, true).empty());
+}
+
 }  // namespace
