@@ -337,12 +337,14 @@ uint32_t Big32(const std::vector<unsigned char>& data, size_t at) {
   return uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 | uint32_t{data[at + 2]} << 8 | data[at + 3];
 }
 
-// Whether a PNG's chunks lie within its bytes and its header names a picture of a size taken
-// here. The decoder sizes its buffers by what chunks and header claim, so a few bytes claiming
-// more would have it ask for gigabytes.
-bool PngWithinBounds(const std::vector<unsigned char>& data) {
+// The PNG for the decoder, when its chunks lie within its bytes and its header names a picture
+// of a size taken here: the decoder sizes its buffers by what chunks and header claim, so a few
+// bytes claiming more would have it ask for gigabytes. Empty IDAT chunks are left out (they hold
+// no data; the decoder would copy nothing from a null buffer). False for any other bytes.
+bool PngForDecoder(const std::vector<unsigned char>& data, std::vector<unsigned char>* png) {
   static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (data.size() < 8 || memcmp(data.data(), signature, 8) != 0) return false;
+  png->assign(data.begin(), data.begin() + 8);
   bool header = false;
   for (size_t at = 8; at + 12 <= data.size();) {
     const uint32_t length = Big32(data, at);
@@ -356,8 +358,10 @@ bool PngWithinBounds(const std::vector<unsigned char>& data) {
         return false;
       header = true;
     }
+    const size_t next = at + 12 + size_t{length};
+    if (length != 0 || memcmp(type, "IDAT", 4) != 0) png->insert(png->end(), data.begin() + at, data.begin() + next);
     if (memcmp(type, "IEND", 4) == 0) break;
-    at += 12 + size_t{length};
+    at = next;
   }
   return header;
 }
@@ -365,14 +369,15 @@ bool PngWithinBounds(const std::vector<unsigned char>& data) {
 }  // namespace
 
 std::vector<unsigned char> ClipboardDibFromSelection(const std::vector<unsigned char>& data, bool png) {
-  if (png && !PngWithinBounds(data)) return {};
   if (!png) {
     if (data.size() <= 14 + sizeof(BITMAPINFOHEADER) || data[0] != 'B' || data[1] != 'M') return {};
     return std::vector<unsigned char>(data.begin() + 14, data.end());
   }
+  std::vector<unsigned char> checked;
+  if (!PngForDecoder(data, &checked)) return {};
   int width = 0, height = 0, channels = 0;
   unsigned char* rgba =
-      stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels, 4);
+      stbi_load_from_memory(checked.data(), static_cast<int>(checked.size()), &width, &height, &channels, 4);
   if (rgba == nullptr) return {};
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
   for (size_t index = 0; index < pixels.size(); index++)
