@@ -449,7 +449,12 @@ bool ConvertColumnText(BuiltinDatabase* database, uint8_t typeCode, RuntimeStrin
 RuntimeObject* OpenBuiltinDatabase(const std::string& path, bool create, StorageIo& io) {
   if (path.empty()) return FailedDatabase(101, "Invalid file path");
   const char* failure = create ? "Unable to create database" : "Unable to open database file";
+  SetLastError(ERROR_SUCCESS);
   std::unique_ptr<StorageFile> file = create ? createStorageFile(path, io) : openStorageFile(path, io);
+  // The storage engine holds its file exclusively: a file that another program (or another
+  // Database object) has open is refused untouched, and the message says why.
+  if (!file && GetLastError() == ERROR_SHARING_VIOLATION)
+    return FailedDatabase(100, (std::string(failure) + ": " + path + " is in use by another program").c_str());
   if (!file) return FailedDatabase(100, failure);
   auto* database = new BuiltinDatabase;
   database->file = std::move(file);

@@ -34,17 +34,22 @@ class StreamFile : public StorageIoFile {
   std::unique_ptr<FileStream> stream_;
 };
 
+// A database file and its journal are held exclusively while open (the file layer's share
+// modes, which hold between processes): a second engine, in this process or another, is
+// refused before it reads or writes either. Several readers beside one writer would need every
+// reader to drop its cached and mapped pages at each commit of the writer; one holder keeps
+// the cache and the journal's recovery simple and sure.
 class PlatformIo : public StorageIo {
  public:
   std::unique_ptr<StorageIoFile> Open(const std::string& path) override {
     auto stream = std::make_unique<FileStream>();
-    if (!stream->Open(path.c_str(), OF_READWRITE)) return nullptr;
+    if (!stream->Open(path.c_str(), OF_READWRITE, OF_SHARE_EXCLUSIVE)) return nullptr;
     return std::make_unique<StreamFile>(std::move(stream));
   }
 
   std::unique_ptr<StorageIoFile> Create(const std::string& path) override {
     auto stream = std::make_unique<FileStream>();
-    if (!stream->Create(path.c_str())) return nullptr;
+    if (!stream->Create(path.c_str(), OF_SHARE_EXCLUSIVE)) return nullptr;
     return std::make_unique<StreamFile>(std::move(stream));
   }
 

@@ -22,20 +22,39 @@ FileStream::~FileStream() {
 
 void FileStream::KeepPath(const char* path) { StringMakeFromCString(&path_, path); }
 
-bool FileStream::Create(const char* path) {
+bool FileStream::Create(const char* path, int share) {
   Close();
   if (path == nullptr) return false;
-  handle_ = _lcreat(path, kNormalAttributes);
+  if (share == OF_SHARE_COMPAT) {
+    handle_ = _lcreat(path, kNormalAttributes);
+  } else {
+    // _lcreat knows no share mode: the file is made when missing, then opened in the mode and
+    // only then emptied. The new name is flushed, as a creating handle's first flush does.
+    handle_ = _lopen(path, OF_READWRITE | share);
+    if (handle_ == -1 && GetLastError() == ERROR_FILE_NOT_FOUND) {
+      HANDLE made = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (made != INVALID_HANDLE_VALUE) {
+        FlushFileBuffers(made);
+        CloseHandle(made);
+      }
+      handle_ = _lopen(path, OF_READWRITE | share);
+    }
+    if (handle_ != -1 && _lwrite(handle_, "", 0) != 0) {
+      _lclose(handle_);
+      handle_ = -1;
+    }
+  }
   if (handle_ == -1) return false;
   created_ = true;
   KeepPath(path);
   return true;
 }
 
-bool FileStream::Open(const char* path, int mode) {
+bool FileStream::Open(const char* path, int mode, int share) {
   Close();
   if (path == nullptr) return false;
-  handle_ = _lopen(path, mode == kReadOnlyMode ? OF_READ : OF_READWRITE);
+  handle_ = _lopen(path, (mode == kReadOnlyMode ? OF_READ : OF_READWRITE) | share);
   if (handle_ == -1) return false;
   KeepPath(path);
   return true;

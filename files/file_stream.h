@@ -47,10 +47,12 @@ class FileStream {
   bool WriteAt(int64_t offset, const void* buffer, int32_t count);
   virtual int32_t Position();
 
-  // Creates or truncates the file; marks it as created by this object.
-  bool Create(const char* path);
-  // Mode 1 opens for reading only, every other mode for reading and writing.
-  bool Open(const char* path, int mode);
+  // Creates or truncates the file; marks it as created by this object. A share mode other than
+  // the compatibility mode (OF_SHARE_...) holds the file in that mode, and a file that another
+  // handle holds against it is refused unchanged.
+  bool Create(const char* path, int share = 0);
+  // Mode 1 opens for reading only, every other mode for reading and writing; share as above.
+  bool Open(const char* path, int mode, int share = 0);
   // A new empty file in the system's temporary folder, deleted when closed.
   bool CreateTemporary();
   // A file this object created is deleted when it is closed.

@@ -10,8 +10,12 @@
 
 namespace {
 
-constexpr uint32_t ApplicationSize = 28;
+// The header and the MouseCursor reference: 28 bytes in the 32-bit engine.
 constexpr int32_t MouseCursorField = sizeof(RuntimeObject);
+constexpr uint32_t ApplicationSize = MouseCursorField + sizeof(RuntimeObject*);
+#if defined(__i386__)
+static_assert(ApplicationSize == 28);
+#endif
 
 ClassRecord* systemClass;
 ClassRecord* resourceForkClass;

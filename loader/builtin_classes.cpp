@@ -102,10 +102,12 @@ void RegisterCoreBuiltInClasses() {
   RegisterTimerClass();
   RegisterNotePlayerClass();
   RegisterMoviePlayerClass();
-  // The classes of item kinds 7 and 8 have no name and no members, only room for the word.
+  // The classes of item kinds 7 and 8 have no name and no members, only room for the word
+  // (28 bytes in the 32-bit engine).
   if (itemClasses[static_cast<int>(ProjectItemClass::Kind7)] == nullptr) {
-    itemClasses[static_cast<int>(ProjectItemClass::Kind7)] = NewClassRecord(nullptr, 28);
-    itemClasses[static_cast<int>(ProjectItemClass::Kind8)] = NewClassRecord(nullptr, 28);
+    constexpr uint32_t withWord = sizeof(RuntimeObject) + 4;
+    itemClasses[static_cast<int>(ProjectItemClass::Kind7)] = NewClassRecord(nullptr, withWord);
+    itemClasses[static_cast<int>(ProjectItemClass::Kind8)] = NewClassRecord(nullptr, withWord);
     itemClasses[static_cast<int>(ProjectItemClass::Kind7)]->builtIn = 1;
     itemClasses[static_cast<int>(ProjectItemClass::Kind8)]->builtIn = 1;
   }

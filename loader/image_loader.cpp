@@ -1,5 +1,6 @@
 // Finding and reading the application image: appended to the engine executable (located by the
 // "PICKLE"/101 resource) or, in the development form, in loose files of the current directory.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -209,18 +210,21 @@ bool LocateProjectResource(int32_t index, HFILE* file, uint32_t* offset) {
       resourceFile = _lopen(DevelopmentFile("data3.dat").c_str(), OF_READ);
     if (resourceFile == HFILE_ERROR) return false;
   }
-  uint32_t block = image.resourceBlockOffset;
+  // Offsets are worked out wide: a count or an offset so large that 32-bit arithmetic would wrap
+  // names no place in the file, and such a resource is not found (rather than read from
+  // wherever the wrapped offset points).
+  const int64_t block = image.resourceBlockOffset;
+  auto seek = [&](int64_t at) {
+    return at <= INT32_MAX && _llseek(resourceFile, static_cast<LONG>(at), FILE_BEGIN) == static_cast<LONG>(at);
+  };
   uint8_t word[4];
-  if (_llseek(resourceFile, static_cast<LONG>(block), FILE_BEGIN) != static_cast<LONG>(block) ||
-      !ReadExactly(resourceFile, word, 4))
+  if (!seek(block) || !ReadExactly(resourceFile, word, 4)) return false;
+  const int64_t count = ReadBigEndian(word);
+  if (index > count || !seek(block + 4 * static_cast<int64_t>(index)) || !ReadExactly(resourceFile, word, 4))
     return false;
-  uint32_t count = ReadBigEndian(word);
-  if (static_cast<uint32_t>(index) > count) return false;
-  uint32_t entry = block + 4 * static_cast<uint32_t>(index);
-  if (_llseek(resourceFile, static_cast<LONG>(entry), FILE_BEGIN) != static_cast<LONG>(entry) ||
-      !ReadExactly(resourceFile, word, 4))
-    return false;
+  const int64_t start = block + 4 * count + 4 + ReadBigEndian(word);
+  if (start > INT32_MAX) return false;
   *file = resourceFile;
-  *offset = block + 4 * count + 4 + ReadBigEndian(word);
+  *offset = static_cast<uint32_t>(start);
   return true;
 }

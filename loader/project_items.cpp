@@ -169,6 +169,15 @@ bool ProcessProjectItems(const ImageMemory& image, uint32_t address, Application
   return true;
 }
 
+void ForgetProjectItemsForTesting() {
+  for (int32_t position = 1; position < projectObjectCount; position++) RuntimeUnlockObject(projectObjects[position]);
+  PlatformFree(projectObjects);
+  PlatformFree(pictureData);
+  projectObjects = nullptr;
+  pictureData = nullptr;
+  projectObjectCount = 0;
+}
+
 const uint8_t* ProjectPictureData(int32_t position) {
   return position > 0 && position < projectObjectCount ? pictureData[position] : nullptr;
 }

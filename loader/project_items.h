@@ -10,3 +10,7 @@
 // user, for an unknown item kind or an item that does not lie inside the image.
 bool ProcessProjectItems(const ImageMemory& image, uint32_t address, ApplicationSettings* settings,
                          RuntimeString** message);
+
+// Releases the project objects and forgets the items, so that another item table can be
+// processed (tests and fuzzers only).
+void ForgetProjectItemsForTesting();

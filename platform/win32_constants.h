@@ -149,7 +149,14 @@
   X(int, OF_READ, 0x0000)                      \
   X(int, OF_WRITE, 0x0001)                     \
   X(int, OF_READWRITE, 0x0002)                 \
+  X(int, OF_SHARE_COMPAT, 0x0000)              \
+  X(int, OF_SHARE_EXCLUSIVE, 0x0010)           \
+  X(int, OF_SHARE_DENY_WRITE, 0x0020)          \
+  X(int, OF_SHARE_DENY_READ, 0x0030)           \
   X(int, OF_SHARE_DENY_NONE, 0x0040)           \
+  X(DWORD, FILE_SHARE_READ, 0x00000001)        \
+  X(DWORD, FILE_SHARE_WRITE, 0x00000002)       \
+  X(DWORD, FILE_SHARE_DELETE, 0x00000004)      \
   X(DWORD, FILE_BEGIN, 0)                      \
   X(DWORD, FILE_CURRENT, 1)                    \
   X(DWORD, FILE_END, 2)                        \
@@ -168,6 +175,7 @@
   X(DWORD, ERROR_FILE_EXISTS, 80)              \
   X(DWORD, ERROR_INVALID_NAME, 123)            \
   X(DWORD, ERROR_ALREADY_EXISTS, 183)          \
+  X(DWORD, ERROR_ENVVAR_NOT_FOUND, 203)        \
   X(DWORD, FILE_ATTRIBUTE_READONLY, 0x01)      \
   X(DWORD, GENERIC_READ, 0x80000000)           \
   X(DWORD, OFN_OVERWRITEPROMPT, 0x00000002)    \

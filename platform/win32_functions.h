@@ -46,6 +46,7 @@
 // Process, errors and modules.
 #define KW_KERNEL32_MODULE_FUNCTIONS(X)                                                         \
   X(LPSTR, GetCommandLineA, (void))                                                             \
+  X(DWORD, GetEnvironmentVariableA, (LPCSTR lpName, LPSTR lpBuffer, DWORD nSize))               \
   X(DWORD, GetLastError, (void))                                                                \
   X(void, SetLastError, (DWORD dwErrCode))                                                      \
   X(HMODULE, GetModuleHandleA, (LPCSTR lpModuleName))                                           \

@@ -161,11 +161,14 @@ void PluginRegisterControl(const void* address) {
     dataOffsetWord = const_cast<uint32_t*>(&static_cast<const PluginControlRecord*>(address)->dataOffset);
   }
   const char* name = PluginText(record.name);
-  // A name that is taken already could never be reached: such a control is refused like a class.
-  if (name == nullptr || name[0] == 0 || record.dataSize > MaximumControlDataSize || FindAnyClassNamed(name)) return;
   const PluginBehaviourTable* behaviour =
       record.behaviour ? PluginRecord<PluginBehaviourTable>(record.behaviour) : nullptr;
-  if (record.behaviour && behaviour == nullptr) return;
+  // A name that is taken already could never be reached: such a control is refused like a class.
+  if (name == nullptr || name[0] == 0 || record.dataSize > MaximumControlDataSize || FindAnyClassNamed(name) ||
+      (record.behaviour && behaviour == nullptr)) {
+    if (converted) FreeConvertedControlArrays(record);
+    return;
+  }
 
   auto* control = static_cast<PluginControlNode*>(SmallAlloc(sizeof(PluginControlNode)));
   memset(control, 0, sizeof(PluginControlNode));

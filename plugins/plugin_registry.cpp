@@ -130,15 +130,17 @@ RuntimeObject* OpenPluginDataSource(const RuntimeString* kind, const void* data,
   return nullptr;
 }
 
+void FreeConvertedControlArrays(const PluginControlRecord& record) {
+  PlatformFree(const_cast<PluginPropertyRecord*>(record.properties));
+  PlatformFree(const_cast<PluginMethodRecord*>(record.methods));
+}
+
 void ForgetPluginsForTesting() {
   // Control nodes are larger than small blocks: they and the arrays of converted records go back
   // to the heap. The rest lives in the allocator's chunks.
   for (PluginControlNode* control = newestControl; control;) {
     PluginControlNode* next = control->next;
-    if (control->convertedRecord) {
-      PlatformFree(const_cast<PluginPropertyRecord*>(control->record.properties));
-      PlatformFree(const_cast<PluginMethodRecord*>(control->record.methods));
-    }
+    if (control->convertedRecord) FreeConvertedControlArrays(control->record);
     SmallFree(control, sizeof(PluginControlNode));
     control = next;
   }

@@ -53,6 +53,10 @@ struct PluginControlNode {
   PluginReferenceField* referenceFields;
 };
 
+// Frees the property and method arrays the engine made when it converted a version-1 control
+// record (a refused record's, or a forgotten control's).
+void FreeConvertedControlArrays(const PluginControlRecord& record);
+
 struct PluginDataSource {
   PluginDataSource* next;
   PluginRecordNode* plugin;

@@ -32,9 +32,14 @@ bool IsJapanesePage(int32_t page) { return page == 932 || page == EucJpCodePage 
 bool Widen(int32_t page, std::string_view text, std::vector<WCHAR>* units) {
   if (page == Utf16CodePage) {
     // The units as they lie in memory; an incomplete last unit is a replacement character.
-    units->resize((text.size() + 1) / 2);
-    memcpy(units->data(), text.data(), text.size() / 2 * 2);
-    if (text.size() % 2) units->back() = 0xFFFD;
+    units->clear();
+    units->reserve((text.size() + 1) / 2);
+    for (size_t at = 0; at + 1 < text.size(); at += 2) {
+      WCHAR unit;
+      memcpy(&unit, text.data() + at, sizeof unit);
+      units->push_back(unit);
+    }
+    if (text.size() % 2) units->push_back(0xFFFD);
     return !units->empty();
   }
   const int length = static_cast<int>(text.size());

@@ -1,11 +1,13 @@
 #include "ui/window_creation.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/class_registry.h"
 #include "core/object_model.h"
 #include "core/packed_encoding.h"
 #include "core/runtime_string.h"
+#include "loader/application_image.h"
 #include "loader/startup.h"
 #include "ui/control_object.h"
 #include "ui/control_table.h"
@@ -133,6 +135,21 @@ bool ReadBindings(PackedReader& reader, RuntimeObject* window) {
   return true;
 }
 
+// The length a description block gives. A block inside the application's data block ends with
+// it at the latest, whatever its length word says; false when not even that word fits there.
+// A block from elsewhere (made by the engine or a test) is taken at its word.
+bool DescriptionLength(const uint8_t* block, uint32_t* length) {
+  const ApplicationImage& image = TheApplicationImage();
+  const auto start = reinterpret_cast<uintptr_t>(image.dataBase);
+  const auto at = reinterpret_cast<uintptr_t>(block);
+  const bool inImage = image.dataBase != nullptr && at >= start && at - start < image.dataSize;
+  const uintptr_t left = inImage ? image.dataSize - (at - start) : 0;
+  if (inImage && left < sizeof *length) return false;
+  memcpy(length, block, sizeof *length);
+  if (inImage) *length = static_cast<uint32_t>(std::min<uintptr_t>(*length, left - sizeof *length));
+  return true;
+}
+
 void OpenWindow(RuntimeObject* window) {
   for (int32_t index = 0; RuntimeObject* control = ControlTableAt(AsWindow(window)->controlTable, index); index++)
     if (IsControlObject(control)) RaiseObjectEvent(control, "Open");
@@ -170,7 +187,7 @@ extern "C" {
 RuntimeObject* RuntimeCreateWindow(const uint8_t* block, RuntimeObject** instanceVariable) {
   if (block == nullptr) return nullptr;
   uint32_t length;
-  memcpy(&length, block, sizeof length);
+  if (!DescriptionLength(block, &length)) return nullptr;
   PackedReader reader(block + sizeof length, length);
   int32_t propertyCount = 0, classIndex = 0;
   if (!reader.Integer(&propertyCount) || !reader.Integer(&classIndex)) return nullptr;

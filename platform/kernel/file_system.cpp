@@ -23,6 +23,7 @@
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel_object.h"
 #include "platform/kernel/paths.h"
+#include "platform/kernel/share_modes.h"
 #include "platform/win32.h"
 
 namespace {
@@ -41,6 +42,7 @@ struct OpenFile {
   ~OpenFile() {
     kwplatform::DetachFileBuffers(descriptor);
     kwplatform::ForgetCreatedFile(descriptor);
+    kwplatform::DropShareMarks(descriptor);
     close(descriptor);
   }
   OpenFile(const OpenFile&) = delete;
@@ -418,8 +420,8 @@ BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
   return TRUE;
 }
 
-HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition, DWORD,
-                          HANDLE) {
+HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES, DWORD disposition,
+                          DWORD, HANDLE) {
   if (kwplatform::IsCommDeviceName(lpFileName)) return kwplatform::OpenCommDevice(lpFileName, access, disposition);
   std::string host;
   if (!MapPath(lpFileName, &host)) return INVALID_HANDLE_VALUE;
@@ -439,13 +441,13 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD access, DWORD, LPSECURITY_ATT
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
-  int descriptor = open(host.c_str(), flags, 0666);
+  int descriptor = open(host.c_str(), flags & ~O_TRUNC, 0666);
   if (descriptor < 0) {
     SetErrorFromErrno();
     return INVALID_HANDLE_VALUE;
   }
-  if (flags & O_CREAT) kwplatform::NoteCreatedFile(descriptor, host);
-  kwplatform::AttachFileBuffers(descriptor);
+  kwplatform::ShareAccess share{reads, writes, (shareMode & FILE_SHARE_READ) != 0, (shareMode & FILE_SHARE_WRITE) != 0};
+  if (!kwplatform::AdmitOpenedFile(descriptor, host, flags, share)) return INVALID_HANDLE_VALUE;
   uint32_t handle = Files().Add(std::make_shared<OpenFile>(descriptor));
   if (handle == 0) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);

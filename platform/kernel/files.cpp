@@ -12,9 +12,15 @@
 #include "platform/kernel/file_attributes.h"
 #include "platform/kernel/file_buffers.h"
 #include "platform/kernel/paths.h"
+#include "platform/kernel/share_modes.h"
 #include "platform/win32.h"
 
 namespace {
+
+int OpenFlags(int mode) {
+  int access = mode & 3;
+  return access == OF_WRITE ? O_WRONLY : access == OF_READWRITE ? O_RDWR : O_RDONLY;
+}
 
 long ReadAll(HFILE file, void* buffer, long bytes) {
   return static_cast<long>(kwplatform::BufferedRead(file, buffer, bytes));
@@ -27,7 +33,7 @@ long WriteAll(HFILE file, const char* buffer, long bytes) {
   return static_cast<long>(kwplatform::BufferedWrite(file, buffer, bytes));
 }
 
-HFILE Open(LPCSTR path, int flags, mode_t mode) {
+HFILE Open(LPCSTR path, int flags, mode_t mode, const kwplatform::ShareAccess& share) {
   std::string hostPath;
   if (path == nullptr || !kwplatform::MapWindowsPath(path, &hostPath)) return HFILE_ERROR;
   // A read-only file is neither opened for writing nor truncated, also for a privileged user.
@@ -35,17 +41,22 @@ HFILE Open(LPCSTR path, int flags, mode_t mode) {
     SetLastError(ERROR_ACCESS_DENIED);
     return HFILE_ERROR;
   }
-  int file = open(hostPath.c_str(), flags | O_CLOEXEC, mode);
-  if (file < 0) return HFILE_ERROR;
+  int file = open(hostPath.c_str(), (flags & ~O_TRUNC) | O_CLOEXEC, mode);
+  if (file < 0) {
+    SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
+    return HFILE_ERROR;
+  }
   struct stat status;
   if (fstat(file, &status) != 0 || S_ISDIR(status.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
     close(file);
     return HFILE_ERROR;
   }
-  if (flags & O_CREAT) kwplatform::NoteCreatedFile(file, hostPath);
-  kwplatform::AttachFileBuffers(file);
+  if (!kwplatform::AdmitOpenedFile(file, hostPath, flags, share)) return HFILE_ERROR;
   return file;
 }
+
+constexpr kwplatform::ShareAccess kCompatibleReadWrite = {true, true, true, true};
 
 struct CreatedFiles {
   std::mutex lock;
@@ -60,6 +71,39 @@ CreatedFiles& Created() {
 }  // namespace
 
 namespace kwplatform {
+
+bool AdmitOpenedFile(int descriptor, const std::string& hostPath, int flags, const ShareAccess& share) {
+  struct stat status;
+  if (fstat(descriptor, &status) != 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    close(descriptor);
+    return false;
+  }
+  if (S_ISREG(status.st_mode) && !TakeShareMarks(descriptor, share)) {
+    close(descriptor);
+    return false;
+  }
+  const bool truncates = (flags & O_TRUNC) && status.st_size > 0;
+  const bool writable = (flags & O_ACCMODE) != O_RDONLY;
+  // A handle that may not write truncates by the file's name.
+  if (truncates && !writable && truncate(hostPath.c_str(), 0) != 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    DropShareMarks(descriptor);
+    close(descriptor);
+    return false;
+  }
+  if (flags & O_CREAT) NoteCreatedFile(descriptor, hostPath);
+  AttachFileBuffers(descriptor);
+  if (truncates && writable && !BufferedSetEndAtPosition(descriptor)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    DetachFileBuffers(descriptor);
+    ForgetCreatedFile(descriptor);
+    DropShareMarks(descriptor);
+    close(descriptor);
+    return false;
+  }
+  return true;
+}
 
 void NoteCreatedFile(int descriptor, const std::string& hostPath) {
   size_t slash = hostPath.find_last_of('/');
@@ -97,15 +141,13 @@ bool FlushDescriptor(int descriptor) {
 extern "C" {
 
 HFILE WINAPI _lopen(LPCSTR lpPathName, int iReadWrite) {
-  int access = iReadWrite & 3;
-  int flags = access == OF_WRITE ? O_WRONLY : access == OF_READWRITE ? O_RDWR : O_RDONLY;
-  return Open(lpPathName, flags, 0);
+  return Open(lpPathName, OpenFlags(iReadWrite), 0, kwplatform::ShareAccessOfOpenMode(iReadWrite));
 }
 
 HFILE WINAPI _lcreat(LPCSTR lpPathName, int iAttribute) {
   // Attribute 1 makes the new file read-only (for later opens; this handle may still write).
   mode_t mode = (iAttribute & 1) ? 0444 : 0666;
-  return Open(lpPathName, O_RDWR | O_CREAT | O_TRUNC, mode);
+  return Open(lpPathName, O_RDWR | O_CREAT | O_TRUNC, mode, kCompatibleReadWrite);
 }
 
 UINT WINAPI _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes) {
@@ -136,6 +178,7 @@ HFILE WINAPI _lclose(HFILE hFile) {
   // Pending writes are made first; a failure to make them fails the close, as fclose does.
   bool written = kwplatform::DetachFileBuffers(hFile);
   kwplatform::ForgetCreatedFile(hFile);
+  kwplatform::DropShareMarks(hFile);
   return close(hFile) == 0 && written ? 0 : HFILE_ERROR;
 }
 

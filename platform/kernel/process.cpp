@@ -1,7 +1,9 @@
-// Process-wide kernel functions: the command line and the end of the process.
+// Process-wide kernel functions: the command line, the environment and the end of the process.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +80,20 @@ void SetExitFilter(ExitFilter filter) { exitFilter = filter; }
 extern "C" {
 
 LPSTR WINAPI GetCommandLineA(void) { return commandLine.data(); }
+
+// The process's environment is the host's: the value with its terminating zero when it fits,
+// else the size it needs (zero included) and nothing written.
+DWORD WINAPI GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize) {
+  const char* value = lpName ? getenv(lpName) : nullptr;
+  if (value == nullptr) {
+    SetLastError(ERROR_ENVVAR_NOT_FOUND);
+    return 0;
+  }
+  const size_t length = strlen(value);
+  if (lpBuffer == nullptr || length >= nSize) return static_cast<DWORD>(length + 1);
+  memcpy(lpBuffer, value, length + 1);
+  return static_cast<DWORD>(length);
+}
 
 void WINAPI ExitProcess(UINT exitCode) {
   // Taken first, so that a filter that ends the process itself is not asked again.

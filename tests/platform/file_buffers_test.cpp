@@ -53,8 +53,8 @@ TEST_F(FileBuffersTest, EveryHandleOfTheFileSeesWritesNotYetMade) {
 }
 
 TEST_F(FileBuffersTest, HandlesOfCreateFileAndOfTheOldFunctionsShareTheBuffers) {
-  HANDLE file =
-      CreateFileA(Windows("mixed.bin").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  HANDLE file = CreateFileA(Windows("mixed.bin").c_str(), GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   DWORD done = 0;
   ASSERT_TRUE(WriteFile(file, "0123456789", 10, &done, nullptr));

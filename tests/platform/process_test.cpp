@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,20 @@ TEST(CommandLineTest, QuotesArgumentsAsWin32SplitsThem) {
     EXPECT_STREQ(GetCommandLineA(), c.commandLine);
     EXPECT_STREQ(kwplatform::CommandLineArguments(), c.afterProgram);
   }
+}
+
+TEST(EnvironmentTest, GetEnvironmentVariableGivesTheValueOrTheSizeItNeeds) {
+  setenv("KW_TEST_VARIABLE", "forty", 1);
+  char buffer[16] = "untouched";
+  EXPECT_EQ(GetEnvironmentVariableA("KW_TEST_VARIABLE", buffer, sizeof buffer), 5u);
+  EXPECT_STREQ(buffer, "forty");
+  char small[5] = "xxxx";
+  EXPECT_EQ(GetEnvironmentVariableA("KW_TEST_VARIABLE", small, sizeof small), 6u) << "the size with its zero";
+  EXPECT_STREQ(small, "xxxx");
+  unsetenv("KW_TEST_VARIABLE");
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(GetEnvironmentVariableA("KW_TEST_VARIABLE", buffer, sizeof buffer), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_ENVVAR_NOT_FOUND);
 }
 
 using ExitProcessDeathTest = ::testing::Test;

@@ -292,6 +292,17 @@ TEST_F(PluginControlTest, AVersion1RecordIsConverted) {
   ASSERT_NE(oldKnob->methods, nullptr);
   EXPECT_EQ(oldKnob->methods->definition.entry, reinterpret_cast<void*>(Turn));
   EXPECT_EQ(oldKnob->methods->next, nullptr) << "the method without an export is left out";
+
+  // A version-1 record refused after its conversion (its name is taken) leaves nothing behind:
+  // the arrays made for it go again (the sanitizer build's leak check sees them).
+  static PluginControlRecordV1 taken = old;
+  taken.dataOffset = 0;
+  RunAsPlugin([](PluginResolver) {
+    RegisterPluginExports(oldExports);
+    PluginRegisterControl(&taken);
+  });
+  EXPECT_EQ(taken.dataOffset, 0u);
+  EXPECT_EQ(PluginControlOfClass(FindAnyClassNamed("OldKnob")), PluginControlOfClass(oldKnob));
 }
 
 TEST_F(PluginControlTest, AnInstanceWithoutAWindowHasItsDataButNoPane) {
