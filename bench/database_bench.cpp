@@ -10,12 +10,16 @@
 // The SQL benchmarks compare the same statements as text through databaseSQLExecute and
 // databaseSQLSelect with SQLite's prepare, step and finalize: inserts in one transaction, a
 // SELECT whose condition no key serves, a SELECT of a key range, and a join whose inner table
-// is found by its key. Every value of the result is read as text. KW_BENCH_SQL_ROWS sets the
-// row count (default 100,000).
+// is found by its key; then the other workloads of SQLite's own speed test that the dialect can
+// say: inserts in random key order, updates of 10% of the rows by a condition and of single rows
+// by key, deletes of key ranges, ORDER BY a column that is no key, GROUP BY with COUNT(*) and
+// LIKE scans. Every value of the result is read as text; SQLite's LIKE is made case-sensitive
+// like the engine's. KW_BENCH_SQL_ROWS sets the row count (default 100,000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -90,12 +94,13 @@ std::unique_ptr<StorageFile> NewEngineFile(const std::string& name) {
   return file;
 }
 
-// Rows as an application's insert makes them: a value block encoded into a record.
-void EngineInsert(StorageFile& file, int32_t rows, int32_t perTransaction) {
+// Rows as an application's insert makes them: a value block encoded into a record. Keys from
+// first to last - 1, committed every perTransaction rows and at the end.
+void EngineInsert(StorageFile& file, int32_t first, int32_t last, int32_t perTransaction) {
   FieldFormat formats[] = {{0, kInteger, 0}, {1, kVarChar, 8}};
   alignas(8) uint8_t block[16] = {};
   ByteString record;
-  for (int32_t key = 0; key < rows; key++) {
+  for (int32_t key = first; key < last; key++) {
     std::string text = TextFor(key);
     RuntimeString* string = StringFromBytes(text.data(), kTextLength);
     memcpy(block, &key, 4);
@@ -126,17 +131,17 @@ sqlite3* NewSqliteFile(const std::string& name) {
   return db;
 }
 
-void SqliteInsert(sqlite3* db, int32_t rows, int32_t perTransaction) {
+void SqliteInsert(sqlite3* db, int32_t first, int32_t last, int32_t perTransaction) {
   sqlite3_stmt* insert;
   sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?, ?)", -1, &insert, nullptr);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  for (int32_t key = 0; key < rows; key++) {
+  for (int32_t key = first; key < last; key++) {
     std::string text = TextFor(key);
     sqlite3_bind_int(insert, 1, key);
     sqlite3_bind_text(insert, 2, text.data(), kTextLength, SQLITE_TRANSIENT);
     sqlite3_step(insert);
     sqlite3_reset(insert);
-    if ((key + 1) % perTransaction == 0) sqlite3_exec(db, "COMMIT; BEGIN", nullptr, nullptr, nullptr);
+    if ((key + 1) % perTransaction == 0 && key + 1 < last) sqlite3_exec(db, "COMMIT; BEGIN", nullptr, nullptr, nullptr);
   }
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_finalize(insert);
@@ -146,7 +151,7 @@ void SqliteInsert(sqlite3* db, int32_t rows, int32_t perTransaction) {
 StorageFile& FilledEngine() {
   static std::unique_ptr<StorageFile> file = [] {
     std::unique_ptr<StorageFile> made = NewEngineFile("read.kwdb");
-    EngineInsert(*made, Rows(), Rows());
+    EngineInsert(*made, 0, Rows(), Rows());
     return made;
   }();
   return *file;
@@ -155,7 +160,7 @@ StorageFile& FilledEngine() {
 sqlite3* FilledSqlite() {
   static sqlite3* db = [] {
     sqlite3* made = NewSqliteFile("read.sqlite");
-    SqliteInsert(made, Rows(), Rows());
+    SqliteInsert(made, 0, Rows(), Rows());
     return made;
   }();
   return db;
@@ -167,15 +172,22 @@ void Report(benchmark::State& state, double engine, double sqlite) {
   state.counters["ratio_to_sqlite"] = engine / sqlite;
 }
 
+// Small transactions wait mostly for the disk, whose speed changes with the machine's other
+// work: the two engines take turns, a few transactions each, so that both meet the same disk.
 void Insert(benchmark::State& state) {
   int32_t perTransaction = state.range(0) ? static_cast<int32_t>(state.range(0)) : Rows();
+  const int32_t turn = std::max(perTransaction, Rows() / 20);
   for (auto _ : state) {
     std::string name = "insert" + std::to_string(perTransaction);
     std::unique_ptr<StorageFile> file = NewEngineFile(name + ".kwdb");
-    double engine = Seconds([&] { EngineInsert(*file, Rows(), perTransaction); });
-    closeStorageFile(std::move(file));
     sqlite3* db = NewSqliteFile(name + ".sqlite");
-    double sqlite = Seconds([&] { SqliteInsert(db, Rows(), perTransaction); });
+    double engine = 0, sqlite = 0;
+    for (int32_t first = 0; first < Rows(); first += turn) {
+      int32_t last = std::min(Rows(), first + turn);
+      engine += Seconds([&] { EngineInsert(*file, first, last, perTransaction); });
+      sqlite += Seconds([&] { SqliteInsert(db, first, last, perTransaction); });
+    }
+    closeStorageFile(std::move(file));
     sqlite3_close(db);
     Report(state, engine, sqlite);
   }
@@ -347,10 +359,13 @@ int64_t SqliteRead(sqlite3* db, const std::string& sql) {
   return total;
 }
 
-// The statements that fill both tables, in one transaction.
-std::vector<std::string> FillStatements() {
+// The statements that fill both tables, in one transaction; t in key order or in a random one.
+std::vector<std::string> FillStatements(bool shuffled = false) {
+  std::vector<int32_t> keys(static_cast<size_t>(SqlRows()));
+  for (int32_t key = 0; key < SqlRows(); key++) keys[static_cast<size_t>(key)] = key;
+  if (shuffled) std::shuffle(keys.begin(), keys.end(), std::mt19937(17));
   std::vector<std::string> statements;
-  for (int32_t key = 0; key < SqlRows(); key++) statements.push_back(InsertT(key));
+  for (int32_t key : keys) statements.push_back(InsertT(key));
   std::mt19937 random(11);
   for (int32_t id = 0; id < kJoinRows; id++)
     statements.push_back(InsertU(id, static_cast<int32_t>(random() % static_cast<uint32_t>(SqlRows()))));
@@ -373,8 +388,10 @@ RuntimeObject* NewSqlEngine(const std::string& name) {
 sqlite3* NewSqlSqlite(const std::string& name) {
   sqlite3* db;
   sqlite3_open((Folder().host + "/" + name).c_str(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;", nullptr, nullptr,
-               nullptr);
+  sqlite3_exec(db,
+               "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;"
+               "PRAGMA case_sensitive_like=ON;",
+               nullptr, nullptr, nullptr);
   sqlite3_exec(db,
                "CREATE TABLE t(k INTEGER PRIMARY KEY, v VARCHAR(100), g INTEGER);"
                "CREATE TABLE u(id INTEGER PRIMARY KEY, k INTEGER, w INTEGER);",
@@ -387,30 +404,32 @@ struct SqlPair {
   sqlite3* sqlite;
 };
 
+SqlPair NewFilledSql(const std::string& name) {
+  SqlPair made{NewSqlEngine(name + ".kwdb"), NewSqlSqlite(name + ".sqlite")};
+  for (const std::string& statement : FillStatements()) EngineSql(made.engine, statement);
+  databaseCommit(made.engine);
+  sqlite3_exec(made.sqlite, "BEGIN", nullptr, nullptr, nullptr);
+  for (const std::string& statement : FillStatements()) SqliteSql(made.sqlite, statement);
+  sqlite3_exec(made.sqlite, "COMMIT", nullptr, nullptr, nullptr);
+  return made;
+}
+
 // Both filled once, for the reading benchmarks.
 SqlPair& FilledSql() {
-  static SqlPair pair = [] {
-    SqlPair made{NewSqlEngine("sql_read.kwdb"), NewSqlSqlite("sql_read.sqlite")};
-    for (const std::string& statement : FillStatements()) EngineSql(made.engine, statement);
-    databaseCommit(made.engine);
-    sqlite3_exec(made.sqlite, "BEGIN", nullptr, nullptr, nullptr);
-    for (const std::string& statement : FillStatements()) SqliteSql(made.sqlite, statement);
-    sqlite3_exec(made.sqlite, "COMMIT", nullptr, nullptr, nullptr);
-    return made;
-  }();
+  static SqlPair pair = NewFilledSql("sql_read");
   return pair;
 }
 
-void SqlInsert(benchmark::State& state) {
-  std::vector<std::string> statements = FillStatements();
+// Both fill a new pair of tables with the statements, in one transaction.
+void CompareInserts(benchmark::State& state, const std::string& name, const std::vector<std::string>& statements) {
   for (auto _ : state) {
-    RuntimeObject* database = NewSqlEngine("sql_insert.kwdb");
+    RuntimeObject* database = NewSqlEngine(name + ".kwdb");
     double engine = Seconds([&] {
       for (const std::string& statement : statements) EngineSql(database, statement);
       databaseCommit(database);
     });
     RuntimeUnlockObject(database);
-    sqlite3* db = NewSqlSqlite("sql_insert.sqlite");
+    sqlite3* db = NewSqlSqlite(name + ".sqlite");
     double sqlite = Seconds([&] {
       sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
       for (const std::string& statement : statements) SqliteSql(db, statement);
@@ -421,7 +440,12 @@ void SqlInsert(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(statements.size()) * state.iterations());
 }
+
+void SqlInsert(benchmark::State& state) { CompareInserts(state, "sql_insert", FillStatements()); }
 BENCHMARK(SqlInsert)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void SqlInsertUnordered(benchmark::State& state) { CompareInserts(state, "sql_unordered", FillStatements(true)); }
+BENCHMARK(SqlInsertUnordered)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Compares the engine and SQLite on the same statements, which must read the same text.
 void CompareReads(benchmark::State& state, const std::vector<std::string>& statements) {
@@ -463,6 +487,74 @@ void SqlJoin(benchmark::State& state) {
   state.SetItemsProcessed(kJoinRows / 2 * state.iterations());
 }
 BENCHMARK(SqlJoin)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Both change a freshly filled pair of tables with the statements, in one transaction, and
+// must then hold the same rows.
+void CompareChanges(benchmark::State& state, const std::string& name, const std::vector<std::string>& statements) {
+  for (auto _ : state) {
+    SqlPair pair = NewFilledSql(name);
+    double engine = Seconds([&] {
+      for (const std::string& statement : statements) EngineSql(pair.engine, statement);
+      databaseCommit(pair.engine);
+    });
+    double sqlite = Seconds([&] {
+      sqlite3_exec(pair.sqlite, "BEGIN", nullptr, nullptr, nullptr);
+      for (const std::string& statement : statements) SqliteSql(pair.sqlite, statement);
+      sqlite3_exec(pair.sqlite, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    const std::string check = "SELECT k, v, g FROM t";
+    if (EngineRead(pair.engine, check) != SqliteRead(pair.sqlite, check))
+      state.SkipWithError("the engines changed different rows");
+    RuntimeUnlockObject(pair.engine);
+    sqlite3_close(pair.sqlite);
+    Report(state, engine, sqlite);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(statements.size()) * state.iterations());
+}
+
+// 10% of the rows by a condition that no key serves.
+void SqlUpdate(benchmark::State& state) {
+  CompareChanges(state, "sql_update", {"UPDATE t SET v = 'changed', g = 500 WHERE g < 10"});
+}
+BENCHMARK(SqlUpdate)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void SqlUpdateByKey(benchmark::State& state) {
+  std::vector<std::string> statements;
+  std::mt19937 random(19);
+  for (int32_t index = 0; index < SqlRows() / 10; index++)
+    statements.push_back("UPDATE t SET g = " + std::to_string(index % 1000) +
+                         " WHERE k = " + std::to_string(random() % static_cast<uint32_t>(SqlRows())));
+  CompareChanges(state, "sql_update_key", statements);
+}
+BENCHMARK(SqlUpdateByKey)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// 10% of the rows, in ranges of 100 keys.
+void SqlDelete(benchmark::State& state) {
+  std::vector<std::string> statements;
+  for (int32_t start = 0; start + 1000 <= SqlRows(); start += 1000)
+    statements.push_back("DELETE FROM t WHERE k >= " + std::to_string(start + 500) + " AND k < " +
+                         std::to_string(start + 600));
+  CompareChanges(state, "sql_delete", statements);
+}
+BENCHMARK(SqlDelete)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void SqlOrderBy(benchmark::State& state) {
+  CompareReads(state, {"SELECT k, g FROM t ORDER BY g", "SELECT k, v FROM t WHERE g < 10 ORDER BY v"});
+  state.SetItemsProcessed(SqlRows() * 11 / 10 * state.iterations());
+}
+BENCHMARK(SqlOrderBy)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void SqlGroupBy(benchmark::State& state) {
+  CompareReads(state, {"SELECT g, COUNT(*) FROM t GROUP BY g"});
+  state.SetItemsProcessed(SqlRows() * state.iterations());
+}
+BENCHMARK(SqlGroupBy)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void SqlLike(benchmark::State& state) {
+  CompareReads(state, {"SELECT COUNT(*) FROM t WHERE v LIKE '%hg%'", "SELECT k, v FROM t WHERE v LIKE 'c_e%'"});
+  state.SetItemsProcessed(2 * SqlRows() * state.iterations());
+}
+BENCHMARK(SqlLike)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
