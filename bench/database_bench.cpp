@@ -68,6 +68,13 @@ Scratch& Folder() {
 }
 
 double Seconds(const std::function<void()>& work) {
+  if (getenv("KW_BENCH_CPU")) {
+    timespec a, b;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+    work();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+    return (b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) * 1e-9;
+  }
   auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -166,17 +173,35 @@ sqlite3* FilledSqlite() {
   return db;
 }
 
-void Report(benchmark::State& state, double engine, double sqlite) {
-  state.SetIterationTime(engine);
-  state.counters["sqlite_ms"] = sqlite * 1000;
-  state.counters["ratio_to_sqlite"] = engine / sqlite;
-}
+// The times of each iteration; the counters give the medians of both and their ratio.
+class Timings {
+ public:
+  void Add(benchmark::State& state, double engine, double sqlite) {
+    state.SetIterationTime(engine);
+    engine_.push_back(engine);
+    sqlite_.push_back(sqlite);
+  }
+  void Report(benchmark::State& state) {
+    if (engine_.empty()) return;
+    state.counters["sqlite_ms"] = Median(sqlite_) * 1000;
+    state.counters["ratio_to_sqlite"] = Median(engine_) / Median(sqlite_);
+  }
+
+ private:
+  static double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+  }
+  std::vector<double> engine_, sqlite_;
+};
 
 // Small transactions wait mostly for the disk, whose speed changes with the machine's other
 // work: the two engines take turns, a few transactions each, so that both meet the same disk.
 void Insert(benchmark::State& state) {
   int32_t perTransaction = state.range(0) ? static_cast<int32_t>(state.range(0)) : Rows();
   const int32_t turn = std::max(perTransaction, Rows() / 20);
+  Timings timings;
   for (auto _ : state) {
     std::string name = "insert" + std::to_string(perTransaction);
     std::unique_ptr<StorageFile> file = NewEngineFile(name + ".kwdb");
@@ -189,8 +214,9 @@ void Insert(benchmark::State& state) {
     }
     closeStorageFile(std::move(file));
     sqlite3_close(db);
-    Report(state, engine, sqlite);
+    timings.Add(state, engine, sqlite);
   }
+  timings.Report(state);
   state.SetItemsProcessed(static_cast<int64_t>(Rows()) * state.iterations());
 }
 BENCHMARK(Insert)->Arg(0)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -201,6 +227,7 @@ void PointLookup(benchmark::State& state) {
   std::vector<int32_t> keys(kLookups);
   std::mt19937 random(3);
   for (int32_t& key : keys) key = static_cast<int32_t>(random() % static_cast<uint32_t>(Rows()));
+  Timings timings;
   for (auto _ : state) {
     int64_t found = 0;
     double engine = Seconds([&] {
@@ -224,15 +251,17 @@ void PointLookup(benchmark::State& state) {
     });
     sqlite3_finalize(select);
     if (found != 0) state.SkipWithError("the engines found different rows");
-    Report(state, engine, sqlite);
+    timings.Add(state, engine, sqlite);
   }
+  timings.Report(state);
   state.SetItemsProcessed(static_cast<int64_t>(kLookups) * state.iterations());
 }
-BENCHMARK(PointLookup)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PointLookup)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void FullScan(benchmark::State& state) {
   StorageFile& file = FilledEngine();
   sqlite3* db = FilledSqlite();
+  Timings timings;
   for (auto _ : state) {
     int64_t sum = 0;
     double engine = Seconds([&] {
@@ -250,11 +279,12 @@ void FullScan(benchmark::State& state) {
     });
     sqlite3_finalize(select);
     if (sum != 0) state.SkipWithError("the engines scanned different rows");
-    Report(state, engine, sqlite);
+    timings.Add(state, engine, sqlite);
   }
+  timings.Report(state);
   state.SetItemsProcessed(static_cast<int64_t>(Rows()) * state.iterations());
 }
-BENCHMARK(FullScan)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FullScan)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void RangeScan(benchmark::State& state) {
   StorageFile& file = FilledEngine();
@@ -262,6 +292,7 @@ void RangeScan(benchmark::State& state) {
   std::vector<int32_t> starts(kRanges);
   std::mt19937 random(5);
   for (int32_t& start : starts) start = static_cast<int32_t>(random() % static_cast<uint32_t>(Rows() - kRangeRows));
+  Timings timings;
   for (auto _ : state) {
     int64_t sum = 0;
     double engine = Seconds([&] {
@@ -286,11 +317,12 @@ void RangeScan(benchmark::State& state) {
     });
     sqlite3_finalize(select);
     if (sum != 0) state.SkipWithError("the engines scanned different rows");
-    Report(state, engine, sqlite);
+    timings.Add(state, engine, sqlite);
   }
+  timings.Report(state);
   state.SetItemsProcessed(static_cast<int64_t>(kRanges) * kRangeRows * state.iterations());
 }
-BENCHMARK(RangeScan)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(RangeScan)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // SQL: the table t (k key, v text, g = k % 100) and u (id key, k referring to t, w = id % 10).
 
@@ -422,6 +454,7 @@ SqlPair& FilledSql() {
 
 // Both fill a new pair of tables with the statements, in one transaction.
 void CompareInserts(benchmark::State& state, const std::string& name, const std::vector<std::string>& statements) {
+  Timings timings;
   for (auto _ : state) {
     RuntimeObject* database = NewSqlEngine(name + ".kwdb");
     double engine = Seconds([&] {
@@ -436,8 +469,9 @@ void CompareInserts(benchmark::State& state, const std::string& name, const std:
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     });
     sqlite3_close(db);
-    Report(state, engine, sqlite);
+    timings.Add(state, engine, sqlite);
   }
+  timings.Report(state);
   state.SetItemsProcessed(static_cast<int64_t>(statements.size()) * state.iterations());
 }
 
@@ -450,24 +484,25 @@ BENCHMARK(SqlInsertUnordered)->Iterations(1)->UseManualTime()->Unit(benchmark::k
 // Compares the engine and SQLite on the same statements, which must read the same text.
 void CompareReads(benchmark::State& state, const std::vector<std::string>& statements) {
   SqlPair& pair = FilledSql();
+  Timings timings;
   for (auto _ : state) {
     int64_t total = 0;
-    double engine = Seconds([&] {
-      for (const std::string& statement : statements) total += EngineRead(pair.engine, statement);
-    });
-    double sqlite = Seconds([&] {
-      for (const std::string& statement : statements) total -= SqliteRead(pair.sqlite, statement);
-    });
+    double engine = 0, sqlite = 0;
+    for (const std::string& statement : statements) {
+      engine += Seconds([&] { total += EngineRead(pair.engine, statement); });
+      sqlite += Seconds([&] { total -= SqliteRead(pair.sqlite, statement); });
+    }
     if (total != 0) state.SkipWithError("the engines read different results");
-    Report(state, engine, sqlite);
+    timings.Add(state, engine, sqlite);
   }
+  timings.Report(state);
 }
 
 void SqlSelectWhere(benchmark::State& state) {
   CompareReads(state, {"SELECT k, v FROM t WHERE g = 7 AND v LIKE 'h%'", "SELECT k FROM t WHERE g >= 98"});
   state.SetItemsProcessed(2 * static_cast<int64_t>(SqlRows()) * state.iterations());
 }
-BENCHMARK(SqlSelectWhere)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SqlSelectWhere)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void SqlSelectKeyRange(benchmark::State& state) {
   std::vector<std::string> statements;
@@ -480,17 +515,18 @@ void SqlSelectKeyRange(benchmark::State& state) {
   CompareReads(state, statements);
   state.SetItemsProcessed(kRangeSelects * 1000 * state.iterations());
 }
-BENCHMARK(SqlSelectKeyRange)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SqlSelectKeyRange)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void SqlJoin(benchmark::State& state) {
   CompareReads(state, {"SELECT u.id, t.v FROM u, t WHERE u.k = t.k AND u.w < 5"});
   state.SetItemsProcessed(kJoinRows / 2 * state.iterations());
 }
-BENCHMARK(SqlJoin)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SqlJoin)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Both change a freshly filled pair of tables with the statements, in one transaction, and
 // must then hold the same rows.
 void CompareChanges(benchmark::State& state, const std::string& name, const std::vector<std::string>& statements) {
+  Timings timings;
   for (auto _ : state) {
     SqlPair pair = NewFilledSql(name);
     double engine = Seconds([&] {
@@ -507,8 +543,9 @@ void CompareChanges(benchmark::State& state, const std::string& name, const std:
       state.SkipWithError("the engines changed different rows");
     RuntimeUnlockObject(pair.engine);
     sqlite3_close(pair.sqlite);
-    Report(state, engine, sqlite);
+    timings.Add(state, engine, sqlite);
   }
+  timings.Report(state);
   state.SetItemsProcessed(static_cast<int64_t>(statements.size()) * state.iterations());
 }
 
@@ -542,19 +579,19 @@ void SqlOrderBy(benchmark::State& state) {
   CompareReads(state, {"SELECT k, g FROM t ORDER BY g", "SELECT k, v FROM t WHERE g < 10 ORDER BY v"});
   state.SetItemsProcessed(SqlRows() * 11 / 10 * state.iterations());
 }
-BENCHMARK(SqlOrderBy)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SqlOrderBy)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void SqlGroupBy(benchmark::State& state) {
   CompareReads(state, {"SELECT g, COUNT(*) FROM t GROUP BY g"});
   state.SetItemsProcessed(SqlRows() * state.iterations());
 }
-BENCHMARK(SqlGroupBy)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SqlGroupBy)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void SqlLike(benchmark::State& state) {
   CompareReads(state, {"SELECT COUNT(*) FROM t WHERE v LIKE '%hg%'", "SELECT k, v FROM t WHERE v LIKE 'c_e%'"});
   state.SetItemsProcessed(2 * SqlRows() * state.iterations());
 }
-BENCHMARK(SqlLike)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SqlLike)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -99,6 +99,9 @@ bool ConvertColumnText(BuiltinDatabase* database, uint8_t typeCode, RuntimeStrin
 RuntimeObject* OpenTableCursor(BuiltinDatabase* database, RuntimeString* table, SqlNameList* columns,
                                EngineConditionNode* condition);
 RuntimeObject* OpenTableSchemaCursor(BuiltinDatabase* database);
+// Gives a table cursor of this engine another condition and moves it to its first row, as if
+// it had been opened again with it; false, the cursor unchanged, for any other cursor.
+bool RebindTableCursor(RuntimeObject* cursor, EngineConditionNode* condition);
 RuntimeObject* OpenFieldSchemaCursor(BuiltinDatabase* database, RuntimeString* table);
 
 // The key part of an integer, as the catalog's table id field: 0x01 and four ordered bytes.

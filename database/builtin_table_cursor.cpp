@@ -10,7 +10,9 @@
 
 #include "core/runtime_string.h"
 #include "database/builtin_engine.h"
+#include "database/database_objects.h"
 #include "database/database_services.h"
+#include "database/object_support.h"
 #include "database/value_conversion.h"
 #include "library/number_functions.h"
 
@@ -28,15 +30,39 @@ struct CursorColumn {
 };
 
 struct Condition {
-  ~Condition() { StringRelease(constant); }
+  ~Condition() { StringRelease(column); }
   uint8_t kind = kConditionAnd;
+  RuntimeString* column = nullptr;  // as the leaf named it
   std::unique_ptr<Condition> left, right;
   uint8_t fieldId = 0;
   uint8_t typeCode = 0;
-  RuntimeString* constant = nullptr;
+  std::unique_ptr<ConditionConstant> constant;
 };
 
 bool IsLeaf(uint8_t kind) { return kind <= kConditionIsNotNull; }
+
+// Whether the node has the copy's shape: the same kinds and, leaf by leaf, the same column
+// names as written.
+bool SameShape(const EngineConditionNode* node, const Condition* copy) {
+  if (node == nullptr || copy == nullptr) return node == nullptr && copy == nullptr;
+  if (node->kind != copy->kind) return false;
+  if (IsLeaf(node->kind))
+    return StringLength(node->column) == StringLength(copy->column) &&
+           memcmp(StringCText(node->column), StringCText(copy->column),
+                  static_cast<size_t>(StringLength(copy->column))) == 0;
+  return SameShape(node->left, copy->left.get()) && SameShape(node->right, copy->right.get());
+}
+
+// The node's constants into a copy of the same shape.
+void TakeConstants(const EngineConditionNode* node, Condition* copy) {
+  if (node == nullptr) return;
+  if (IsLeaf(node->kind)) {
+    copy->constant->Assign(node->constant);
+    return;
+  }
+  TakeConstants(node->left, copy->left.get());
+  TakeConstants(node->right, copy->right.get());
+}
 
 // A copy of the engine condition with the field id and type of each leaf's column; false when
 // a leaf names no column or the tree is malformed.
@@ -49,9 +75,10 @@ bool CopyCondition(const EngineConditionNode* node, const TableSchema& schema, i
   if (IsLeaf(node->kind)) {
     const ColumnInfo* column = schema.Column(StdString(node->column));
     if (column == nullptr) return false;
+    made->column = StringRetain(node->column);
     made->fieldId = static_cast<uint8_t>(column->position);
     made->typeCode = column->typeCode;
-    made->constant = StringRetain(node->constant);
+    made->constant = std::make_unique<ConditionConstant>(node->constant);
   } else if (node->kind == kConditionAnd || node->kind == kConditionOr) {
     if (!CopyCondition(node->left, schema, depth + 1, &made->left) ||
         !CopyCondition(node->right, schema, depth + 1, &made->right))
@@ -128,7 +155,8 @@ class TableCursor : public BuiltinCursor {
     if (database_ == nullptr || !tree_ || ended_) return false;
     if (!started_) {
       started_ = true;
-      if (hasLower_ && !tree_->seek(IntegerKeyPart(lower_))) return End();
+      // A cursor given a new condition starts again from the beginning or its lower bound.
+      if ((hasLower_ || rebound_) && !tree_->seek(hasLower_ ? IntegerKeyPart(lower_) : ByteString())) return End();
     }
     while (tree_->nextMatching()) {
       if (hasUpper_) {
@@ -136,7 +164,10 @@ class TableCursor : public BuiltinCursor {
         int32_t number;
         if (key.typeCode == kInteger && (memcpy(&number, key.value, 4), number > upper_)) break;
       }
-      if (Satisfied(condition_.get())) return true;
+      if (Satisfied(condition_.get())) {
+        conditionKnown_ = false;
+        return true;
+      }
     }
     return End();
   }
@@ -145,16 +176,27 @@ class TableCursor : public BuiltinCursor {
     if (Readable() && !tree_->deleteCurrent()) database_->SetError(kErrorStorage, "Unable to delete the record");
   }
 
+  // The condition is made once per row, for every column that asks; the key texts once.
   bool RowKey(int32_t column, const char** key, int32_t* keyLength, const char** condition, int32_t* conditionLength) {
     if (!InRange(column) || !Readable()) return false;
-    keyText_ = schema_->name + "!" + columns_[static_cast<size_t>(column)].name;
-    conditionText_.clear();
-    for (uint8_t position : schema_->primaryKey) {
-      const ColumnInfo* keyColumn = schema_->ColumnAt(position);
-      if (keyColumn == nullptr || !AppendKeyCondition(*keyColumn)) return false;
+    if (!conditionKnown_) {
+      conditionText_.clear();
+      conditionValid_ = true;
+      for (uint8_t position : schema_->primaryKey) {
+        const ColumnInfo* keyColumn = schema_->ColumnAt(position);
+        if (keyColumn == nullptr || !AppendKeyCondition(*keyColumn)) {
+          conditionValid_ = false;
+          break;
+        }
+      }
+      conditionKnown_ = true;
     }
-    *key = keyText_.data();
-    *keyLength = static_cast<int32_t>(keyText_.size());
+    if (!conditionValid_) return false;
+    if (keyTexts_.empty()) keyTexts_.resize(columns_.size());
+    std::string& keyText = keyTexts_[static_cast<size_t>(column)];
+    if (keyText.empty()) keyText = schema_->name + "!" + columns_[static_cast<size_t>(column)].name;
+    *key = keyText.data();
+    *keyLength = static_cast<int32_t>(keyText.size());
     *condition = conditionText_.data();
     *conditionLength = static_cast<int32_t>(conditionText_.size());
     return true;
@@ -162,13 +204,34 @@ class TableCursor : public BuiltinCursor {
 
   void UpdateRow(CursorFieldEdit* edits);
 
+  // The cursor made again for another condition, as the join makes its inner ones once per
+  // outer row; false (nothing changed) when the tree cursor was closed or a leaf names no
+  // column.
+  bool Rebind(EngineConditionNode* condition) {
+    if (database_ == nullptr || !tree_ || !tree_->isOpen()) return false;
+    // The join gives the same predicates with new constants, row after row.
+    if (SameShape(condition, condition_.get())) {
+      TakeConstants(condition, condition_.get());
+    } else {
+      std::unique_ptr<Condition> copy;
+      if (!CopyCondition(condition, *schema_, 0, &copy)) return false;
+      condition_ = std::move(copy);
+    }
+    started_ = ended_ = hasLower_ = hasUpper_ = false;
+    rebound_ = true;
+    PlanKeyRange();
+    return true;
+  }
+
  private:
   bool InRange(int32_t column) const { return column >= 0 && column < ColumnCount(); }
   bool Readable() const { return database_ && tree_ && started_ && !ended_; }
 
   bool End() {
-    // Records an update moved go in now, where this scan no longer meets them.
-    if (tree_ && !tree_->close() && database_) database_->SetError(kErrorStorage, "Unable to write a moved record");
+    // Records an update moved go in now, where this scan no longer meets them. A tree cursor
+    // without any stays open, on its pages, for a new condition.
+    if (tree_ && tree_->HasDeferred() && !tree_->close() && database_)
+      database_->SetError(kErrorStorage, "Unable to write a moved record");
     ended_ = true;
     return false;
   }
@@ -177,7 +240,7 @@ class TableCursor : public BuiltinCursor {
     if (node == nullptr) return true;
     if (node->kind == kConditionAnd) return Satisfied(node->left.get()) && Satisfied(node->right.get());
     if (node->kind == kConditionOr) return Satisfied(node->left.get()) || Satisfied(node->right.get());
-    return ValueSatisfies(ValueOf(tree_->field(node->fieldId)), node->kind, node->constant);
+    return ValueSatisfies(ValueOf(tree_->field(node->fieldId)), node->kind, *node->constant);
   }
 
   // The bounds that the leaves joined by AND at the top put on the first key column.
@@ -198,7 +261,7 @@ class TableCursor : public BuiltinCursor {
         continue;
       }
       if (node->kind == kConditionOr || node->fieldId != rangeField_) continue;
-      int64_t bound = IntegerFromText(node->constant);
+      int64_t bound = node->constant->Integer();
       switch (node->kind) {
         case kConditionEqual:
           lower = std::max(lower, bound);
@@ -249,7 +312,12 @@ class TableCursor : public BuiltinCursor {
     char text[48];
     switch (field.typeCode) {
       case kSmallInt:
-      case kInteger:
+      case kInteger: {
+        int32_t number = 0;
+        IntegerOfValue(ValueOf(field), &number);
+        conditionText_ += std::to_string(number);
+        return true;
+      }
       case kFloat:
       case kDouble: {
         RuntimeString* number = ValueText(ValueOf(field));
@@ -280,16 +348,20 @@ class TableCursor : public BuiltinCursor {
   std::unique_ptr<Condition> condition_;
   bool started_ = false;
   bool ended_ = false;
+  bool rebound_ = false;
   bool hasLower_ = false, hasUpper_ = false;
   int32_t lower_ = 0, upper_ = 0;
   uint8_t rangeField_ = 0;
   ByteString largeValue_;
-  std::string keyText_, conditionText_;
+  std::vector<std::string> keyTexts_;
+  std::string conditionText_;
+  bool conditionKnown_ = false, conditionValid_ = false;  // for the current row
 };
 
 void TableCursor::UpdateRow(CursorFieldEdit* edits) {
   if (!Readable()) return;
   database_->ClearError();
+  conditionKnown_ = false;  // the key may change
   const std::vector<ColumnInfo>& columns = schema_->columns;
   std::vector<FieldFormat> formats;
   std::vector<uint64_t> block(columns.size(), 0);
@@ -360,6 +432,20 @@ const DatabaseCursorDefinition tableCursorDefinition = {4,       0,           Cl
                                                         nullptr, RowKey,      UpdateRow};
 
 }  // namespace
+
+bool RebindTableCursor(RuntimeObject* cursor, EngineConditionNode* condition) {
+  DatabaseCursorObject* object = cursor ? AsCursor(cursor) : nullptr;
+  if (object == nullptr || object->handle == nullptr || object->definition != &tableCursorDefinition ||
+      !Cursor(object->handle)->Rebind(condition))
+    return false;
+  FreeEdits(object->edits);
+  object->edits = nullptr;
+  object->editing = 0;
+  object->rowCounter = 0;
+  cursorMoveNext(cursor);
+  object->beforeData = object->endOfData;
+  return true;
+}
 
 RuntimeObject* OpenTableCursor(BuiltinDatabase* database, RuntimeString* table, SqlNameList* columns,
                                EngineConditionNode* condition) {

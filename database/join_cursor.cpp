@@ -11,6 +11,7 @@
 
 #include "core/object_model.h"
 #include "core/runtime_string.h"
+#include "database/builtin_engine.h"
 #include "database/database_services.h"
 #include "database/object_support.h"
 #include "database/result_cursor.h"
@@ -213,8 +214,11 @@ class JoinCursor : public ResultCursor {
     }
     for (;;) {
       if (AtEnd(level)) {
-        Close(level);
-        if (level == 0) return false;
+        // An inner cursor stays, to be given the next outer row's condition.
+        if (level == 0) {
+          Close(level);
+          return false;
+        }
         cursorMoveNext(tables_[--level].cursor);
         continue;
       }
@@ -227,11 +231,19 @@ class JoinCursor : public ResultCursor {
     const DatabaseEngineDefinition* engine = AsDatabase(database_)->definition;
     EngineConditionNode* condition = Pushed(select_->where.get(), static_cast<int>(table));
     SqlNameList all{nullptr, StringFromCString("*")};
-    RuntimeString* name = NewString(select_->tables[table].name);
-    RuntimeObject* cursor = ConnectDatabase(database_) && engine->tableCursor
-                                ? engine->tableCursor(AsDatabase(database_)->handle, name, &all, condition)
-                                : nullptr;
-    StringRelease(name);
+    RuntimeObject* cursor = tables_[table].cursor;
+    // The built-in engine's cursor takes the new condition without being made again.
+    if (cursor && !RebindTableCursor(cursor, condition)) {
+      Close(table);
+      cursor = nullptr;
+    }
+    if (cursor == nullptr) {
+      RuntimeString* name = NewString(select_->tables[table].name);
+      cursor = ConnectDatabase(database_) && engine->tableCursor
+                   ? engine->tableCursor(AsDatabase(database_)->handle, name, &all, condition)
+                   : nullptr;
+      StringRelease(name);
+    }
     StringRelease(all.name);
     FreeConditionTree(condition);
     tables_[table].cursor = cursor;

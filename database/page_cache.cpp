@@ -13,7 +13,22 @@ const std::vector<uint16_t>& CachedPage::EntryOffsets() {
   return offsets;
 }
 
+const std::vector<uint64_t>* CachedPage::KeyPrefixes(const KeyFieldList& keyFields) {
+  if (dirty) return nullptr;
+  // Only a data record's key depends on the key fields.
+  uint32_t kind = Kind();
+  if (prefixesValid && (kind != storage_format::kDataLeaf || prefixFields == keyFields)) return &prefixes;
+  const std::vector<uint16_t>& entries = EntryOffsets();
+  prefixes.resize(entries.size());
+  for (size_t index = 0; index < entries.size(); index++)
+    prefixes[index] = EntryKeyPrefix(kind, Area() + entries[index], keyFields);
+  prefixFields = keyFields;
+  prefixesValid = true;
+  return &prefixes;
+}
+
 void CachedPage::OffsetsInserted(int32_t offset, int32_t length) {
+  prefixesValid = false;
   auto position = std::lower_bound(offsets.begin(), offsets.end(), static_cast<uint16_t>(offset));
   position = offsets.insert(position, static_cast<uint16_t>(offset));
   for (++position; position != offsets.end(); ++position) *position = static_cast<uint16_t>(*position + length);
@@ -36,7 +51,7 @@ CachedPage* PageCache::Make() {
 void PageCache::Discard(CachedPage* page) {
   page->dirty = false;
   page->useCount = 0;
-  page->offsetsValid = false;
+  page->EntriesMoved();
   if (spare_.size() < kSparePages) {
     spare_.push_back(page);
   } else {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "database/record_encoding.h"
 #include "database/storage_format.h"
 
 struct CachedPage {
@@ -22,6 +23,12 @@ struct CachedPage {
   // the page changes.
   bool offsetsValid = false;
   std::vector<uint16_t> offsets;
+  // The first 8 bytes of each entry's key (KeyPrefix), in the order of the offsets, under the
+  // key fields they were made for: a search compares these before it reads an entry. Made
+  // only for a clean page, and forgotten when the page changes.
+  bool prefixesValid = false;
+  KeyFieldList prefixFields;
+  std::vector<uint64_t> prefixes;
   alignas(8) uint8_t bytes[storage_format::kPageSize];
 
   uint8_t* Area() { return bytes + storage_format::kPageHeaderSize; }
@@ -35,6 +42,13 @@ struct CachedPage {
     return storage_format::LoadBig16(bytes + storage_format::kPageHeaderSize + offset);
   }
   const std::vector<uint16_t>& EntryOffsets();
+  // The prefixes for searches under the key fields; null for a page being changed.
+  const std::vector<uint64_t>* KeyPrefixes(const KeyFieldList& keyFields);
+  // The entries moved: offsets and prefixes are made again when next needed.
+  void EntriesMoved() {
+    offsetsValid = false;
+    prefixesValid = false;
+  }
   // Keeps the offsets right after an entry of length bytes was inserted at offset.
   void OffsetsInserted(int32_t offset, int32_t length);
 };

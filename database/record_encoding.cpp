@@ -205,6 +205,38 @@ int CompareEntryKey(uint32_t pageKind, const uint8_t* entry, const KeyFieldList&
   return CompareKeys(*scratch, key);
 }
 
+uint64_t KeyPrefix(const uint8_t* key, size_t length) {
+  uint64_t prefix = 0;
+  for (size_t index = 0; index < 8; index++) prefix = prefix << 8 | (index < length ? key[index] : 0);
+  return prefix;
+}
+
+uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const KeyFieldList& keyFields) {
+  int32_t length = LoadBig16(entry + kEntryLength);
+  if (pageKind == kInteriorPage) return KeyPrefix(entry + kInteriorKey, static_cast<size_t>(length - kInteriorKey));
+  uint8_t bytes[8] = {};
+  size_t count = 0;
+  auto emit = [&](uint8_t byte) {
+    bytes[count++] = byte;
+    return count < 8;
+  };
+  if (pageKind == kDirectoryLeaf) {
+    // 0x01 0x01, the weights of the name, 0x00.
+    int32_t nameLength = length - kDirectoryName;
+    if (emit(0x01) && emit(0x01)) {
+      int32_t index = 0;
+      while (index < nameLength && emit(SortWeights[entry[kDirectoryName + index]])) index++;
+      if (index == nameLength) emit(0x00);
+    }
+  } else if (keyFields.empty()) {
+    return KeyPrefix(entry + kRecordId, 4);
+  } else {
+    for (uint8_t fieldId : keyFields)
+      if (!EmitKeyPart(FindField(entry, length, fieldId), emit)) break;
+  }
+  return KeyPrefix(bytes, count);
+}
+
 int CompareKeys(const uint8_t* a, size_t lengthA, const uint8_t* b, size_t lengthB) {
   size_t common = lengthA < lengthB ? lengthA : lengthB;
   int order = common ? memcmp(a, b, common) : 0;

@@ -53,6 +53,12 @@ int CompareRecordKey(const uint8_t* record, int32_t length, const KeyFieldList& 
 // not stored as it is.
 int CompareEntryKey(uint32_t pageKind, const uint8_t* entry, const KeyFieldList& keyFields, const ByteString& key,
                     ByteString* scratch);
+// The first 8 bytes of a key as a big-endian number, zero past the key's end: keys whose
+// prefixes differ are in the order of their prefixes; equal prefixes leave the order open.
+uint64_t KeyPrefix(const uint8_t* key, size_t length);
+inline uint64_t KeyPrefix(const ByteString& key) { return KeyPrefix(key.data(), key.size()); }
+// The prefix of an entry's key, made without making the key.
+uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const KeyFieldList& keyFields);
 // Unsigned byte order; a prefix sorts first.
 int CompareKeys(const uint8_t* a, size_t lengthA, const uint8_t* b, size_t lengthB);
 inline int CompareKeys(const ByteString& a, const ByteString& b) {

@@ -49,8 +49,10 @@ RuntimeObject* NewResultDatabaseCursor(std::unique_ptr<ResultCursor> cursor);
 // The rows of the tables of FROM in nested loops, the WHERE condition pushed down to each
 // table's cursor; the columns are the select items, hidden ones included.
 std::unique_ptr<ResultCursor> NewJoinCursor(RuntimeObject* database, std::shared_ptr<const SelectStatement> select);
-// Every row of the source in the order of the order items (then of all columns).
-std::unique_ptr<ResultCursor> NewSortCursor(std::unique_ptr<ResultCursor> source, std::vector<OrderItem> order);
+// Every row of the source in the order of the order items (then of all columns). With rowKeys
+// each row keeps the keys that identify the rows behind its columns.
+std::unique_ptr<ResultCursor> NewSortCursor(std::unique_ptr<ResultCursor> source, std::vector<OrderItem> order,
+                                            bool rowKeys = true);
 // A row per run of source rows with equal group column values (all rows when groupColumn is
 // -1): plain columns from the run's first row, aggregate columns over the run.
 std::unique_ptr<ResultCursor> NewGroupCursor(std::unique_ptr<ResultCursor> source, std::vector<int> aggregates,

@@ -1,12 +1,14 @@
 // The sort cursor: reads every row of its source, then returns them in order. Rows are kept in
 // memory up to a budget of 64000 bytes of values; beyond it each sorted batch is written to a
 // temporary file as a run, runs are merged sixteen at a time, and the last runs are merged as
-// the rows are read. Each row keeps, per column, the key that identifies the row behind it, so
-// that a sorted result can be edited like an unsorted one.
+// the rows are read. Each row may keep, per column, the key that identifies the row behind it,
+// so that a sorted result can be edited like an unsorted one.
 //
 // Values compare by kind first (NULL, numbers, text, dates, times, booleans, other), so that
 // any two rows have one order: numbers numerically, integers exactly, text through the sort
-// weights (a prefix first), dates and times field by field.
+// weights (a prefix first), dates and times field by field. Each row carries a sort key that
+// orders as those rules do under plain byte comparison: the order items, then every column for
+// rows whose items are equal.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -24,12 +26,9 @@ constexpr size_t kBudget = 64000;
 constexpr size_t kFanIn = 16;
 constexpr size_t kReadChunk = 8192;
 
-struct Cell {
-  uint8_t type = kValueNull;
-  bool keyed = false;
-  std::string bytes, key, condition;
-};
-using Row = std::vector<Cell>;
+// Cell flags in a row record.
+constexpr uint8_t kKeyed = 1;          // a row key and its condition follow the value
+constexpr uint8_t kSameCondition = 2;  // the condition is the previous cell's
 
 int Family(uint8_t type) {
   switch (type) {
@@ -51,112 +50,183 @@ int Family(uint8_t type) {
   }
 }
 
-// One of the three numbers of a date or time.
-int16_t Field16(const std::string& bytes, size_t offset) {
-  int16_t value = 0;
-  if (bytes.size() >= offset + 2) memcpy(&value, bytes.data() + offset, 2);
+void Append32(std::string* out, uint32_t value) { out->append(reinterpret_cast<const char*>(&value), 4); }
+
+uint32_t Load32(const char* bytes) {
+  uint32_t value;
+  memcpy(&value, bytes, 4);
   return value;
 }
 
-CursorValue ValueOf(const Cell& cell) {
-  return CursorValue{cell.type, cell.bytes.data(), static_cast<int32_t>(cell.bytes.size())};
-}
-
-template <typename T>
-int Order(T a, T b) {
-  return a < b ? -1 : b < a ? 1 : 0;
-}
-
-int CompareBytes(const std::string& a, const std::string& b, bool weighted) {
-  size_t common = std::min(a.size(), b.size());
-  for (size_t index = 0; index < common; index++) {
-    auto x = static_cast<uint8_t>(a[index]), y = static_cast<uint8_t>(b[index]);
-    if (weighted) {
-      x = SortWeights[x];
-      y = SortWeights[y];
-    }
-    if (x != y) return x < y ? -1 : 1;
+// Bytes in an order-keeping form that ends itself: a zero byte as 0x00 0x01, the end as
+// 0x00 0x00, so that a text sorts before the texts it begins.
+void AppendEscaped(std::string* key, const uint8_t* bytes, size_t length, bool weighted) {
+  for (size_t index = 0; index < length; index++) {
+    uint8_t byte = weighted ? SortWeights[bytes[index]] : bytes[index];
+    key->push_back(static_cast<char>(byte));
+    if (byte == 0) key->push_back(1);
   }
-  return Order(a.size(), b.size());
+  key->append(2, '\0');
 }
 
-int CompareCells(const Cell& a, const Cell& b) {
-  int family = Family(a.type);
-  if (family != Family(b.type)) return Order(family, Family(b.type));
+// The sort key of one value: its kind, then an order-keeping form of it.
+void AppendSortKey(std::string* key, const CursorValue& value, bool descending) {
+  size_t start = key->size();
+  int family = Family(value.typeCode);
+  key->push_back(static_cast<char>(family));
+  const auto* bytes = static_cast<const uint8_t*>(value.value);
+  size_t length = bytes ? static_cast<size_t>(value.length) : 0;
   switch (family) {
     case 0:
-      return 0;
+      break;
     case 1: {
-      int32_t i = 0, j = 0;
-      if (IntegerOfValue(ValueOf(a), &i) && IntegerOfValue(ValueOf(b), &j)) return Order(i, j);
-      double x = 0, y = 0;
-      NumberOfValue(ValueOf(a), &x);
-      NumberOfValue(ValueOf(b), &y);
-      // NaN after every number, so that the order stays total.
-      if (std::isnan(x) || std::isnan(y)) return Order(std::isnan(x), std::isnan(y));
-      return Order(x, y);
+      // Every integer is exact as a double; NaN after every number, zero without a sign.
+      int32_t integer;
+      double number = 0;
+      bool sized = length >= (value.typeCode == kSmallInt ? 2u : value.typeCode == kDouble ? 8u : 4u);
+      if (sized && IntegerOfValue(value, &integer)) {
+        number = integer;
+      } else if (sized) {
+        NumberOfValue(value, &number);
+      }
+      uint64_t bits;
+      if (std::isnan(number)) {
+        bits = ~0ull;
+      } else {
+        if (number == 0) number = 0;
+        memcpy(&bits, &number, 8);
+        bits = bits >> 63 ? ~bits : bits | 1ull << 63;
+      }
+      for (int shift = 56; shift >= 0; shift -= 8) key->push_back(static_cast<char>(bits >> shift));
+      break;
     }
     case 2:
-      return CompareBytes(a.bytes, b.bytes, true);
+      AppendEscaped(key, bytes, length, true);
+      break;
     case 3:
     case 4:
-      for (size_t offset = 0; offset < 6; offset += 2)
-        if (int order = Order(Field16(a.bytes, offset), Field16(b.bytes, offset))) return order;
-      return 0;
+      for (size_t offset = 0; offset < 6; offset += 2) {
+        int16_t field = 0;
+        if (length >= offset + 2) memcpy(&field, bytes + offset, 2);
+        uint16_t ordered = static_cast<uint16_t>(field) ^ 0x8000u;
+        key->push_back(static_cast<char>(ordered >> 8));
+        key->push_back(static_cast<char>(ordered));
+      }
+      break;
     default:
-      return CompareBytes(a.bytes, b.bytes, false);
+      AppendEscaped(key, bytes, length, false);
+      break;
   }
+  if (descending)
+    for (size_t index = start; index < key->size(); index++) (*key)[index] = static_cast<char>(~(*key)[index]);
 }
 
-size_t RowBytes(const Row& row) {
-  size_t bytes = 0;
-  for (const Cell& cell : row) bytes += cell.bytes.size() + cell.key.size() + cell.condition.size();
-  return bytes;
+// The first 8 bytes of a key as a number, for quick comparisons.
+uint64_t Prefix(const char* key, size_t length) {
+  uint64_t prefix = 0;
+  for (size_t index = 0; index < 8; index++)
+    prefix = prefix << 8 | (index < length ? static_cast<uint8_t>(key[index]) : 0);
+  return prefix;
 }
 
-void Append32(std::string* out, uint32_t value) { out->append(reinterpret_cast<const char*>(&value), 4); }
+// A row record: the sort key's length and bytes, then the payload's length and bytes, the
+// payload holding the cell count and each cell (type, flags, value, and when keyed the key and
+// the condition).
+struct RecordView {
+  const char* key = nullptr;
+  uint32_t keyLength = 0;
+  const char* payload = nullptr;
+  uint32_t payloadLength = 0;
 
-void AppendText(std::string* out, const std::string& text) {
-  Append32(out, static_cast<uint32_t>(text.size()));
-  out->append(text);
+  static RecordView At(const char* record) {
+    RecordView view;
+    view.keyLength = Load32(record);
+    view.key = record + 4;
+    view.payloadLength = Load32(view.key + view.keyLength);
+    view.payload = view.key + view.keyLength + 4;
+    return view;
+  }
+  size_t Size() const { return 8 + keyLength + payloadLength; }
+};
+
+int CompareRecords(const RecordView& a, const RecordView& b) {
+  int order = memcmp(a.key, b.key, std::min(a.keyLength, b.keyLength));
+  if (order) return order;
+  return a.keyLength < b.keyLength ? -1 : a.keyLength > b.keyLength ? 1 : 0;
 }
 
-void AppendRow(std::string* out, const Row& row) {
-  Append32(out, static_cast<uint32_t>(row.size()));
-  for (const Cell& cell : row) {
-    out->push_back(static_cast<char>(cell.type));
-    out->push_back(cell.keyed ? 1 : 0);
-    AppendText(out, cell.bytes);
+struct CellView {
+  uint8_t type = kValueNull;
+  bool keyed = false;
+  const char* value = nullptr;
+  uint32_t length = 0;
+  const char* key = nullptr;
+  uint32_t keyLength = 0;
+  const char* condition = nullptr;
+  uint32_t conditionLength = 0;
+};
+
+// The cells of a record's payload; false for a payload that does not hold them (a run that
+// came back damaged).
+bool DecodeCells(const RecordView& record, std::vector<CellView>* cells) {
+  const char* at = record.payload;
+  const char* end = record.payload + record.payloadLength;
+  auto take = [&](uint32_t* length, const char** bytes) {
+    if (end - at < 4) return false;
+    *length = Load32(at);
+    at += 4;
+    if (static_cast<uint64_t>(end - at) < *length) return false;
+    *bytes = at;
+    at += *length;
+    return true;
+  };
+  if (end - at < 2) return false;
+  uint16_t count;
+  memcpy(&count, at, 2);
+  at += 2;
+  cells->assign(count, CellView{});
+  const CellView* previous = nullptr;
+  for (CellView& cell : *cells) {
+    if (end - at < 2) return false;
+    cell.type = static_cast<uint8_t>(at[0]);
+    uint8_t flags = static_cast<uint8_t>(at[1]);
+    at += 2;
+    if (!take(&cell.length, &cell.value)) return false;
+    cell.keyed = flags & kKeyed;
     if (cell.keyed) {
-      AppendText(out, cell.key);
-      AppendText(out, cell.condition);
+      if (!take(&cell.keyLength, &cell.key)) return false;
+      if ((flags & kSameCondition) && previous && previous->keyed) {
+        cell.condition = previous->condition;
+        cell.conditionLength = previous->conditionLength;
+      } else if (!take(&cell.conditionLength, &cell.condition)) {
+        return false;
+      }
     }
+    previous = &cell;
   }
+  return at == end;
 }
 
-// One run of the temporary file, read in order.
+// One run of the temporary file, read record by record.
 class RunReader {
  public:
   RunReader(StorageIoFile* file, int64_t start, int64_t end) : file_(file), position_(start), end_(end) {}
 
-  // The next row; false at the end of the run or when its bytes cannot be read back.
-  bool Read(Row* row) {
-    uint32_t cells;
-    if (!Take(&cells, 4) || cells > 0xFFFF) return false;
-    row->assign(cells, Cell{});
-    for (Cell& cell : *row) {
-      uint8_t head[2];
-      if (!Take(head, 2) || !TakeText(&cell.bytes)) return false;
-      cell.type = head[0];
-      cell.keyed = head[1] != 0;
-      if (cell.keyed && (!TakeText(&cell.key) || !TakeText(&cell.condition))) return false;
-    }
-    return true;
+  // The next record into record; false at the end of the run or when it cannot be read back.
+  bool Read(std::string* record) {
+    uint32_t keyLength, payloadLength;
+    record->clear();
+    if (!Take(record, 4)) return false;
+    keyLength = Load32(record->data());
+    if (keyLength > Left() || !Take(record, keyLength + 4)) return false;
+    payloadLength = Load32(record->data() + 4 + keyLength);
+    return payloadLength <= Left() && Take(record, payloadLength);
   }
 
  private:
-  bool Take(void* out, size_t count) {
-    auto* bytes = static_cast<char*>(out);
+  uint64_t Left() const { return static_cast<uint64_t>(end_ - position_) + (buffer_.size() - used_); }
+
+  bool Take(std::string* out, size_t count) {
     while (count > 0) {
       if (used_ == buffer_.size()) {
         int64_t chunk = std::min<int64_t>(kReadChunk, end_ - position_);
@@ -167,20 +237,11 @@ class RunReader {
         used_ = 0;
       }
       size_t step = std::min(count, buffer_.size() - used_);
-      memcpy(bytes, buffer_.data() + used_, step);
+      out->append(buffer_, used_, step);
       used_ += step;
-      bytes += step;
       count -= step;
     }
     return true;
-  }
-
-  bool TakeText(std::string* text) {
-    uint32_t length;
-    // No text is longer than what is left of the run.
-    if (!Take(&length, 4) || length > static_cast<uint64_t>(end_ - position_) + (buffer_.size() - used_)) return false;
-    text->resize(length);
-    return Take(text->data(), length);
   }
 
   StorageIoFile* file_;
@@ -191,24 +252,25 @@ class RunReader {
 
 class SortCursor : public ResultCursor {
  public:
-  SortCursor(std::unique_ptr<ResultCursor> source, std::vector<OrderItem> order)
-      : source_(std::move(source)), order_(std::move(order)) {}
+  SortCursor(std::unique_ptr<ResultCursor> source, std::vector<OrderItem> order, bool rowKeys)
+      : source_(std::move(source)), order_(std::move(order)), rowKeys_(rowKeys) {}
 
   int32_t ColumnCount() const override { return source_->ColumnCount(); }
   RuntimeString* ColumnName(int32_t column) const override { return source_->ColumnName(column); }
 
   CursorValue Value(int32_t column) override {
-    if (!onRow_ || static_cast<size_t>(column) >= current_.size()) return CursorValue{};
-    const Cell& cell = current_[static_cast<size_t>(column)];
+    if (!onRow_ || static_cast<size_t>(column) >= cells_.size()) return CursorValue{};
+    const CellView& cell = cells_[static_cast<size_t>(column)];
     if (cell.type == kValueNull) return CursorValue{};
-    return CursorValue{cell.type, cell.bytes.data(), static_cast<int32_t>(cell.bytes.size())};
+    return CursorValue{cell.type, cell.value, static_cast<int32_t>(cell.length)};
   }
 
   bool RowKey(int32_t column, std::string* key, std::string* condition) override {
-    if (!onRow_ || static_cast<size_t>(column) >= current_.size() || !current_[static_cast<size_t>(column)].keyed)
+    if (!onRow_ || static_cast<size_t>(column) >= cells_.size() || !cells_[static_cast<size_t>(column)].keyed)
       return false;
-    *key = current_[static_cast<size_t>(column)].key;
-    *condition = current_[static_cast<size_t>(column)].condition;
+    const CellView& cell = cells_[static_cast<size_t>(column)];
+    key->assign(cell.key, cell.keyLength);
+    condition->assign(cell.condition, cell.conditionLength);
     return true;
   }
 
@@ -219,65 +281,147 @@ class SortCursor : public ResultCursor {
   }
 
  private:
+  // A row held in memory: where its record lies in the arena, and its key's first bytes.
+  struct Held {
+    uint64_t prefix;
+    size_t offset;
+  };
   struct Run {
     int64_t start, end;
   };
-  // A run being merged, or the rows that stayed in memory when the last run could not be written.
+  // A run being merged, or the rows that stayed in memory when the last run could not be
+  // written.
   struct Source {
-    Source(RunReader from, std::vector<Row>* rows) : reader(from), memory(rows) {}
+    explicit Source(RunReader from, const std::vector<Held>* rows = nullptr, const std::string* records = nullptr)
+        : reader(from), memory(rows), arena(records) {}
     RunReader reader;
-    std::vector<Row>* memory;
+    const std::vector<Held>* memory;
+    const std::string* arena;
     size_t next = 0;
-    Row row;
+    std::string record;
+    size_t offset = 0;  // of the current record in the arena
     bool valid = false;
+
+    uint64_t prefix = 0;  // of the current record's key
+
     void Advance() {
       if (memory == nullptr) {
-        valid = reader.Read(&row);
-        return;
+        valid = reader.Read(&record);
+      } else {
+        valid = next < memory->size();
+        if (valid) offset = (*memory)[next++].offset;
       }
-      valid = next < memory->size();
-      if (valid) row = std::move((*memory)[next++]);
+      if (valid) {
+        RecordView view = View();
+        prefix = Prefix(view.key, view.keyLength);
+      }
     }
+    // The current record (found again each time: a source may have moved).
+    RecordView View() const { return RecordView::At(memory ? arena->data() + offset : record.data()); }
   };
 
-  bool Less(const Row& a, const Row& b) const {
-    for (const OrderItem& item : order_) {
-      auto column = static_cast<size_t>(item.index);
-      if (column >= a.size() || column >= b.size()) continue;
-      int order = CompareCells(a[column], b[column]);
-      if (order) return item.descending ? order > 0 : order < 0;
-    }
-    for (size_t column = 0; column < a.size() && column < b.size(); column++)
-      if (int order = CompareCells(a[column], b[column])) return order < 0;
-    return false;
-  }
+  // Sources merged through a heap of their current records, the earliest source first among
+  // equal ones.
+  class Merger {
+   public:
+    std::vector<Source> sources;
 
-  Row ReadSourceRow() {
-    Row row(static_cast<size_t>(source_->ColumnCount()));
-    for (size_t column = 0; column < row.size(); column++) {
-      Cell& cell = row[column];
-      CursorValue value = source_->Value(static_cast<int32_t>(column));
-      if (value.value && value.typeCode != kValueNull) {
-        cell.type = value.typeCode;
-        cell.bytes.assign(static_cast<const char*>(value.value), static_cast<size_t>(value.length));
-      }
-      source_->ReleaseValue();
-      cell.keyed = source_->RowKey(static_cast<int32_t>(column), &cell.key, &cell.condition);
+    void Start() {
+      heap_.clear();
+      for (size_t index = 0; index < sources.size(); index++)
+        if (sources[index].valid) heap_.push_back(index);
+      std::make_heap(heap_.begin(), heap_.end(), Later{this});
     }
-    return row;
+    Source* Top() { return heap_.empty() ? nullptr : &sources[heap_.front()]; }
+    // The top source moves on to its next record.
+    void Advance() {
+      std::pop_heap(heap_.begin(), heap_.end(), Later{this});
+      Source& source = sources[heap_.back()];
+      source.Advance();
+      if (source.valid) {
+        std::push_heap(heap_.begin(), heap_.end(), Later{this});
+      } else {
+        heap_.pop_back();
+      }
+    }
+
+   private:
+    struct Later {
+      const Merger* merger;
+      bool operator()(size_t a, size_t b) const {
+        const Source& x = merger->sources[a];
+        const Source& y = merger->sources[b];
+        if (x.prefix != y.prefix) return x.prefix > y.prefix;
+        int order = CompareRecords(x.View(), y.View());
+        return order ? order > 0 : a > b;
+      }
+    };
+    std::vector<size_t> heap_;
+  };
+
+  // Reads the source's current row as a record into scratch_; the bytes of its values.
+  size_t ReadSourceRow() {
+    int32_t count = std::min<int32_t>(source_->ColumnCount(), 0xFFFF);
+    payload_.clear();
+    uint16_t cells = static_cast<uint16_t>(count);
+    payload_.append(reinterpret_cast<const char*>(&cells), 2);
+    size_t valueBytes = 0;
+    bool previousKeyed = false;
+    for (int32_t column = 0; column < count; column++) {
+      CursorValue value = source_->Value(column);
+      uint8_t type = value.value && value.typeCode != kValueNull ? value.typeCode : kValueNull;
+      uint32_t length = type == kValueNull || value.length < 0 ? 0 : static_cast<uint32_t>(value.length);
+      payload_.push_back(static_cast<char>(type));
+      size_t flags = payload_.size();
+      payload_.push_back(0);
+      Append32(&payload_, length);
+      if (length) payload_.append(static_cast<const char*>(value.value), length);
+      source_->ReleaseValue();
+      valueBytes += length;
+      bool keyed = rowKeys_ && source_->RowKey(column, &rowKey_, &condition_);
+      if (keyed) {
+        // The cells of one table share their condition: it is kept once.
+        bool same = previousKeyed && condition_ == previousCondition_;
+        payload_[flags] = static_cast<char>(kKeyed | (same ? kSameCondition : 0));
+        Append32(&payload_, static_cast<uint32_t>(rowKey_.size()));
+        payload_.append(rowKey_);
+        if (!same) {
+          Append32(&payload_, static_cast<uint32_t>(condition_.size()));
+          payload_.append(condition_);
+          previousCondition_.swap(condition_);
+        }
+      }
+      previousKeyed = keyed;
+    }
+    DecodeCells(RecordView{nullptr, 0, payload_.data(), static_cast<uint32_t>(payload_.size())}, &cells_);
+    key_.clear();
+    auto valueOf = [this](size_t column) {
+      const CellView& cell = cells_[column];
+      return CursorValue{cell.type, cell.value, static_cast<int32_t>(cell.length)};
+    };
+    for (const OrderItem& item : order_)
+      if (item.index >= 0 && static_cast<size_t>(item.index) < cells_.size())
+        AppendSortKey(&key_, valueOf(static_cast<size_t>(item.index)), item.descending);
+    for (size_t column = 0; column < cells_.size(); column++) AppendSortKey(&key_, valueOf(column), false);
+    scratch_.clear();
+    Append32(&scratch_, static_cast<uint32_t>(key_.size()));
+    scratch_.append(key_);
+    Append32(&scratch_, static_cast<uint32_t>(payload_.size()));
+    scratch_.append(payload_);
+    return valueBytes;
   }
 
   void Load() {
     loaded_ = true;
     size_t bytes = 0;
     while (source_->Next()) {
-      Row row = ReadSourceRow();
-      size_t size = RowBytes(row);
-      if (bytes + size > kBudget && !rows_.empty() && Spill()) bytes = 0;
+      size_t size = ReadSourceRow();
+      if (bytes + size > kBudget && !held_.empty() && Spill()) bytes = 0;
       bytes += size;
-      rows_.push_back(std::move(row));
+      held_.push_back({Prefix(scratch_.data() + 4, Load32(scratch_.data())), arena_.size()});
+      arena_.append(scratch_);
     }
-    if (runs_.empty() || (!rows_.empty() && !Spill())) SortInMemory();
+    if (runs_.empty() || (!held_.empty() && !Spill())) SortInMemory();
     while (runs_.size() > kFanIn) {
       std::vector<Run> group(runs_.begin(), runs_.begin() + kFanIn);
       Run merged;
@@ -285,19 +429,25 @@ class SortCursor : public ResultCursor {
       runs_.erase(runs_.begin(), runs_.begin() + kFanIn);
       runs_.push_back(merged);
     }
-    for (const Run& run : runs_) AddSource(&sources_, run);
-    if (!runs_.empty() && !rows_.empty()) {
-      sources_.emplace_back(RunReader(nullptr, 0, 0), &rows_);
-      sources_.back().Advance();
+    for (const Run& run : runs_) AddSource(&merger_.sources, run);
+    if (!runs_.empty() && !held_.empty()) {
+      merger_.sources.emplace_back(RunReader(nullptr, 0, 0), &held_, &arena_);
+      merger_.sources.back().Advance();
     }
+    merger_.Start();
+  }
+
+  bool HeldLess(const Held& a, const Held& b) const {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return CompareRecords(RecordView::At(arena_.data() + a.offset), RecordView::At(arena_.data() + b.offset)) < 0;
   }
 
   void SortInMemory() {
-    std::stable_sort(rows_.begin(), rows_.end(), [this](const Row& a, const Row& b) { return Less(a, b); });
+    std::stable_sort(held_.begin(), held_.end(), [this](const Held& a, const Held& b) { return HeldLess(a, b); });
   }
 
   void AddSource(std::vector<Source>* sources, const Run& run) {
-    sources->emplace_back(RunReader(file_.get(), run.start, run.end), nullptr);
+    sources->emplace_back(RunReader(file_.get(), run.start, run.end));
     sources->back().Advance();
   }
 
@@ -309,7 +459,11 @@ class SortCursor : public ResultCursor {
     std::string bytes;
     if (file_) {
       SortInMemory();
-      for (const Row& row : rows_) AppendRow(&bytes, row);
+      bytes.reserve(arena_.size());
+      for (const Held& held : held_) {
+        RecordView view = RecordView::At(arena_.data() + held.offset);
+        bytes.append(arena_, held.offset, view.Size());
+      }
     }
     if (!file_ || bytes.size() > static_cast<size_t>(INT32_MAX) ||
         !file_->Write(length_, bytes.data(), static_cast<int32_t>(bytes.size()))) {
@@ -318,21 +472,25 @@ class SortCursor : public ResultCursor {
     }
     runs_.push_back({length_, length_ + static_cast<int64_t>(bytes.size())});
     length_ += static_cast<int64_t>(bytes.size());
-    rows_.clear();
+    held_.clear();
+    arena_.clear();
     return true;
   }
 
   // Merges the runs into a new one at the end of the file.
   bool Merge(const std::vector<Run>& group, Run* merged) {
-    std::vector<Source> sources;
-    for (const Run& run : group) AddSource(&sources, run);
+    Merger merger;
+    for (const Run& run : group) AddSource(&merger.sources, run);
+    merger.Start();
     merged->start = length_;
     std::string bytes;
-    Row row;
-    for (bool more = TakeSmallest(&sources, &row); more || !bytes.empty();) {
-      if (more) AppendRow(&bytes, row);
-      more = more && TakeSmallest(&sources, &row);
-      if (bytes.size() < kBudget && more) continue;
+    for (Source* smallest = merger.Top(); smallest || !bytes.empty(); smallest = merger.Top()) {
+      if (smallest) {
+        RecordView view = smallest->View();
+        bytes.append(view.key - 4, view.Size());
+        merger.Advance();
+        if (bytes.size() < kBudget) continue;
+      }
       if (!file_->Write(length_, bytes.data(), static_cast<int32_t>(bytes.size()))) return false;
       length_ += static_cast<int64_t>(bytes.size());
       bytes.clear();
@@ -341,43 +499,46 @@ class SortCursor : public ResultCursor {
     return true;
   }
 
-  // The smallest of the sources' current rows (the earliest run among equals), each source then
-  // moving on to its next row.
-  bool TakeSmallest(std::vector<Source>* sources, Row* row) {
-    Source* smallest = nullptr;
-    for (Source& source : *sources)
-      if (source.valid && (smallest == nullptr || Less(source.row, smallest->row))) smallest = &source;
-    if (smallest == nullptr) return false;
-    *row = std::move(smallest->row);
-    smallest->Advance();
-    return true;
-  }
-
   bool NextInMemory() {
-    if (position_ >= rows_.size()) {
-      rows_.clear();
+    if (position_ >= held_.size()) {
+      held_.clear();
+      arena_.clear();
       return false;
     }
-    current_ = std::move(rows_[position_++]);
-    return true;
+    return DecodeCells(RecordView::At(arena_.data() + held_[position_++].offset), &cells_);
   }
 
-  bool NextMerged() { return TakeSmallest(&sources_, &current_); }
+  bool NextMerged() {
+    Source* smallest = merger_.Top();
+    if (smallest == nullptr) return false;
+    RecordView view = smallest->View();
+    current_.assign(view.key - 4, view.Size());
+    merger_.Advance();
+    return DecodeCells(RecordView::At(current_.data()), &cells_);
+  }
 
   std::unique_ptr<ResultCursor> source_;
   std::vector<OrderItem> order_;
+  bool rowKeys_;
   bool loaded_ = false, onRow_ = false, spillFailed_ = false;
-  std::vector<Row> rows_;
+  // The rows in memory: their records one after another, and the rows in order.
+  std::string arena_;
+  std::vector<Held> held_;
   size_t position_ = 0;
-  Row current_;
+  // The current row's record (when it came from a run) and its cells.
+  std::string current_;
+  std::vector<CellView> cells_;
   std::unique_ptr<StorageIoFile> file_;
   int64_t length_ = 0;
   std::vector<Run> runs_;
-  std::vector<Source> sources_;
+  Merger merger_;
+  // Reused while reading the source.
+  std::string key_, payload_, scratch_, rowKey_, condition_, previousCondition_;
 };
 
 }  // namespace
 
-std::unique_ptr<ResultCursor> NewSortCursor(std::unique_ptr<ResultCursor> source, std::vector<OrderItem> order) {
-  return std::make_unique<SortCursor>(std::move(source), std::move(order));
+std::unique_ptr<ResultCursor> NewSortCursor(std::unique_ptr<ResultCursor> source, std::vector<OrderItem> order,
+                                            bool rowKeys) {
+  return std::make_unique<SortCursor>(std::move(source), std::move(order), rowKeys);
 }

@@ -224,7 +224,7 @@ void StorageFile::PageChanging(CachedPage* page, const TreeCursor* changing) {
     }
   }
   MarkChanged(page);
-  page->offsetsValid = false;
+  page->EntriesMoved();
 }
 
 // Deleted records of finished transactions go when their page is first read.

@@ -192,6 +192,9 @@ class TreeCursor {
   bool replaceCurrent(const ByteString& newRecord, const ByteString& newKey);
   // Inserts the deferred records and releases the pages.
   bool close();
+  bool isOpen() const { return file_ != nullptr; }
+  // Whether updates left records to insert at close.
+  bool HasDeferred() const { return deferredLength_ > 0; }
 
   // The key of the current entry under the cursor's key field list.
   bool CurrentKey(ByteString* key);
@@ -215,6 +218,10 @@ class TreeCursor {
   void Retarget(const TreeIdentity& tree, const KeyFieldList& keyFields);
 
   bool Reset();
+  int CompareAt(CachedPage* page, size_t index, const ByteString& key, uint64_t prefix,
+                const std::vector<uint64_t>* prefixes);
+  size_t LowerBound(CachedPage* page, const ByteString& key, uint64_t prefix, size_t low, size_t high);
+  bool SeekInLeaf(const ByteString& key, uint64_t prefix);
   bool Push(uint32_t page, int32_t offset);
   void ReleaseLevels();
   bool Ready();

@@ -181,22 +181,59 @@ bool TreeCursor::Ready() {
 
 // Search and steps.
 
+// The order of the entry at index against the sought key, by the prefixes when they differ.
+int TreeCursor::CompareAt(CachedPage* page, size_t index, const ByteString& key, uint64_t prefix,
+                          const std::vector<uint64_t>* prefixes) {
+  if (prefixes) {
+    uint64_t entry = (*prefixes)[index];
+    if (entry != prefix) return entry < prefix ? -1 : 1;
+  }
+  return CompareEntryKey(page->Kind(), page->Entry(page->offsets[index]), keyFields_, key, &scratchKey_);
+}
+
+// The index of the first entry in [low, high) whose key is not less than key (high when none).
+size_t TreeCursor::LowerBound(CachedPage* page, const ByteString& key, uint64_t prefix, size_t low, size_t high) {
+  const std::vector<uint64_t>* prefixes = page->KeyPrefixes(keyFields_);
+  while (low < high) {
+    size_t middle = (low + high) / 2;
+    if (CompareAt(page, middle, key, prefix, prefixes) < 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+// A key that lies within the current leaf (after its first entry, not after its last) is found
+// there without descending from the root: every entry before the leaf is not greater than its
+// first one, so the lower bound cannot lie before it.
+bool TreeCursor::SeekInLeaf(const ByteString& key, uint64_t prefix) {
+  if (resume_ != Resume::None || levels_.empty()) return false;
+  CachedPage* page = levels_.back().pinned;
+  if (page->Kind() == kInteriorPage) return false;
+  size_t count = page->EntryOffsets().size();
+  if (count < 2) return false;
+  const std::vector<uint64_t>* prefixes = page->KeyPrefixes(keyFields_);
+  if (CompareAt(page, 0, key, prefix, prefixes) >= 0 || CompareAt(page, count - 1, key, prefix, prefixes) < 0)
+    return false;
+  levels_.back().offset = page->offsets[LowerBound(page, key, prefix, 1, count - 1)];
+  fresh_ = true;
+  atStart_ = false;
+  return true;
+}
+
 bool TreeCursor::seek(const ByteString& key) {
-  if (file_ == nullptr || !Reset()) return false;
+  if (file_ == nullptr) return false;
+  uint64_t prefix = KeyPrefix(key);
+  if (SeekInLeaf(key, prefix)) return true;
+  if (!Reset()) return false;
   atStart_ = false;
   for (;;) {
     CachedPage* page = levels_.back().pinned;
     const std::vector<uint16_t>& offsets = page->EntryOffsets();
     uint32_t kind = page->Kind();
-    size_t low = 0, high = offsets.size();
-    while (low < high) {
-      size_t middle = (low + high) / 2;
-      if (CompareEntryKey(kind, page->Entry(offsets[middle]), keyFields_, key, &scratchKey_) < 0) {
-        low = middle + 1;
-      } else {
-        high = middle;
-      }
-    }
+    size_t low = LowerBound(page, key, prefix, 0, offsets.size());
     if (kind != kInteriorPage || offsets.empty()) {
       levels_.back().offset = low < offsets.size() ? offsets[low] : page->Used();
       return true;

@@ -78,11 +78,14 @@ std::string SqlLiteral(const std::string& text) {
 }
 
 int32_t IntegerFromText(const RuntimeString* text) {
-  // Text may hold zero bytes: every byte counts, as the digits anywhere do.
-  std::string bytes = StdString(text);
-  for (char& c : bytes)
-    if (c == 0) c = ' ';
-  return ParseInteger(bytes.c_str());
+  // As ParseInteger over the whole text: zero bytes inside it end nothing.
+  const char* bytes = StringCText(text);
+  int32_t length = StringLength(text);
+  bool negative = length > 0 && bytes[0] == '-';
+  uint32_t value = 0;
+  for (int32_t index = 0; index < length; index++)
+    if (bytes[index] >= '0' && bytes[index] <= '9') value = value * 10 + static_cast<uint32_t>(bytes[index] - '0');
+  return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
 double NumberFromText(RuntimeString* text) { return StringVal(text); }
@@ -181,7 +184,50 @@ bool LikeMatches(const uint8_t* text, int32_t textLength, const uint8_t* pattern
   return p == patternLength;
 }
 
+ConditionConstant::ConditionConstant(RuntimeString* text) { Assign(text); }
+
+ConditionConstant::~ConditionConstant() { StringRelease(text_); }
+
+void ConditionConstant::Assign(RuntimeString* text) {
+  RuntimeString* old = text_;
+  text_ = StringRetain(text);
+  StringRelease(old);
+  integer_ = IntegerFromText(text);
+  boolean_ = BooleanFromText(text);
+  numberKnown_ = dateKnown_ = timeKnown_ = false;
+}
+
+double ConditionConstant::Number() const {
+  if (!numberKnown_) {
+    number_ = NumberFromText(text_);
+    numberKnown_ = true;
+  }
+  return number_;
+}
+
+bool ConditionConstant::Date(int16_t fields[3]) const {
+  if (!dateKnown_) {
+    dateValid_ = DateFromText(text_, date_);
+    dateKnown_ = true;
+  }
+  memcpy(fields, date_, sizeof date_);
+  return dateValid_;
+}
+
+bool ConditionConstant::Time(int16_t fields[3]) const {
+  if (!timeKnown_) {
+    timeValid_ = TimeFromText(text_, time_);
+    timeKnown_ = true;
+  }
+  memcpy(fields, time_, sizeof time_);
+  return timeValid_;
+}
+
 bool ValueSatisfies(const CursorValue& value, uint8_t kind, RuntimeString* constant) {
+  return ValueSatisfies(value, kind, ConditionConstant(constant));
+}
+
+bool ValueSatisfies(const CursorValue& value, uint8_t kind, const ConditionConstant& constant) {
   bool present = value.typeCode != kValueNull && value.value != nullptr;
   if (kind == kConditionIsNull) return !present;
   if (kind == kConditionIsNotNull) return present;
@@ -192,38 +238,38 @@ bool ValueSatisfies(const CursorValue& value, uint8_t kind, RuntimeString* const
     case kInteger: {
       int32_t number = 0;
       IntegerOfValue(value, &number);
-      int32_t bound = IntegerFromText(constant);
+      int32_t bound = constant.Integer();
       return OrderSatisfies(number < bound ? -1 : number > bound ? 1 : 0, kind);
     }
     case kFloat:
     case kDouble: {
       double number = 0;
       NumberOfValue(value, &number);
-      return OrderSatisfies(Sign(number - NumberFromText(constant)), kind);
+      return OrderSatisfies(Sign(number - constant.Number()), kind);
     }
     case kDate:
     case kTime: {
       int16_t stored[3], bound[3];
       memcpy(stored, value.value, sizeof stored);
-      bool parsed = value.typeCode == kDate ? DateFromText(constant, bound) : TimeFromText(constant, bound);
+      bool parsed = value.typeCode == kDate ? constant.Date(bound) : constant.Time(bound);
       return parsed && OrderSatisfies(CompareFields(stored, bound), kind);
     }
     case kBoolean: {
       // Equal or not to the truth of the constant, read as an inserted value is.
       bool stored = *static_cast<const uint8_t*>(value.value) != 0;
       if (kind != kConditionEqual && kind != kConditionNotEqual) return false;
-      return (stored == BooleanFromText(constant)) == (kind == kConditionEqual);
+      return (stored == constant.Boolean()) == (kind == kConditionEqual);
     }
     case kVarChar:
     case kValueText: {
       const auto* bytes = static_cast<const uint8_t*>(value.value);
+      RuntimeString* text = constant.Text();
       if (like) {
-        bool matches = LikeMatches(bytes, value.length, reinterpret_cast<const uint8_t*>(StringCText(constant)),
-                                   StringLength(constant));
+        bool matches =
+            LikeMatches(bytes, value.length, reinterpret_cast<const uint8_t*>(StringCText(text)), StringLength(text));
         return matches == (kind == kConditionLike);
       }
-      return OrderSatisfies(BytesCompareFolded(bytes, value.length, StringCText(constant), StringLength(constant)),
-                            kind);
+      return OrderSatisfies(BytesCompareFolded(bytes, value.length, StringCText(text), StringLength(text)), kind);
     }
     default:
       return false;

@@ -45,10 +45,40 @@ bool NumberOfValue(const CursorValue& value, double* number);
 RuntimeString* ValueText(const CursorValue& value);
 bool IsTextType(uint8_t typeCode);
 
+// The constant of a comparison leaf, read once in every form a value may compare it in.
+class ConditionConstant {
+ public:
+  explicit ConditionConstant(RuntimeString* text = nullptr);
+  ~ConditionConstant();
+  ConditionConstant(const ConditionConstant&) = delete;
+  ConditionConstant& operator=(const ConditionConstant&) = delete;
+
+  // Another text in place of this one.
+  void Assign(RuntimeString* text);
+  RuntimeString* Text() const { return text_; }
+  int32_t Integer() const { return integer_; }
+  double Number() const;
+  bool Boolean() const { return boolean_; }
+  // False when the text is no date (time); the fields otherwise.
+  bool Date(int16_t fields[3]) const;
+  bool Time(int16_t fields[3]) const;
+
+ private:
+  RuntimeString* text_ = nullptr;
+  int32_t integer_ = 0;
+  bool boolean_ = false;
+  // The other forms are read on first need.
+  mutable bool numberKnown_ = false, dateKnown_ = false, timeKnown_ = false;
+  mutable bool dateValid_ = false, timeValid_ = false;
+  mutable double number_ = 0;
+  mutable int16_t date_[3] = {}, time_[3] = {};
+};
+
 // Whether the value satisfies a comparison leaf (kinds 0 to 9) against the constant text. By
 // the value's type: integers against the constant read as an integer; text with the runtime's
 // case-folded comparison, LIKE byte-exact; single and double values against the constant's
 // numeric value; dates and times field by field. NULL and other types satisfy only IS NULL.
+bool ValueSatisfies(const CursorValue& value, uint8_t kind, const ConditionConstant& constant);
 bool ValueSatisfies(const CursorValue& value, uint8_t kind, RuntimeString* constant);
 
 // LIKE: "%" any run of bytes, "_" one byte, every other byte itself; byte-exact, and the whole

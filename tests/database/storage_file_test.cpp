@@ -276,6 +276,52 @@ TEST(StorageFileTest, RootGrowthIsRecordedAndManyRandomInsertsStayOrdered) {
   }
 }
 
+// One cursor seeks again and again, near its last place and far from it, as a join's inner
+// cursor does: each seek lands where a scan from the start finds the first key not less than
+// the sought one. Text keys share their first bytes and equal keys run across leaves, so the
+// searches must compare whole keys and must not stop in the leaf they start from.
+TEST(StorageFileTest, RepeatedSeeksOfOneCursorFindTheLowerBound) {
+  MemoryStorage io;
+  std::unique_ptr<StorageFile> file = NewDatabase(io);
+  ASSERT_TRUE(file->createTree("t"));
+  auto name = [](int32_t number) { return "common prefix " + std::to_string(1000 + number / 3); };
+  std::mt19937 random(5);
+  for (int32_t index = 0; index < 3000; index++) {
+    int32_t number = static_cast<int32_t>(random() % 600);
+    ASSERT_TRUE(file->insertRecord(
+        "t", Record({{0, kVarChar, Text(name(number))}, {1, kVarChar, Text(std::string(120, 'x'))}}), {0}));
+  }
+  ASSERT_TRUE(file->commit());
+  // Every key in order, and the record id of each entry.
+  std::vector<std::pair<ByteString, uint32_t>> entries;
+  std::unique_ptr<TreeCursor> scan = file->openTree("t", {0});
+  while (scan->nextMatching()) {
+    ByteString key;
+    int32_t length;
+    ASSERT_TRUE(scan->CurrentKey(&key));
+    entries.emplace_back(key, LoadBig32(scan->currentRecord(&length) + kRecordId));
+  }
+  std::unique_ptr<TreeCursor> cursor = file->openTree("t", {0});
+  std::vector<int32_t> sought;
+  for (int32_t number = 0; number < 600; number += 2) sought.push_back(number);
+  for (int32_t index = 0; index < 300; index++) sought.push_back(static_cast<int32_t>(random() % 700));
+  for (int32_t number : sought) {
+    ByteString probe = Record({{0, kVarChar, Text(name(number))}}), key;
+    RecordKey(probe.data(), static_cast<int32_t>(probe.size()), {0}, &key);
+    auto expected = std::lower_bound(entries.begin(), entries.end(), key, [](const auto& entry, const ByteString& k) {
+      return CompareKeys(entry.first, k) < 0;
+    });
+    ASSERT_TRUE(cursor->seek(key));
+    if (expected == entries.end()) {
+      EXPECT_FALSE(cursor->nextMatching()) << number;
+      continue;
+    }
+    ASSERT_TRUE(cursor->nextMatching()) << number;
+    int32_t length;
+    EXPECT_EQ(LoadBig32(cursor->currentRecord(&length) + kRecordId), expected->second) << number;
+  }
+}
+
 TEST(StorageFileTest, TableWithoutKeyKeepsInsertionOrderAndEqualKeysComeNewestFirst) {
   MemoryStorage io;
   std::unique_ptr<StorageFile> file = NewDatabase(io);
