@@ -3,9 +3,12 @@
 // and flushes. Rows of (integer key, 100-byte text): inserted in one transaction and in
 // transactions of 1,000 rows, looked up by key, scanned whole and by key range. Each benchmark
 // times the engine and reports SQLite's time beside it and the ratio (below 1: the engine is
-// faster). Lookups and range scans reuse one cursor, as SQLite reuses its prepared statement. Both keep up to 64 MB of
-// pages in memory; SQLite reads inside one read transaction, so that it does not lock and check the file for every
-// statement. KW_BENCH_ROWS sets the row count (default 1,000,000).
+// faster), both the medians of the iterations; the two take turns, statement by statement or a
+// few transactions each, so that both meet the same load of the machine. KW_BENCH_CPU=1 times
+// the processor time of the thread instead of the elapsed time (steadier on a busy machine, but
+// blind to waiting for the disk). Lookups and range scans reuse one cursor, as SQLite reuses its prepared statement.
+// Both keep up to 64 MB of pages in memory; SQLite reads inside one read transaction, so that it does not lock and
+// check the file for every statement. KW_BENCH_ROWS sets the row count (default 1,000,000).
 //
 // The SQL benchmarks compare the same statements as text through databaseSQLExecute and
 // databaseSQLSelect with SQLite's prepare, step and finalize: inserts in one transaction, a

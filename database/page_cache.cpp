@@ -1,6 +1,7 @@
 #include "database/page_cache.h"
 
 #include <algorithm>
+#include <cstring>
 
 const std::vector<uint16_t>& CachedPage::EntryOffsets() {
   if (!offsetsValid) {
@@ -18,6 +19,11 @@ const std::vector<uint64_t>* CachedPage::KeyPrefixes(const KeyFieldList& keyFiel
   // Only a data record's key depends on the key fields.
   uint32_t kind = Kind();
   if (prefixesValid && (kind != storage_format::kDataLeaf || prefixFields == keyFields)) return &prefixes;
+  // Making them costs about as much as one search without them.
+  if (searches < 1) {
+    searches++;
+    return nullptr;
+  }
   const std::vector<uint16_t>& entries = EntryOffsets();
   prefixes.resize(entries.size());
   for (size_t index = 0; index < entries.size(); index++)
@@ -29,6 +35,7 @@ const std::vector<uint64_t>* CachedPage::KeyPrefixes(const KeyFieldList& keyFiel
 
 void CachedPage::OffsetsInserted(int32_t offset, int32_t length) {
   prefixesValid = false;
+  searches = 0;
   auto position = std::lower_bound(offsets.begin(), offsets.end(), static_cast<uint16_t>(offset));
   position = offsets.insert(position, static_cast<uint16_t>(offset));
   for (++position; position != offsets.end(); ++position) *position = static_cast<uint16_t>(*position + length);
@@ -49,6 +56,8 @@ CachedPage* PageCache::Make() {
 }
 
 void PageCache::Discard(CachedPage* page) {
+  page->bytes = page->storage;
+  page->mapped = false;
   page->dirty = false;
   page->useCount = 0;
   page->EntriesMoved();
@@ -65,13 +74,24 @@ void PageCache::Add(CachedPage* page) {
   if (slot >= bucket.size()) bucket.resize(slot + 1, nullptr);
   bucket[slot] = page;
   count_++;
+  if (page->mapped) return;
+  owned_++;
   if (!page->dirty) LinkNewest(page);
+}
+
+void PageCache::Own(CachedPage* page) {
+  if (!page->mapped) return;
+  memcpy(page->storage, page->bytes, storage_format::kPageSize);
+  page->bytes = page->storage;
+  page->mapped = false;
+  owned_++;
 }
 
 void PageCache::Drop(CachedPage* page) {
   Unlink(page);
   buckets_[page->number % kBuckets][page->number / kBuckets] = nullptr;
   count_--;
+  if (!page->mapped) owned_--;
   Discard(page);
 }
 
@@ -81,7 +101,7 @@ void PageCache::Clear() {
     bucket.clear();
   }
   oldest_ = newest_ = nullptr;
-  count_ = 0;
+  count_ = owned_ = 0;
   for (CachedPage* page : spare_) delete page;
   spare_.clear();
 }
@@ -99,7 +119,7 @@ void PageCache::SetDirty(CachedPage* page, bool dirty) {
 void PageCache::Trim(int32_t limit) {
   // Every page is looked at no more than twice: once to take its second chance, once to go.
   CachedPage* page = oldest_;
-  for (int32_t steps = 2 * count_; count_ > limit && page && steps > 0; steps--) {
+  for (int32_t steps = 2 * owned_; owned_ > limit && page && steps > 0; steps--) {
     CachedPage* newer = page->newer;
     if (page->useCount == 0 && !page->used) {
       Drop(page);

@@ -1,5 +1,7 @@
 // The pages of one open database file held in memory: 32 buckets chosen by the page number
-// modulo 32, and a recency list of the pages that may be dropped.
+// modulo 32, and a recency list of the pages that may be dropped. Pages read through a mapping
+// of the file hold no copy of their bytes: they stay until the file closes and count against no
+// limit.
 #pragma once
 
 #include <array>
@@ -27,9 +29,14 @@ struct CachedPage {
   // key fields they were made for: a search compares these before it reads an entry. Made
   // only for a clean page, and forgotten when the page changes.
   bool prefixesValid = false;
+  uint8_t searches = 0;  // since the entries last moved: a page searched once gets no prefixes
   KeyFieldList prefixFields;
   std::vector<uint64_t> prefixes;
-  alignas(8) uint8_t bytes[storage_format::kPageSize];
+  // The page's bytes: its own storage, or, for a page read through a mapping of the file and not
+  // changed since, the file's bytes in memory (read only: a change copies them first).
+  uint8_t* bytes = storage;
+  bool mapped = false;
+  alignas(8) uint8_t storage[storage_format::kPageSize];
 
   uint8_t* Area() { return bytes + storage_format::kPageHeaderSize; }
   uint32_t Kind() const { return storage_format::LoadBig32(bytes + storage_format::kPageKind); }
@@ -48,6 +55,7 @@ struct CachedPage {
   void EntriesMoved() {
     offsetsValid = false;
     prefixesValid = false;
+    searches = 0;
   }
   // Keeps the offsets right after an entry of length bytes was inserted at offset.
   void OffsetsInserted(int32_t offset, int32_t length);
@@ -71,6 +79,8 @@ class PageCache {
   CachedPage* Make();
   // Takes ownership of a page whose number is not cached yet.
   void Add(CachedPage* page);
+  // A mapped page takes a copy of its bytes, to be changed.
+  void Own(CachedPage* page);
   // Removes the page; it is kept for the next Make, or freed.
   void Drop(CachedPage* page);
   // Gives back a page that Make handed out and that was never added.
@@ -80,7 +90,8 @@ class PageCache {
   // A use of a clean page keeps it longer; a dirty page leaves the list until it is written back.
   void Touch(CachedPage* page) { page->used = true; }
   void SetDirty(CachedPage* page, bool dirty);
-  // Frees the least recently used clean pages that nothing pins until at most limit are held.
+  // Frees the least recently used clean pages that nothing pins until at most limit copies of
+  // pages are held.
   void Trim(int32_t limit);
 
   int32_t Count() const { return count_; }
@@ -94,6 +105,7 @@ class PageCache {
   CachedPage* oldest_ = nullptr;
   CachedPage* newest_ = nullptr;
   int32_t count_ = 0;
+  int32_t owned_ = 0;  // pages holding a copy of their bytes
   // Dropped pages kept for reuse: a cache that reads as much as it drops allocates nothing.
   std::vector<CachedPage*> spare_;
 };

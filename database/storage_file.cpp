@@ -12,6 +12,10 @@ namespace {
 
 // The file layer addresses at most 2 GiB.
 constexpr int64_t kMaximumFileLength = 0x7FFFFFFF;
+// Mappings of the file: views of 64 KB (and a page), up to an amount of address space that a
+// 32-bit process can spare; pages beyond it are read.
+constexpr int64_t kMappingChunk = 65536;
+constexpr int64_t kMappedLimit = sizeof(void*) == 4 ? int64_t{512} << 20 : int64_t{64} << 30;
 // Pages written back with one call.
 constexpr size_t kPagesPerWrite = 32;
 // A journal grown past this is cut back after its commit.
@@ -135,11 +139,27 @@ bool closeStorageFile(std::unique_ptr<StorageFile> storage) {
     storage->io_.Remove(journal::PathFor(storage->path_));
   }
   storage->cache_.Clear();
+  storage->UnmapAll();
   storage->file_.reset();
   return closed;
 }
 
-StorageFile::~StorageFile() { DetachCursors(); }
+StorageFile::~StorageFile() {
+  DetachCursors();
+  cache_.Clear();
+  UnmapAll();
+}
+
+void StorageFile::UnmapAll() {
+  if (file_) {
+    for (const MappedChunk& chunk : chunks_)
+      if (chunk.view) file_->Unmap(chunk.view);
+    for (const uint8_t* view : replacedViews_) file_->Unmap(view);
+  }
+  chunks_.clear();
+  replacedViews_.clear();
+  mappedBytes_ = 0;
+}
 
 void StorageFile::DetachCursors() {
   for (TreeCursor* cursor : cursors_) {
@@ -167,8 +187,17 @@ CachedPage* StorageFile::Fetch(uint32_t number) {
   if (number >= committedPageCount_) return nullptr;
   CachedPage* page = cache_.Make();
   page->number = number;
-  if (!file_->Read(kHeaderSize + static_cast<int64_t>(number) * kPageSize, page->bytes, kPageSize) ||
-      !PageValid(page->bytes)) {
+  if (uint8_t* mapped = MappedPage(number)) {
+    // Read where the file lies in memory: no copy. A page is checked as it enters the cache,
+    // and a mapped page stays until the file closes (the engine is the file's only writer).
+    page->bytes = mapped;
+    page->mapped = true;
+    if (!PageValid(page->bytes)) {
+      cache_.Discard(page);
+      return nullptr;
+    }
+  } else if (!file_->Read(kHeaderSize + static_cast<int64_t>(number) * kPageSize, page->bytes, kPageSize) ||
+             !PageValid(page->bytes)) {
     cache_.Discard(page);
     return nullptr;
   }
@@ -177,6 +206,29 @@ CachedPage* StorageFile::Fetch(uint32_t number) {
   if (page->Kind() == kDataLeaf) PurgeDeleted(page);
   cache_.Trim(cacheLimit_);
   return page;
+}
+
+uint8_t* StorageFile::MappedPage(uint32_t number) {
+  int64_t start = kHeaderSize + static_cast<int64_t>(number) * kPageSize, end = start + kPageSize;
+  if (mappingRefused_ || end > committedLength_) return nullptr;
+  auto chunk = static_cast<size_t>(start / kMappingChunk);
+  int64_t chunkStart = static_cast<int64_t>(chunk) * kMappingChunk;
+  if (chunk >= chunks_.size()) chunks_.resize(chunk + 1);
+  MappedChunk& mapped = chunks_[chunk];
+  if (mapped.view == nullptr || chunkStart + mapped.length < end) {
+    int64_t length = std::min(committedLength_ - chunkStart, kMappingChunk + kPageSize);
+    if (mappedBytes_ + length > kMappedLimit) return nullptr;
+    const uint8_t* view = file_->Map(chunkStart, length);
+    // A file that cannot be mapped is read as before.
+    if (view == nullptr) {
+      mappingRefused_ = true;
+      return nullptr;
+    }
+    if (mapped.view) replacedViews_.push_back(mapped.view);
+    mapped = {view, length};
+    mappedBytes_ += length;
+  }
+  return const_cast<uint8_t*>(mapped.view) + (start - chunkStart);
 }
 
 void StorageFile::Release(CachedPage* page) {
@@ -201,6 +253,7 @@ bool StorageFile::CanAddPages(uint32_t count) const {
 }
 
 void StorageFile::MarkChanged(CachedPage* page) {
+  cache_.Own(page);
   if (page->dirty) return;
   // The transaction's header fields reach the file when it is written back.
   inTransaction_ = true;

@@ -81,6 +81,9 @@ class StorageFile {
   // change by MarkChanged, which opens the transaction and puts the page on the change chain; a
   // change that moves entries by PageChanging, on behalf of the cursor making it.
   CachedPage* Fetch(uint32_t number);
+  // The bytes of a committed page in a mapping of the file, or null (the page is then read).
+  uint8_t* MappedPage(uint32_t number);
+  void UnmapAll();
   void Release(CachedPage* page);
   CachedPage* NewPage(uint32_t kind, uint32_t owner);
   void MarkChanged(CachedPage* page);
@@ -116,6 +119,18 @@ class StorageFile {
   std::unique_ptr<StorageIoFile> journal_;
   PageCache cache_;
   int32_t cacheLimit_ = 8192;
+  // Views of the committed file, each from a multiple of kMappingChunk to a page beyond the next
+  // one (so that every page lies whole in one), or shorter at the end of the file. A view made
+  // longer as the file grows replaces the shorter one, which stays until close: pages may still
+  // point into it.
+  struct MappedChunk {
+    const uint8_t* view = nullptr;
+    int64_t length = 0;
+  };
+  std::vector<MappedChunk> chunks_;
+  std::vector<const uint8_t*> replacedViews_;
+  int64_t mappedBytes_ = 0;
+  bool mappingRefused_ = false;
 
   uint32_t pageCount_ = 0;
   uint32_t nextRecordId_ = 1;
@@ -220,7 +235,8 @@ class TreeCursor {
   bool Reset();
   int CompareAt(CachedPage* page, size_t index, const ByteString& key, uint64_t prefix,
                 const std::vector<uint64_t>* prefixes);
-  size_t LowerBound(CachedPage* page, const ByteString& key, uint64_t prefix, size_t low, size_t high);
+  size_t LowerBound(CachedPage* page, const ByteString& key, uint64_t prefix, size_t low, size_t high,
+                    const std::vector<uint64_t>* prefixes);
   bool SeekInLeaf(const ByteString& key, uint64_t prefix);
   bool Push(uint32_t page, int32_t offset);
   void ReleaseLevels();

@@ -192,8 +192,8 @@ int TreeCursor::CompareAt(CachedPage* page, size_t index, const ByteString& key,
 }
 
 // The index of the first entry in [low, high) whose key is not less than key (high when none).
-size_t TreeCursor::LowerBound(CachedPage* page, const ByteString& key, uint64_t prefix, size_t low, size_t high) {
-  const std::vector<uint64_t>* prefixes = page->KeyPrefixes(keyFields_);
+size_t TreeCursor::LowerBound(CachedPage* page, const ByteString& key, uint64_t prefix, size_t low, size_t high,
+                              const std::vector<uint64_t>* prefixes) {
   while (low < high) {
     size_t middle = (low + high) / 2;
     if (CompareAt(page, middle, key, prefix, prefixes) < 0) {
@@ -217,7 +217,7 @@ bool TreeCursor::SeekInLeaf(const ByteString& key, uint64_t prefix) {
   const std::vector<uint64_t>* prefixes = page->KeyPrefixes(keyFields_);
   if (CompareAt(page, 0, key, prefix, prefixes) >= 0 || CompareAt(page, count - 1, key, prefix, prefixes) < 0)
     return false;
-  levels_.back().offset = page->offsets[LowerBound(page, key, prefix, 1, count - 1)];
+  levels_.back().offset = page->offsets[LowerBound(page, key, prefix, 1, count - 1, prefixes)];
   fresh_ = true;
   atStart_ = false;
   return true;
@@ -233,7 +233,7 @@ bool TreeCursor::seek(const ByteString& key) {
     CachedPage* page = levels_.back().pinned;
     const std::vector<uint16_t>& offsets = page->EntryOffsets();
     uint32_t kind = page->Kind();
-    size_t low = LowerBound(page, key, prefix, 0, offsets.size());
+    size_t low = LowerBound(page, key, prefix, 0, offsets.size(), page->KeyPrefixes(keyFields_));
     if (kind != kInteriorPage || offsets.empty()) {
       levels_.back().offset = low < offsets.size() ? offsets[low] : page->Used();
       return true;
@@ -571,8 +571,8 @@ bool TreeCursor::Split(size_t fromBottom, const uint8_t* entry, int32_t length) 
     return restored;
   };
 
-  uint8_t* area = page->Area();
   file_->PageChanging(page, this);
+  uint8_t* area = page->Area();  // after the change is announced: a page read from a mapping moves then
   if (fromBottom == 0) tailMoved_ = cut != kEntryLeadsTail;
   CachedPage* made = file_->NewPage(kind, owner);
   if (made == nullptr) return failed();
