@@ -81,17 +81,24 @@ endfunction()
 
 # kw_image_test: builds an image in one form and runs it as a test (product build only).
 #
-#   kw_image_test(<name> SOURCES <file>... [FORM production|development] [RESOURCES <file>...] [PLUGINS <file>...]
-#                 [TRACE <expected trace file>] [STDERR <regular expression>] [EXIT <code>]
-#                 [ARGUMENTS <argument>...] [FILES <file>...] [ENGINE <target>])
+#   kw_image_test(<name> SOURCES <file>... [FORM production|development|windows] [RESOURCES <file>...]
+#                 [PLUGINS <file>...] [TRACE <expected trace file>] [STDERR <regular expression>]
+#                 [EXIT <code>] [ARGUMENTS <argument>...] [FILES <file>...] [ENGINE <target>]
+#                 [WINDOWS_ENGINE <file>] [LAUNCHER])
 #
-# FILES are copied into the directory the application runs in (libraries it loads, say).
-# ENGINE replaces kwrun (an engine with test classes of its own, say).
+# FILES are copied into the directory the application runs in (libraries it loads, say), or in
+# the windows form next to the program. ENGINE replaces kwrun (an engine with test classes of its
+# own, say).
 #
 # The production form runs the engine that carries the image; the development form runs kwrun
-# in a directory holding the development files. The exit code defaults to 1, a normal end.
+# in a directory holding the development files; the windows form appends the image to a copy of
+# WINDOWS_ENGINE (a Windows executable with the "PICKLE"/101 locator, as the development system
+# makes applications) and runs "kwrun app/app.exe ARGUMENTS..." in the run directory. LAUNCHER
+# runs kwrun through the native launcher (build/product/native/kwrun), which starts the engine.
+# The exit code defaults to 0, a normal end.
 function(kw_image_test name)
-  cmake_parse_arguments(ARG "" "FORM;TRACE;STDERR;EXIT;ENGINE" "SOURCES;RESOURCES;PLUGINS;ARGUMENTS;FILES" ${ARGN})
+  cmake_parse_arguments(ARG "LAUNCHER" "FORM;TRACE;STDERR;EXIT;ENGINE;WINDOWS_ENGINE"
+                        "SOURCES;RESOURCES;PLUGINS;ARGUMENTS;FILES" ${ARGN})
   if(NOT KW_PRODUCT_BUILD)
     return()
   endif()
@@ -102,13 +109,18 @@ function(kw_image_test name)
     set(ARG_FORM production)
   endif()
   if(NOT DEFINED ARG_EXIT)
-    set(ARG_EXIT 1)
+    set(ARG_EXIT 0)
   endif()
   set(definitions -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR} -DEXPECTED_EXIT=${ARG_EXIT}
       -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/runs/${name})
   if(ARG_FORM STREQUAL "production")
     kw_image(${name}_image SOURCES ${ARG_SOURCES} RESOURCES ${ARG_RESOURCES} PLUGINS ${ARG_PLUGINS} ENGINE ${ARG_ENGINE})
     list(APPEND definitions -DPROGRAM=${CMAKE_CURRENT_BINARY_DIR}/images/${name}_image)
+  elseif(ARG_FORM STREQUAL "windows")
+    kw_image(${name}_image SOURCES ${ARG_SOURCES} RESOURCES ${ARG_RESOURCES} PLUGINS ${ARG_PLUGINS}
+             ENGINE ${ARG_WINDOWS_ENGINE})
+    list(APPEND definitions -DPROGRAM=$<TARGET_FILE:${ARG_ENGINE}>
+         -DWINDOWS_PROGRAM=${CMAKE_CURRENT_BINARY_DIR}/images/${name}_image)
   else()
     kw_image(${name}_image SOURCES ${ARG_SOURCES} RESOURCES ${ARG_RESOURCES} PLUGINS ${ARG_PLUGINS})
     list(APPEND definitions -DPROGRAM=$<TARGET_FILE:${ARG_ENGINE}> -DIMAGE_DIR=${CMAKE_CURRENT_BINARY_DIR}/images/${name}_image)
@@ -121,11 +133,17 @@ function(kw_image_test name)
     list(APPEND definitions "-DEXPECTED_STDERR=${ARG_STDERR}")
   endif()
   if(ARG_ARGUMENTS)
-    list(APPEND definitions "-DARGUMENTS=${ARG_ARGUMENTS}")
+    # Kept as one word through the list of definitions; run_image_test.cmake splits it again.
+    string(REPLACE ";" "|" arguments "${ARG_ARGUMENTS}")
+    list(APPEND definitions "-DARGUMENTS=${arguments}")
   endif()
   if(ARG_FILES)
     string(REPLACE ";" "|" files "${ARG_FILES}")
     list(APPEND definitions "-DFILES=${files}")
+  endif()
+  if(ARG_LAUNCHER)
+    list(FILTER definitions EXCLUDE REGEX "^-D(EMULATOR|PROGRAM)=")
+    list(APPEND definitions -DPROGRAM=${CMAKE_BINARY_DIR}/native/kwrun)
   endif()
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} ${definitions} -P ${PROJECT_SOURCE_DIR}/cmake/run_image_test.cmake)
 endfunction()

@@ -7,6 +7,7 @@
 #include "core/object_model.h"
 #include "core/runtime_message_box.h"
 #include "core/runtime_string.h"
+#include "platform/kernel/exit_status.h"
 #include "platform/win32.h"
 
 namespace {
@@ -45,14 +46,16 @@ ClassRecord* ExceptionClass(ExceptionKind kind) {
 void RaiseNewException(ExceptionKind kind) { RaiseOwnedException(NewInstance(ExceptionClass(kind))); }
 
 void EndWithUnhandledException(RuntimeObject* exception) {
-  if (!ClassInherits(exception->classRecord, ExceptionClass(ExceptionKind::End))) {
+  // An EndException (ApplicationQuit) ends silently and is a normal end, not a failure.
+  bool quit = ClassInherits(exception->classRecord, ExceptionClass(ExceptionKind::End));
+  if (!quit) {
     std::string text = "An exception of class ";
     text += StringCText(exception->classRecord->name);
     text += " was not handled.\rThe application must shut down.";
     ShowRuntimeMessage(text.c_str());
   }
   RunExitCleanups();
-  ExitProcess(0);
+  ExitProcess(quit ? kwplatform::ExitNormal : kwplatform::ExitUnhandledException);
 }
 
 extern "C" {

@@ -24,7 +24,8 @@ ClassRecord* ExceptionClass(ExceptionKind kind);
 [[noreturn]] void RaiseNewException(ExceptionKind kind);
 
 // What happens when no handler takes an exception: the message naming its class (none for
-// EndException), the exit-time cleanups, and the end of the process with exit code 0.
+// EndException), the exit-time cleanups, and the end of the process: exit status 0 after an
+// EndException, 4 (ExitUnhandledException) after any other.
 [[noreturn]] void EndWithUnhandledException(RuntimeObject* exception);
 
 extern "C" {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/kernel/exit_status.h"
 #include "platform/win32.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -94,7 +95,7 @@ void SetOutOfMemoryHook(OutOfMemoryHook hook) { outOfMemoryHook = hook; }
 void OutOfMemory() {
   if (outOfMemoryHook) outOfMemoryHook();
   MessageBoxA(nullptr, OutOfMemoryMessage, "KW App", MB_OK);
-  ExitProcess(0);
+  ExitProcess(kwplatform::ExitOutOfMemory);
 }
 
 void* PlatformAlloc(size_t size) {

@@ -45,6 +45,13 @@ bool ReadAndLinkApplicationImage(RuntimeString** message);
 // The project table's address, data word 1 of the linked image.
 uint32_t ProjectTableAddress();
 
+// Whether the module's locator resource places an image (the production form).
+bool EngineCarriesApplication();
+
+// Where the development form's files are read: a Windows folder path; empty (the default) for
+// the current directory.
+void SetDevelopmentFolder(const char* windowsFolder);
+
 // Shows a load failure in a message box with the caption "KW App".
 void ShowLoadFailure(const char* message);
 

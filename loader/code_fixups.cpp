@@ -12,7 +12,6 @@ namespace {
 
 using image_format::ChainRecord;
 using image_format::DataReferenceRecord;
-using image_format::NearCallOpcode;
 
 uint32_t AddressOf(const void* address) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address)); }
 
@@ -82,53 +81,62 @@ const LibraryResolver& SystemLibraryResolver() {
   return resolver;
 }
 
+CodeFixupRead ReadCodeFixupRecord(const uint8_t* stream, uint32_t length, uint32_t& position, CodeFixupRecord& record) {
+  while (position < length) {
+    record.start = position;
+    record.kind = stream[position++];
+    if (record.kind == DataReferenceRecord) {
+      if (length - position < 4) return CodeFixupRead::Truncated;
+      record.word = ReadWord(stream + position);
+      record.name = nullptr;
+      record.nameLength = 0;
+      position += 4;
+      return CodeFixupRead::Record;
+    }
+    if (record.kind != ChainRecord) continue;  // any other byte is skipped
+    if (length - position < 5 || length - position - 5 < stream[position + 4]) return CodeFixupRead::Truncated;
+    record.word = ReadWord(stream + position);
+    record.nameLength = stream[position + 4];
+    record.name = reinterpret_cast<const char*>(stream + position + 5);
+    position += 5 + record.nameLength;
+    return CodeFixupRead::Record;
+  }
+  return CodeFixupRead::End;
+}
+
 bool LinkCallChain(ApplicationImage& image, uint32_t head, uint32_t target) {
-  // A chain can hold at most one site per 5-byte call instruction; a longer walk is a loop.
-  uint32_t sitesLeft = image.codeSize / 5 + 1;
-  for (uint32_t site = head; site != 0;) {
-    if (image.codeSize < 5 || site < 1 || site > image.codeSize - 4 || sitesLeft-- == 0) return false;
-    if (image.codeBase[site - 1] != NearCallOpcode) return false;
-    uint32_t next = ReadWord(image.codeBase + site);
+  return WalkCallChain(image.codeBase, image.codeSize, head, [&](uint32_t site) {
     uint32_t displacement = target - (AddressOf(image.codeBase) + site + 4);
     memcpy(image.codeBase + site, &displacement, 4);
-    site = next;
-  }
-  return true;
+  });
 }
 
 bool ApplyCodeFixups(ApplicationImage& image, const uint8_t* stream, uint32_t length, RuntimeString** message,
                      const LibraryResolver& libraries) {
   *message = nullptr;
   uint32_t position = 0;
-  while (position < length) {
-    uint32_t recordStart = position;
-    uint8_t kind = stream[position++];
-    if (kind == DataReferenceRecord) {
-      if (length - position < 4) {
-        *message = DamagedImage("truncated code fixup", recordStart);
-        return false;
-      }
-      uint32_t offset = ReadWord(stream + position);
-      position += 4;
+  CodeFixupRecord record;
+  for (;;) {
+    CodeFixupRead read = ReadCodeFixupRecord(stream, length, position, record);
+    if (read == CodeFixupRead::End) return true;
+    if (read == CodeFixupRead::Truncated) {
+      *message = DamagedImage("truncated code fixup", record.start);
+      return false;
+    }
+    if (record.kind == DataReferenceRecord) {
+      uint32_t offset = record.word;
       if (image.codeSize < 4 || offset > image.codeSize - 4) {
-        *message = DamagedImage("data reference outside the code", recordStart);
+        *message = DamagedImage("data reference outside the code", record.start);
         return false;
       }
       uint32_t value = ReadWord(image.codeBase + offset) + AddressOf(image.dataBase);
       memcpy(image.codeBase + offset, &value, 4);
       continue;
     }
-    if (kind != ChainRecord) continue;  // any other byte is skipped
 
-    if (length - position < 5 || length - position - 5 < stream[position + 4]) {
-      *message = DamagedImage("truncated code fixup", recordStart);
-      return false;
-    }
-    uint32_t head = ReadWord(stream + position);
-    uint32_t nameLength = stream[position + 4];
-    const char* name = reinterpret_cast<const char*>(stream + position + 5);
-    position += 5 + nameLength;
-
+    uint32_t head = record.word;
+    uint32_t nameLength = record.nameLength;
+    const char* name = record.name;
     if (nameLength >= 2 && name[0] == '!' && name[1] == 'X') {
       if (!BindLibraryRoutine(image, name + 2, nameLength - 2, head, message, libraries)) return false;
     } else if (nameLength >= 1 && name[0] == '!') {
@@ -145,10 +153,9 @@ bool ApplyCodeFixups(ApplicationImage& image, const uint8_t* stream, uint32_t le
         *message = StringJoin({"The application could not be loaded because the service ", StringCText(serviceName),
                              " could not be found in this engine."});
       else if (!LinkCallChain(image, head, AddressOf(reinterpret_cast<void*>(service))))
-        *message = DamagedImage("call chain", recordStart);
+        *message = DamagedImage("call chain", record.start);
       StringRelease(serviceName);
       if (*message) return false;
     }
   }
-  return true;
 }

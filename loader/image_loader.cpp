@@ -1,6 +1,7 @@
 // Finding and reading the application image: appended to the engine executable (located by the
 // "PICKLE"/101 resource) or, in the development form, in loose files of the current directory.
 #include <cstring>
+#include <string>
 
 #include "core/memory_manager.h"
 #include "core/runtime_string.h"
@@ -20,6 +21,12 @@ uint32_t ReadLittleEndian(const uint8_t* bytes) {
 uint32_t ReadBigEndian(const uint8_t* bytes) {
   return (static_cast<uint32_t>(bytes[0]) << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3];
 }
+
+// The folder of the development files: empty for the current directory, else a Windows path
+// ending with a backslash.
+std::string developmentFolder;
+
+std::string DevelopmentFile(const char* name) { return developmentFolder + name; }
 
 struct RawBlock {
   uint8_t* bytes = nullptr;
@@ -96,7 +103,7 @@ bool ReadProductionForm(uint32_t imageOffset, RawBlock blocks[4], RuntimeString*
 }
 
 bool ReadWholeFile(const char* name, RawBlock* block, RuntimeString** message) {
-  HFILE file = _lopen(name, OF_READ);
+  HFILE file = _lopen(DevelopmentFile(name).c_str(), OF_READ);
   uint32_t size = 0;
   bool read = file != HFILE_ERROR && FileSize(file, &size) && ReadBlock(file, size, size, block);
   if (file != HFILE_ERROR) _lclose(file);
@@ -131,6 +138,17 @@ bool LinkImage(ApplicationImage& image, RawBlock blocks[4], RuntimeString** mess
 ApplicationImage& TheApplicationImage() {
   static ApplicationImage image;
   return image;
+}
+
+void SetDevelopmentFolder(const char* windowsFolder) {
+  developmentFolder = windowsFolder;
+  if (!developmentFolder.empty() && developmentFolder.back() != '\\') developmentFolder += '\\';
+}
+
+bool EngineCarriesApplication() {
+  uint32_t imageOffset = 0;
+  uint32_t resourceOffset = 0;
+  return ReadLocator(&imageOffset, &resourceOffset);
 }
 
 void ShowLoadFailure(const char* message) { MessageBoxA(nullptr, message, "KW App", MB_OK); }
@@ -188,7 +206,7 @@ bool LocateProjectResource(int32_t index, HFILE* file, uint32_t* offset) {
     if (image.resourceBlockOffset != 0)
       resourceFile = EnginePath(path, sizeof path) ? _lopen(path, OF_READ) : HFILE_ERROR;
     else
-      resourceFile = _lopen("data3.dat", OF_READ);
+      resourceFile = _lopen(DevelopmentFile("data3.dat").c_str(), OF_READ);
     if (resourceFile == HFILE_ERROR) return false;
   }
   uint32_t block = image.resourceBlockOffset;

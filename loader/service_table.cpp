@@ -120,7 +120,7 @@ bool IsAsciiAlphanumeric(const char* text, size_t* length) {
 
 }  // namespace
 
-ServiceFunction FindService(const char* name) {
+int FindServiceSlot(const char* name) {
   // Every table name is letters and digits, and for such names the locale's case-insensitive
   // equality needs equal lengths: a name of the same kind skips rows of another length
   // without comparing them. The scan and its first-match rule are unchanged.
@@ -136,9 +136,14 @@ ServiceFunction FindService(const char* name) {
   for (int slot = 0; slot < ServiceTableSize; slot++) {
     const ServiceEntry& row = ServiceTable[slot];
     if (row.name == nullptr || (simple && rowLengths[slot] != length)) continue;
-    if (lstrcmpiA(row.name, name) == 0) return row.entry;
+    if (lstrcmpiA(row.name, name) == 0) return slot;
   }
-  return nullptr;
+  return -1;
+}
+
+ServiceFunction FindService(const char* name) {
+  int slot = FindServiceSlot(name);
+  return slot < 0 ? nullptr : ServiceTable[slot].entry;
 }
 
 extern "C" ServiceFunction ResolveServiceName(const char* name) {

@@ -25,6 +25,9 @@ extern const ServiceEntry ServiceTable[ServiceTableSize];
 // Whether a row is bound to its service (true) or to the trap for services not built yet.
 bool ServiceRowImplemented(int slot);
 
+// The row FindService takes for a name, or -1.
+int FindServiceSlot(const char* name);
+
 // Load-time binding: a scan of all rows with the platform's case-insensitive comparison;
 // the first equal row wins. Null when no row has the name.
 ServiceFunction FindService(const char* name);

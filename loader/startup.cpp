@@ -14,6 +14,7 @@
 #include "loader/builtin_classes.h"
 #include "loader/plugin_bindings.h"
 #include "loader/project_items.h"
+#include "platform/kernel/exit_status.h"
 #include "plugins/embedded_plugins.h"
 
 namespace {
@@ -76,7 +77,7 @@ void StopStartup(RuntimeString* message) {
   // An invalid image stops the start like a load failure: a message, and nothing more runs.
   ShowRuntimeMessage(StringCText(message));
   StringRelease(message);
-  ExitProcess(0);
+  ExitProcess(kwplatform::ExitLoadFailure);
 }
 
 extern "C" {

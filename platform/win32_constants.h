@@ -5,6 +5,7 @@
 #include "platform/win32_button_constants.h"
 #include "platform/win32_comm_constants.h"
 #include "platform/win32_text_control_constants.h"
+#include "platform/win32_menu_constants.h"
 
 // Constants as (type, name, value). The Windows header check compares every value with the
 // real headers, so a wrong number here fails the build there.
@@ -407,6 +408,7 @@
   KW_WIN32_MDI_CONSTANTS(X) \
   KW_WIN32_GDI_CONSTANTS(X) \
   KW_WIN32_TEXT_CONTROL_CONSTANTS(X) \
+  KW_WIN32_MENU_TRACKING_CONSTANTS(X) \
   KW_WIN32_SCROLL_AND_TAB_CONTROL_CONSTANTS(X) \
   KW_WIN32_STANDARD_CONTROL_CONSTANTS(X) \
   KW_WIN32_COMM_CONSTANTS(X)
@@ -659,6 +661,7 @@
   X(DEVNAMES, 8)                    \
   X(DOCINFOA, 20)                   \
   KW_WIN32_TEXT_CONTROL_SIZES(X) \
+  KW_WIN32_MENU_TRACKING_SIZES(X) \
   KW_WIN32_SCROLL_AND_TAB_CONTROL_SIZES(X) \
   KW_WIN32_COMM_SIZES(X)
 

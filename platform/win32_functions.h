@@ -302,7 +302,11 @@
   X(HMENU, GetMenu, (HWND hWnd))                                                                \
   X(BOOL, DrawMenuBar, (HWND hWnd))                                                             \
   X(BOOL, TrackPopupMenu,                                                                       \
-    (HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect))
+    (HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect))    \
+  X(BOOL, TrackPopupMenuEx, (HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS lptpm)) \
+  X(BOOL, EndMenu, (void))                                                                      \
+  X(HMENU, GetSystemMenu, (HWND hWnd, BOOL bRevert))                                            \
+  X(BOOL, GetMenuItemRect, (HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem))
 
 #define KW_USER32_CLIPBOARD_FUNCTIONS(X)                                                        \
   X(BOOL, OpenClipboard, (HWND hWndNewOwner))                                                   \

@@ -26,6 +26,12 @@ typedef struct tagMENUITEMINFOA {
 } MENUITEMINFOA, *LPMENUITEMINFOA;
 typedef const MENUITEMINFOA* LPCMENUITEMINFOA;
 
+// What TrackPopupMenuEx keeps its menu clear of.
+typedef struct tagTPMPARAMS {
+  UINT cbSize;
+  RECT rcExclude;
+} TPMPARAMS, *LPTPMPARAMS;
+
 // Rich edit records keep the 4-byte packing of the rich edit library.
 #pragma pack(push, 4)
 typedef struct _charformat {

@@ -11,7 +11,7 @@ trap 'rm -rf "$run"' EXIT
 echo "== running examples/hello (the engine with the application appended)"
 status=0
 (cd "$run" && ${emulator:+"$emulator"} "$top/build/product/examples/images/hello") || status=$?
-echo "== exit code $status (1 is a normal end)"
+echo "== exit code $status (0 is a normal end)"
 echo "== trace.log:"
 tr '\r' '\n' < "$run/trace.log"
 echo "== the engine's services: $(${emulator:+"$emulator"} "$top/build/product/kwrun" --services | tail -n 1)"

@@ -16,6 +16,8 @@ packages=(
   libfreetype-dev libfreetype-dev:i386        # text: FreeType for the host and the 32-bit build
   libbz2-dev:i386                             # FreeType's static 32-bit link needs it
   fonts-wine fonts-liberation2                # the interface faces and Arial/Times/Courier
+  libfontconfig-dev:i386 libfontconfig-dev    # fonts found through fontconfig (with expat, linked statically)
+  fonts-dejavu-core                           # an installed face the font tests find by name
 )
 
 missing=()

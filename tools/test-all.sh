@@ -8,4 +8,8 @@ for configuration in product host; do
   "$top/tools/build.sh" "$configuration"
   echo "== tests: $configuration build"
   (cd "$top/build/$configuration" && ctest --output-on-failure -j 2)
+  if [ "$configuration" = product ]; then
+    echo "== the Debian package: build, install, run, remove"
+    "$top/tools/package-test.sh"
+  fi
 done

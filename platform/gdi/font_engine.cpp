@@ -188,7 +188,7 @@ bool FontInstance::OpenRaster(const Typeface& face, const FontRequest& request) 
 bool FontInstance::OpenOutline(const Typeface& face, const FontRequest& request) {
   const TypefaceFile& file = ChooseFile(face, request.bold, request.italic);
   FT_Face opened = nullptr;
-  if (FT_New_Face(Library(), file.path.c_str(), 0, &opened) != 0) return false;
+  if (FT_New_Face(Library(), file.path.c_str(), file.index, &opened) != 0) return false;
   face_ = opened;
   faceName_ = face.name;
   symbol_ = face.symbol;

@@ -1,19 +1,31 @@
 // The classic interface faces come as bitmap fonts; Arial, Times New Roman and Courier New as
-// metric-compatible outline faces; unknown names fall back to one of those three by pitch and
-// family.
+// metric-compatible outline faces. Any other family installed on the machine is found by its
+// name through fontconfig; a name that is not installed gets the faces fontconfig's
+// configuration substitutes for it, and otherwise one of those three by pitch and family.
 #include "platform/gdi/typefaces.h"
 
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/gdi/font_config.h"
+
 namespace kwplatform {
 
 namespace {
 
+// Where Debian's packages put the layer's own faces: found there also on a machine without
+// fontconfig's configuration (and the classic bitmap faces, which fontconfig does not list).
 const char* const fontFolders[] = {"/usr/share/wine/fonts/", "/usr/share/fonts/truetype/liberation2/",
                                    "/usr/share/fonts/truetype/liberation/"};
 
 std::string Locate(const char* file) {
+  std::string known = fontconfig::FindFontFile(file);
+  if (!known.empty()) return known;
   for (const char* folder : fontFolders) {
     std::string path = std::string(folder) + file;
     if (access(path.c_str(), R_OK) == 0) return path;
@@ -31,7 +43,7 @@ Typeface Make(const char* name, bool raster, bool symbol, BYTE pitchAndFamily, c
   Typeface face{name, raster, symbol, pitchAndFamily, standIn, {}};
   for (const FileName& file : files) {
     std::string path = Locate(file.file);
-    if (!path.empty()) face.files.push_back({path, file.bold, file.italic});
+    if (!path.empty()) face.files.push_back({path, 0, file.bold, file.italic});
   }
   return face;
 }
@@ -48,6 +60,49 @@ const Substitute substitutes[] = {
     {"Liberation Sans", "Arial"},       {"Liberation Serif", "Times New Roman"},
     {"Liberation Mono", "Courier New"},
 };
+
+// A family installed on the machine, found by name, kept for the process's life so that the
+// pointers handed out stay valid.
+struct InstalledFace {
+  std::string name;
+  Typeface face;
+};
+
+std::mutex installedLock;
+std::map<std::string, std::unique_ptr<InstalledFace>> installedFaces;  // by lower-case name; null: none
+
+std::string LowerCase(const char* text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+const Typeface* InstalledTypeface(const char* name) {
+  std::lock_guard<std::mutex> guard(installedLock);
+  auto [entry, added] = installedFaces.try_emplace(LowerCase(name));
+  if (!added) return entry->second ? &entry->second->face : nullptr;
+  auto installed = std::make_unique<InstalledFace>();
+  bool monospace = false;
+  Typeface& face = installed->face;
+  for (const fontconfig::FontFile& file : fontconfig::FamilyFiles(name, installed->name)) {
+    // Bitmap fonts other than the classic .fon faces are left out: text is drawn from outlines.
+    if (!file.outline) continue;
+    face.files.push_back({file.path, file.index, file.bold, file.italic});
+    monospace = monospace || file.monospace;
+  }
+  if (face.files.empty()) return nullptr;
+  // Regular first: it is the file chosen when a style has no file of its own.
+  std::stable_partition(face.files.begin(), face.files.end(),
+                        [](const TypefaceFile& file) { return !file.bold && !file.italic; });
+  face.name = installed->name.c_str();
+  face.raster = false;
+  face.symbol = false;
+  face.standIn = nullptr;
+  face.pitchAndFamily = monospace ? (FIXED_PITCH | FF_MODERN) : (VARIABLE_PITCH | FF_SWISS);
+  entry->second = std::move(installed);
+  return &entry->second->face;
+}
 
 }  // namespace
 
@@ -93,11 +148,15 @@ const Typeface* FindTypeface(const char* name) {
     if (strcasecmp(name, substitute.name) == 0) name = substitute.face;
   for (const Typeface& face : Typefaces())
     if (strcasecmp(name, face.name) == 0) return face.Installed() ? &face : nullptr;
-  return nullptr;
+  return *name ? InstalledTypeface(name) : nullptr;
 }
 
 const Typeface* MatchTypeface(const char* name, BYTE pitchAndFamily) {
   if (const Typeface* face = FindTypeface(name)) return face;
+  if (name != nullptr && *name) {
+    for (const std::string& substitute : fontconfig::SubstituteFamilies(name))
+      if (const Typeface* face = FindTypeface(substitute.c_str())) return face;
+  }
   // The default face: a fixed-pitch or modern request gets Courier New, a roman one Times New
   // Roman, anything else Arial.
   const char* fallback = "Arial";

@@ -11,6 +11,7 @@ namespace kwplatform {
 
 struct TypefaceFile {
   std::string path;  // empty when the file is not installed
+  int index = 0;     // the face in a collection file
   bool bold = false;
   bool italic = false;
 };
@@ -26,15 +27,17 @@ struct Typeface {
   bool Installed() const { return !files.empty() && !files.front().path.empty(); }
 };
 
-// Every typeface, in enumeration order.
+// The layer's own typefaces (the classic and the metric-compatible faces), in enumeration order.
 const std::vector<Typeface>& Typefaces();
 
-// The typeface for a face name (compared without regard to case, substitutes applied); for an
-// unknown or uninstalled name the default face that suits the pitch and family asked for.
-// Null only when no font at all is installed.
+// The typeface for a face name (compared without regard to case, substitutes applied); for a
+// name that is not installed, the first installed face that fontconfig's configuration
+// substitutes for it, else the default face that suits the pitch and family asked for. Null
+// only when no font at all is installed.
 const Typeface* MatchTypeface(const char* name, BYTE pitchAndFamily);
 
-// The installed typeface of exactly this name (or substitute), or null.
+// The installed typeface of exactly this name (or substitute): one of the layer's own, or any
+// outline family installed on the machine as fontconfig finds it. Null when there is none.
 const Typeface* FindTypeface(const char* name);
 
 }  // namespace kwplatform

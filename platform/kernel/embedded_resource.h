@@ -11,8 +11,13 @@ struct EmbeddedResourceRecord {
   uint8_t data[8];
 };
 
-// The marker of the locator resource "PICKLE"/101; its 8 bytes read "PICK" until patched.
+// The marker of the locator resource "PICKLE"/101; its 8 bytes read "PICK" until patched. The
+// engine itself never uses this constant (its file must hold the marker once, in the record):
+// it reads the marker from its own record, EngineLocatorMarker().
 inline constexpr char LocatorResourceMarker[16] = {'K', 'W', 'R', 'E', 'S', ':', 'P', 'I',
                                                    'C', 'K', 'L', 'E', '/', '1', '0', '1'};
+
+// The marker of the engine's own record (the layer's resources).
+const char (&EngineLocatorMarker())[16];
 
 }  // namespace kwplatform

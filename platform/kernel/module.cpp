@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/kernel/pe_loader.h"
+#include "platform/kernel/program_module.h"
 #include "platform/kernel/system_modules.h"
 
 namespace kwplatform {
@@ -79,30 +80,27 @@ std::string EngineHostPath() {
   return std::string(path, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
-std::string EngineName() {
-  std::string path = EngineHostPath();
+std::string ResolvedPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+// The file the process runs as: the program kwrun was given, else the engine itself.
+std::string ProgramHostPath() { return CurrentProgram() ? CurrentProgram()->hostPath : EngineHostPath(); }
+
+std::string ProgramName() {
+  std::string path = ProgramHostPath();
   return LowerCase(path.substr(path.rfind('/') + 1));
 }
 
 // The host file a library name designates. A bare name is looked for in the current
-// directory, then in the engine executable's folder.
+// directory, then in the program's folder.
 bool FindLibraryFile(std::string_view name, std::string& hostPath) {
   std::string file = WithExtension(name);
   if (file.find_first_of("\\/:") != std::string::npos) return FindFileIgnoringCase(file, hostPath);
   if (FindFileIgnoringCase(file, hostPath)) return true;
-  return FindFileIgnoringCase(WindowsPathFromHostPath(EngineHostPath().substr(0, EngineHostPath().rfind('/') + 1)) + file,
-                              hostPath);
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  bytes.clear();
-  uint8_t chunk[65536];
-  ssize_t count;
-  while ((count = read(descriptor, chunk, sizeof(chunk))) > 0) bytes.insert(bytes.end(), chunk, chunk + count);
-  close(descriptor);
-  return count == 0;
+  std::string program = ProgramHostPath();
+  return FindFileIgnoringCase(WindowsPathFromHostPath(program.substr(0, program.rfind('/') + 1)) + file, hostPath);
 }
 
 const SystemModule* SystemModuleNamed(const std::string& name) {
@@ -133,7 +131,7 @@ LoadedLibrary* LibraryWhere(bool (*matches)(const LoadedLibrary&, const std::str
 // A module that is already there under this name: a system library, the engine, or a loaded DLL.
 HMODULE ModuleNamed(const std::string& name) {
   if (const SystemModule* system = SystemModuleNamed(name)) return HandleOf(system);
-  if (name == EngineName()) return EngineModuleHandle();
+  if (name == ProgramName()) return EngineModuleHandle();
   LoadedLibrary* library = LibraryWhere([](const LoadedLibrary& l, const std::string& n) { return l.name == n; }, name);
   return library ? library->image.Handle() : nullptr;
 }
@@ -147,7 +145,7 @@ void Discard(std::unique_ptr<LoadedLibrary> library) {
 
 HMODULE LoadLibraryFile(const std::string& hostPath) {
   std::vector<uint8_t> file;
-  if (!ReadWholeFile(hostPath, file)) {
+  if (!ReadHostFile(hostPath, file)) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
@@ -206,7 +204,8 @@ HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
       return nullptr;
     }
     canonical = resolved;
-    if (canonical == EngineHostPath()) return EngineModuleHandle();
+    if (canonical == EngineHostPath() || (CurrentProgram() && canonical == ResolvedPath(CurrentProgram()->hostPath)))
+      return EngineModuleHandle();
     LoadedLibrary* loaded =
         LibraryWhere([](const LoadedLibrary& l, const std::string& path) { return l.hostPath == path; }, canonical);
     if (loaded == nullptr) return LoadLibraryFile(canonical);
@@ -271,7 +270,7 @@ BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
   std::string path;
   if (hModule == nullptr || hModule == EngineModuleHandle()) {
-    path = WindowsPathFromHostPath(EngineHostPath());
+    path = CurrentProgram() ? CurrentProgram()->windowsPath : WindowsPathFromHostPath(EngineHostPath());
   } else if (const SystemModule* system = SystemModuleOf(hModule)) {
     // System libraries have no file; they are named as if in the system folder.
     path = std::string("C:\\Windows\\System32\\") + system->name;

@@ -30,6 +30,7 @@ static_assert(sizeof(FileHeader) == 20);
 static_assert(offsetof(FileHeader, sizeOfOptionalHeader) == 16);
 
 inline constexpr uint16_t MachineI386 = 0x014C;
+inline constexpr uint16_t MachineAmd64 = 0x8664;
 inline constexpr uint16_t FileRelocationsStripped = 0x0001;
 inline constexpr uint16_t FileExecutableImage = 0x0002;
 inline constexpr uint16_t FileDll = 0x2000;
@@ -74,6 +75,7 @@ static_assert(offsetof(OptionalHeader32, sizeOfImage) == 56);
 static_assert(offsetof(OptionalHeader32, numberOfRvaAndSizes) == 92);
 
 inline constexpr uint16_t OptionalHeaderMagicPe32 = 0x010B;
+inline constexpr uint16_t OptionalHeaderMagicPe32Plus = 0x020B;
 
 struct DataDirectory {
   uint32_t virtualAddress;
@@ -81,11 +83,13 @@ struct DataDirectory {
 };
 static_assert(sizeof(DataDirectory) == 8);
 
-// Indexes of the data directories the loader uses.
+// Indexes of the data directories the readers use.
 inline constexpr uint32_t DirectoryExport = 0;
 inline constexpr uint32_t DirectoryImport = 1;
+inline constexpr uint32_t DirectoryResource = 2;
 inline constexpr uint32_t DirectoryBaseRelocation = 5;
 inline constexpr uint32_t DirectoryTls = 9;
+inline constexpr uint32_t DirectoryRuntimeHeader = 14;  // .NET assemblies
 inline constexpr uint32_t DirectoryCount = 16;
 
 struct SectionHeader {
@@ -154,5 +158,44 @@ struct TlsDirectory32 {
   uint32_t characteristics;
 };
 static_assert(sizeof(TlsDirectory32) == 24);
+
+}  // namespace kwplatform::pe
+
+namespace kwplatform::pe {
+
+// The resource tree: three levels of directories (type, name, language), each a header and
+// its entries, named ones first; leaves are data entries. Offsets in entries are relative to
+// the start of the resource directory; a data entry's address is an RVA.
+struct ResourceDirectory {
+  uint32_t characteristics;
+  uint32_t timeDateStamp;
+  uint16_t majorVersion;
+  uint16_t minorVersion;
+  uint16_t numberOfNamedEntries;
+  uint16_t numberOfIdEntries;
+};
+static_assert(sizeof(ResourceDirectory) == 16);
+
+struct ResourceDirectoryEntry {
+  uint32_t name;    // with ResourceNameIsString: the offset of a u16 length and UTF-16 text; else an id
+  uint32_t target;  // with ResourceTargetIsDirectory: the offset of a directory; else of a data entry
+};
+static_assert(sizeof(ResourceDirectoryEntry) == 8);
+
+inline constexpr uint32_t ResourceNameIsString = 0x80000000u;
+inline constexpr uint32_t ResourceTargetIsDirectory = 0x80000000u;
+
+struct ResourceDataEntry {
+  uint32_t dataRva;
+  uint32_t size;
+  uint32_t codePage;
+  uint32_t reserved;
+};
+static_assert(sizeof(ResourceDataEntry) == 16);
+
+// Resource types by number.
+inline constexpr uint16_t ResourceTypeIcon = 3;
+inline constexpr uint16_t ResourceTypeGroupIcon = 14;
+inline constexpr uint16_t ResourceTypeVersion = 16;
 
 }  // namespace kwplatform::pe

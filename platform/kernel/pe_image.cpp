@@ -1,4 +1,4 @@
-// Reading a PE32 DLL from untrusted bytes. Offsets are added in 64 bits, so no sum of 32-bit
+// Reading a PE32 file from untrusted bytes. Offsets are added in 64 bits, so no sum of 32-bit
 // fields can wrap around and pass a bounds check.
 #include "platform/kernel/pe_image.h"
 
@@ -61,7 +61,7 @@ bool ReadExportDirectory(const PeImageInfo& info, std::span<const uint8_t> image
 
 }  // namespace
 
-PeError ReadPeHeaders(std::span<const uint8_t> file, PeImageInfo& info) {
+PeError ReadPeHeaders(std::span<const uint8_t> file, PeImageInfo& info, PeFileKind kind) {
   info = PeImageInfo{};
   uint16_t dosSignature = 0;
   uint32_t peOffset = 0, signature = 0;
@@ -74,12 +74,15 @@ PeError ReadPeHeaders(std::span<const uint8_t> file, PeImageInfo& info) {
   uint64_t optionalOffset = uint64_t{peOffset} + sizeof(signature) + sizeof(FileHeader);
   uint16_t magic = 0;
   if (!ReadAt(file, uint64_t{peOffset} + sizeof(signature), fileHeader)) return PeError::Malformed;
+  if (fileHeader.machine == MachineAmd64) return PeError::Is64Bit;
   if (fileHeader.machine != MachineI386) return PeError::NotI386;
   if (fileHeader.sizeOfOptionalHeader < sizeof(magic) || !ReadAt(file, optionalOffset, magic))
     return PeError::Malformed;
+  if (magic == OptionalHeaderMagicPe32Plus) return PeError::Is64Bit;
   if (magic != OptionalHeaderMagicPe32) return PeError::NotI386;
-  if ((fileHeader.characteristics & (FileDll | FileExecutableImage)) != (FileDll | FileExecutableImage))
-    return PeError::NotDll;
+  const uint16_t flags = fileHeader.characteristics & (FileDll | FileExecutableImage);
+  if (kind == PeFileKind::Dll && flags != (FileDll | FileExecutableImage)) return PeError::NotDll;
+  if (kind == PeFileKind::Executable && flags != FileExecutableImage) return PeError::NotExecutable;
 
   OptionalHeader32 optional;
   if (fileHeader.sizeOfOptionalHeader < sizeof(optional) || !ReadAt(file, optionalOffset, optional))
@@ -107,7 +110,10 @@ PeError ReadPeHeaders(std::span<const uint8_t> file, PeImageInfo& info) {
   info.imports = ReadDirectory(directories, directoryCount, DirectoryImport);
   info.relocations = ReadDirectory(directories, directoryCount, DirectoryBaseRelocation);
   info.tls = ReadDirectory(directories, directoryCount, DirectoryTls);
-  for (const PeDirectory& directory : {info.exports, info.imports, info.relocations, info.tls}) {
+  info.resources = ReadDirectory(directories, directoryCount, DirectoryResource);
+  info.runtimeHeader = ReadDirectory(directories, directoryCount, DirectoryRuntimeHeader);
+  for (const PeDirectory& directory :
+       {info.exports, info.imports, info.relocations, info.tls, info.resources, info.runtimeHeader}) {
     if (!Contains(info.sizeOfImage, directory.rva, directory.size)) return PeError::Malformed;
   }
 
@@ -125,6 +131,16 @@ PeError ReadPeHeaders(std::span<const uint8_t> file, PeImageInfo& info) {
     info.sections.push_back({header.virtualAddress, header.pointerToRawData, copiedSize});
   }
   return PeError::None;
+}
+
+bool PeFileOffset(const PeImageInfo& info, uint32_t rva, uint32_t size, uint32_t& fileOffset) {
+  for (const PeSection& section : info.sections) {
+    if (rva >= section.rva && Contains(section.copiedSize, uint64_t{rva} - section.rva, size)) {
+      fileOffset = section.fileOffset + (rva - section.rva);
+      return true;
+    }
+  }
+  return false;
 }
 
 void LayOutPeImage(std::span<const uint8_t> file, const PeImageInfo& info, std::span<uint8_t> image) {

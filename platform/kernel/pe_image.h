@@ -1,5 +1,5 @@
-// Reading a PE32 DLL: header checks, the layout of the image in memory, base relocations, and
-// the import, export and TLS directories. Pure and portable: it works on byte spans (the file,
+// Reading a PE32 file: header checks, the layout of the image in memory, base relocations, and
+// the import, export, TLS and resource directories. Pure and portable: it works on byte spans (the file,
 // and the image as laid out at its RVAs) and never runs or maps anything, so the host build
 // tests and fuzzes it. Every offset and count read from the bytes is checked before use.
 #pragma once
@@ -16,7 +16,9 @@ enum class PeError {
   None,
   NotPortableExecutable,  // no "MZ" or no PE signature where the DOS header points
   NotI386,                // another machine, or not the PE32 (32-bit) optional header
+  Is64Bit,                // an x86-64 or PE32+ (64-bit) file
   NotDll,                 // an executable, or an image flagged as not executable
+  NotExecutable,          // a DLL, or an image flagged as not executable, where a program was asked for
   Malformed,              // a field points outside the file or the image
   UnsupportedRelocation,  // a base relocation other than HIGHLOW or ABSOLUTE
   NotRelocatable,         // must move but its relocations were stripped
@@ -43,13 +45,20 @@ struct PeImageInfo {
   uint32_t sizeOfHeaders = 0;
   uint32_t entryPointRva = 0;  // 0 when the DLL has no entry point
   uint16_t characteristics = 0;
-  PeDirectory exports, imports, relocations, tls;
+  PeDirectory exports, imports, relocations, tls, resources;
+  PeDirectory runtimeHeader;  // the .NET runtime header: set for managed assemblies
   std::vector<PeSection> sections;
 };
 
-// Checks the headers of a file and describes its image; every section and directory it names
-// lies within the file and the image.
-PeError ReadPeHeaders(std::span<const uint8_t> file, PeImageInfo& info);
+enum class PeFileKind { Dll, Executable };
+
+// Checks the headers of a file of the kind asked for and describes its image; every section and
+// directory it names lies within the file and the image.
+PeError ReadPeHeaders(std::span<const uint8_t> file, PeImageInfo& info, PeFileKind kind = PeFileKind::Dll);
+
+// The file offset of the bytes [rva, rva + size) as a section's file data holds them; false when
+// they lie outside every section's file data.
+bool PeFileOffset(const PeImageInfo& info, uint32_t rva, uint32_t size, uint32_t& fileOffset);
 
 // Copies the headers and the sections' file data to their RVAs in image, which holds
 // info.sizeOfImage bytes, zero-filled by the caller.

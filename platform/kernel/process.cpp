@@ -3,43 +3,59 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/process.h"
 #include "platform/win32.h"
 
 namespace {
 std::string commandLine;
-}
+std::vector<std::string> hostArguments;
+}  // namespace
 
 namespace kwplatform {
 
-void SetCommandLineFromArguments(int argc, char** argv) {
-  // Win32 quoting: arguments with spaces, tabs or quotes are enclosed in quotes, with quotes
-  // and the backslashes before them escaped so that the C runtime splits them back alike.
-  commandLine.clear();
-  for (int index = 0; index < argc; index++) {
-    if (index > 0) commandLine += ' ';
-    std::string argument = argv[index];
-    bool needsQuotes = argument.empty() || argument.find_first_of(" \t\"") != std::string::npos;
-    if (!needsQuotes) {
-      commandLine += argument;
+namespace {
+
+// Win32 quoting: arguments with spaces, tabs or quotes are enclosed in quotes, with quotes and
+// the backslashes before them escaped so that the C runtime splits them back alike.
+void AppendArgument(std::string& line, const std::string& argument) {
+  if (!line.empty()) line += ' ';
+  bool needsQuotes = argument.empty() || argument.find_first_of(" \t\"") != std::string::npos;
+  if (!needsQuotes) {
+    line += argument;
+    return;
+  }
+  line += '"';
+  size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      backslashes++;
       continue;
     }
-    commandLine += '"';
-    size_t backslashes = 0;
-    for (char c : argument) {
-      if (c == '\\') {
-        backslashes++;
-        continue;
-      }
-      if (c == '"') backslashes = backslashes * 2 + 1;
-      commandLine.append(backslashes, '\\');
-      backslashes = 0;
-      commandLine += c;
-    }
-    commandLine.append(backslashes * 2, '\\');
-    commandLine += '"';
+    if (c == '"') backslashes = backslashes * 2 + 1;
+    line.append(backslashes, '\\');
+    backslashes = 0;
+    line += c;
   }
+  line.append(backslashes * 2, '\\');
+  line += '"';
+}
+
+}  // namespace
+
+void SetCommandLineFromArguments(int argc, char** argv) {
+  commandLine.clear();
+  hostArguments.assign(argv, argv + argc);
+  for (const std::string& argument : hostArguments) AppendArgument(commandLine, argument);
+}
+
+const std::vector<std::string>& HostArguments() { return hostArguments; }
+
+void SetProgramCommandLine(const std::string& windowsPath, std::span<const std::string> arguments) {
+  // The program's path is always quoted, as the shell starts a program it was asked to open.
+  commandLine = '"' + windowsPath + '"';
+  for (const std::string& argument : arguments) AppendArgument(commandLine, argument);
 }
 
 const char* CommandLineArguments() {

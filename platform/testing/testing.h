@@ -239,28 +239,37 @@ struct MenuItemState {
   HMENU popup;  // the submenu of a popup entry, else null
 };
 std::vector<MenuItemState> ListMenuItems(HMENU menu);
-// Opens a window's menu bar: WM_INITMENU goes to the window synchronously. False when the
-// window carries no menu bar.
-bool OpenMenuBar(HWND window);
-// Opens the bar and chooses the item at a path of item names (shown text, '&' markers left out,
-// case-insensitive), from the bar's entry down: every submenu on the way gets WM_INITMENUPOPUP,
-// and an enabled item delivers WM_COMMAND (its identifier, posted). Grey items are refused.
-enum class MenuChoice { Chosen, NotFound, Grey, NoMenu };
-MenuChoice ChooseMenuItem(HWND window, const std::vector<std::string>& path);
-// Where a bar entry lies on the screen; false when it is not shown.
+// Where a bar entry lies on the screen; false when it is not shown. (GetMenuItemRect tells the
+// same, and where the items of an open menu lie.)
 bool MenuBarEntryRectangle(HWND window, int position, RECT* screen);
-// Popup menus (TrackPopupMenu, and the submenu a click on a menu bar entry opens) are headless:
-// each takes the next preset answer, a path inside it or a cancel; without one it is cancelled.
-// Every popup shown is recorded.
-struct PopupMenuRecord {
+// The menu loop the calling thread runs (opened by a click on a bar, the keyboard or
+// TrackPopupMenu; a test acts inside it from its idle handler): its owner, the bar in use
+// with its highlighted entry, and the open menus, the bar's drop-down (or the popup menu)
+// first, each with its "#32768" window and its highlighted item (-1: none).
+struct OpenMenu {
   HMENU menu;
-  HWND owner;
-  POINT point;
+  HWND window;
+  int selected;
 };
-void PresetPopupMenuChoice(const std::vector<std::string>& path);
-void PresetPopupMenuCancel();
-std::vector<PopupMenuRecord> PopupMenusShown();
-void ClearPopupMenus();
+struct MenuLoopDescription {
+  bool running = false;
+  HWND owner = nullptr;
+  HMENU bar = nullptr;
+  int barSelected = -1;
+  std::vector<OpenMenu> popups;
+};
+MenuLoopDescription DescribeMenuLoop();
+// Shortcuts that use a window's menu bar through the menu loop with the keyboard, as a person
+// would: F10, then arrows to the entry and the items named, Enter to choose, Esc to leave.
+// While they run they replace the idle handler (so they are not for use inside one).
+// OpenMenuBar opens the bar (WM_INITMENU reaches the window) and leaves it; false when the
+// window carries no bar. ChooseMenuItem follows a path of item names (shown text, '&' markers
+// left out, case-insensitive) from the bar's entry down, every submenu on the way getting
+// WM_INITMENUPOPUP, and chooses the item at its end, which posts WM_COMMAND; grey items are
+// refused.
+enum class MenuChoice { Chosen, NotFound, Grey, NoMenu };
+bool OpenMenuBar(HWND window);
+MenuChoice ChooseMenuItem(HWND window, const std::vector<std::string>& path);
 
 // Scroll bars and tab controls: where their parts lie on the screen, to click or drag them.
 // A scroll bar is a control (SB_CTL) or a standard bar a window shows (SB_HORZ, SB_VERT). False

@@ -25,6 +25,14 @@ void SunkenEdge(HDC dc, const RECT& area) {
 
 void Arrow(HDC dc, const RECT& area, int colour, ArrowDirection direction) {
   constexpr int Rows = 4;
+  if (direction == ArrowDirection::Right) {
+    int left = (area.left + area.right - Rows) / 2;
+    int top = (area.top + area.bottom) / 2 - (Rows - 1);
+    for (int column = 0; column < Rows; column++)
+      FillWithSystemColor(dc, RECT{left + column, top + column, left + column + 1, top + 2 * (Rows - 1) + 1 - column},
+                          colour);
+    return;
+  }
   int left = (area.left + area.right) / 2 - (Rows - 1);
   int top = (area.top + area.bottom - Rows) / 2;
   for (int row = 0; row < Rows; row++) {

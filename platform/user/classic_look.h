@@ -20,8 +20,9 @@ RECT Shrink(const RECT& area, int by);
 void RaisedEdge(HDC dc, const RECT& area);
 void SunkenEdge(HDC dc, const RECT& area);
 
-// A solid triangle, seven pixels wide and four high, centred in area, in a system colour.
-enum class ArrowDirection { Up, Down };
+// A solid triangle centred in area, in a system colour: seven pixels wide and four high
+// pointing up or down, four wide and seven high pointing right.
+enum class ArrowDirection { Up, Down, Right };
 void Arrow(HDC dc, const RECT& area, int colour, ArrowDirection direction);
 
 }  // namespace kwplatform

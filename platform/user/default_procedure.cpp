@@ -6,7 +6,8 @@
 #include "platform/user/focus.h"
 #include "platform/user/frame_painting.h"
 #include "platform/user/hit_testing.h"
-#include "platform/user/menu.h"
+#include "platform/user/menu_keys.h"
+#include "platform/user/menu_loop.h"
 #include "platform/user/painting.h"
 #include "platform/user/window.h"
 
@@ -114,21 +115,22 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
     case WM_NCHITTEST:
       return kwplatform::HitTestParts(*window, PointFromParameter(lParam));
     case WM_NCLBUTTONDOWN:
-      // Pressing the button on the menu bar opens the menu under it; on a scroll bar, the
-      // system command that uses the bar.
-      if (wParam == HTMENU) kwplatform::TrackMenuBarClick(handle, PointFromParameter(lParam));
+      // Pressing the button on the menu bar or on a scroll bar starts the system command that
+      // uses it.
+      if (wParam == HTMENU) SendMessageA(handle, WM_SYSCOMMAND, SC_MOUSEMENU | wParam, lParam);
       if (wParam == HTVSCROLL || wParam == HTHSCROLL)
         SendMessageA(handle, WM_SYSCOMMAND, (wParam == HTVSCROLL ? SC_VSCROLL : SC_HSCROLL) | wParam, lParam);
       return 0;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
     case WM_SYSCHAR:
-      // Alt with a letter opens the menu it names; with nothing to open, a beep.
-      if (!kwplatform::TrackMenuBarKey(handle, static_cast<char>(wParam))) MessageBeep(0);
-      return 0;
+      return kwplatform::DefaultMenuKey(handle, message, wParam, lParam);
     case WM_NCLBUTTONUP:
       // Releasing the button on the close box closes the window.
       if (wParam == HTCLOSE) SendMessageA(handle, WM_SYSCOMMAND, SC_CLOSE, lParam);
       return 0;
     case WM_SYSCOMMAND:
+      if (kwplatform::DefaultMenuCommand(handle, wParam, lParam)) return 0;
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(handle, WM_CLOSE, 0, 0);
       if ((wParam & 0xFFF0) == SC_VSCROLL || (wParam & 0xFFF0) == SC_HSCROLL)
         kwplatform::TrackStandardScrollBar(handle, (wParam & 0xFFF0) == SC_VSCROLL ? SB_VERT : SB_HORZ,
@@ -149,7 +151,9 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
       return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
     }
     case WM_CANCELMODE:
+      // Whatever uses the mouse or the keyboard modally stops: a capture, a menu in use.
       if (GetCapture() == handle) ReleaseCapture();
+      kwplatform::EndMenuLoop();
       return 0;
     default:
       return 0;

@@ -3,6 +3,7 @@
 #include "platform/controls/window_scroll_bars.h"
 #include "platform/user/classic_look.h"
 #include "platform/user/menu.h"
+#include "platform/user/menu_loop.h"
 #include "platform/user/window_geometry.h"
 
 namespace kwplatform {
@@ -72,7 +73,10 @@ void PaintFrame(const std::shared_ptr<Window>& window) {
   RECT whole = {0, 0, WindowWidth(*window), WindowHeight(*window)};
   PaintOuterFrame(dc, whole, layout.frame);
   if (!RectangleIsEmpty(layout.caption)) PaintCaption(dc, *window, layout);
-  if (!RectangleIsEmpty(layout.menuBar)) PaintMenuBar(dc, window->menu, layout.menuBar);
+  if (!RectangleIsEmpty(layout.menuBar)) {
+    MenuBarHighlight highlight = MenuBarHighlightOf(window->handle);
+    PaintMenuBar(dc, window->menu, layout.menuBar, highlight.selected, highlight.open);
+  }
   // The edge surrounds the client area together with its scroll bars.
   RECT insets = NonClientInsets(window->style, window->exStyle, HasMenuBar(*window));
   if (layout.edge >= ClientEdgeWidth) {

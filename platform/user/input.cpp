@@ -8,6 +8,7 @@
 #include "platform/user/focus.h"
 #include "platform/user/hit_testing.h"
 #include "platform/user/keyboard.h"
+#include "platform/user/menu_loop.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/mouse_buttons.h"
 #include "platform/user/window.h"
@@ -108,9 +109,15 @@ bool CookMouse(const InputEvent& event, MSG* message) {
     SetPhysicalButtonDown(event.button, press);
     SetKeyDown(buttonKeys[logical.button], press);
   }
+  UINT clientMessage = MessageOf(logical, clientMessages);
+  // A menu in use takes every mouse message, at its screen position, without hit testing,
+  // activation or cursor changes: the menu loop finds what lies under the pointer itself.
+  if (HWND menuOwner = MenuLoopOwner()) {
+    *message = MSG{menuOwner, clientMessage, MouseKeyState(), MAKELPARAM(point.x, point.y), GetTickCount(), point};
+    return true;
+  }
   // A scroll bar in use takes the mouse until its button is released.
   if (TakeTrackedScrollBarInput(logical, point)) return false;
-  UINT clientMessage = MessageOf(logical, clientMessages);
   *message = MSG{nullptr, clientMessage, MouseKeyState(), 0, GetTickCount(), point};
 
   // The capturing window takes every mouse message, in its client coordinates.
@@ -158,8 +165,9 @@ bool CookKey(const InputEvent& event, MSG* message) {
   bool press = event.kind == InputEvent::Kind::KeyDown;
   bool wasDown = IsKeyDown(key);
   SetKeyDown(key, press);
-  // Keys go to the focus, else to the active window.
-  HWND target = FocusWindow();
+  // Keys go to the menu in use, else to the focus, else to the active window.
+  HWND target = MenuLoopOwner();
+  if (target == nullptr) target = FocusWindow();
   if (target == nullptr) target = ActiveWindow();
   std::shared_ptr<Window> window = LookUpWindow(target);
   if (!window || window->stage != WindowStage::Alive) return false;

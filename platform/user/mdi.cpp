@@ -19,6 +19,7 @@ struct MdiClientState {
   UINT firstChildId = 0;
   HWND active = nullptr;
   unsigned created = 0;  // children created so far, for the cascade of default positions
+  HMENU windowMenu = nullptr;  // lists the documents, when the frame has one
 };
 
 std::mutex clientLock;
@@ -47,6 +48,57 @@ void SetActiveChild(HWND client, HWND child) {
   if (found != clients.end()) found->second.active = child;
 }
 
+// The window menu follows the documents: made, destroyed, activated, retitled.
+void RefreshWindowMenu(HWND client) {
+  HMENU menu = nullptr;
+  UINT first = 0;
+  {
+    std::lock_guard<std::mutex> guard(clientLock);
+    auto found = clients.find(client);
+    if (found == clients.end()) return;
+    menu = found->second.windowMenu;
+    first = found->second.firstChildId;
+  }
+  if (menu != nullptr) ListDocumentsInWindowMenu(menu, client, first, ActiveChild(client));
+}
+
+// WM_MDISETMENU: a new bar for the frame and a new window menu, each when given; the answer is
+// the frame's previous bar.
+LRESULT SetFrameMenus(HWND client, HMENU bar, HMENU windowMenu) {
+  HWND frame = GetParent(client);
+  HMENU previous = GetMenu(frame);
+  if (bar != nullptr) SetMenu(frame, bar);
+  if (windowMenu != nullptr) {
+    HMENU old = nullptr;
+    UINT first = 0;
+    {
+      std::lock_guard<std::mutex> guard(clientLock);
+      MdiClientState& state = clients[client];
+      old = state.windowMenu;
+      first = state.firstChildId;
+      state.windowMenu = windowMenu;
+    }
+    if (old != nullptr && old != windowMenu) RemoveDocumentsFromWindowMenu(old, first);
+    RefreshWindowMenu(client);
+  }
+  return reinterpret_cast<LRESULT>(previous);
+}
+
+// The documents keep the identifiers from the first one on without gaps: when one goes, those
+// made after it move down, as the window menu lists them.
+void RenumberChildren(HWND client) {
+  UINT first = 0;
+  {
+    std::lock_guard<std::mutex> guard(clientLock);
+    first = clients[client].firstChildId;
+  }
+  std::vector<std::pair<LONG, HWND>> children;
+  for (HWND child : ChildrenOf(client)) children.emplace_back(GetWindowLongA(child, GWL_ID), child);
+  std::sort(children.begin(), children.end());
+  for (size_t place = 0; place < children.size(); place++)
+    SetWindowLongA(children[place].second, GWL_ID, static_cast<LONG>(first + place));
+}
+
 // The rectangle of a child whose client area fills the MDI client's (a maximised child).
 RECT FillingRectangle(HWND client, DWORD style, DWORD exStyle) {
   RECT area = {0, 0, 0, 0};
@@ -64,6 +116,7 @@ void ActivateChild(HWND client, HWND child) {
     SendMessageA(previous, WM_NCACTIVATE, FALSE, 0);
     SendMessageA(previous, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(previous), reinterpret_cast<LPARAM>(child));
   }
+  RefreshWindowMenu(client);
   if (child == nullptr || ActiveChild(client) != child) return;
   // The active child comes to the front of its siblings and is repainted there.
   BringToTop(child);
@@ -116,6 +169,7 @@ HWND CreateChild(HWND client, const MDICREATESTRUCTA* description) {
                                static_cast<HINSTANCE>(description->hOwner), const_cast<MDICREATESTRUCTA*>(description));
   if (child == nullptr) return nullptr;
   if (style & WS_VISIBLE) ShowWindow(child, SW_SHOW);
+  RefreshWindowMenu(client);
   return IsWindow(child) ? child : nullptr;
 }
 
@@ -128,8 +182,10 @@ void DestroyChild(HWND client, HWND child) {
     SendMessageA(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
   }
   DestroyWindow(child);
+  RenumberChildren(client);
   if (wasActive)
     if (HWND next = NextChild(client, child)) ActivateChild(client, next);
+  RefreshWindowMenu(client);
 }
 
 void FillWithMaximisedChildren(HWND client) {
@@ -149,6 +205,7 @@ LRESULT CALLBACK MdiClientProcedure(HWND client, UINT message, WPARAM wParam, LP
       {
         std::lock_guard<std::mutex> guard(clientLock);
         clients[client].firstChildId = settings ? settings->idFirstChild : 0;
+        clients[client].windowMenu = settings ? static_cast<HMENU>(settings->hWindowMenu) : nullptr;
       }
       // The client's bars would show only while its children reach beyond it; it does not
       // scroll its children, so it keeps them hidden.
@@ -187,6 +244,11 @@ LRESULT CALLBACK MdiClientProcedure(HWND client, UINT message, WPARAM wParam, LP
       ActivateChild(client, next);
       return 0;
     }
+    case WM_MDISETMENU:
+      return SetFrameMenus(client, reinterpret_cast<HMENU>(wParam), reinterpret_cast<HMENU>(lParam));
+    case WM_MDIREFRESHMENU:
+      RefreshWindowMenu(client);
+      return reinterpret_cast<LRESULT>(GetMenu(GetParent(client)));
     case WM_SIZE:
       FillWithMaximisedChildren(client);
       return 0;
@@ -231,6 +293,15 @@ LRESULT WINAPI DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wPara
         // The active child's caption follows the frame's.
         if (HWND active = ActiveChild(client)) SendMessageA(active, WM_NCACTIVATE, wParam, 0);
         break;
+      case WM_COMMAND:
+        // A document chosen in the window menu becomes the active one.
+        if (lParam == 0)
+          for (HWND child : kwplatform::ChildrenOf(client))
+            if (static_cast<WORD>(GetWindowLongA(child, GWL_ID)) == LOWORD(wParam)) {
+              SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+              return 0;
+            }
+        break;
       default:
         break;
     }
@@ -258,6 +329,19 @@ LRESULT WINAPI DefMDIChildProcA(HWND child, UINT message, WPARAM wParam, LPARAM 
     case WM_SETFOCUS:
       if (ActiveChild(client) != child) SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
       return 0;
+    case WM_SETTEXT: {
+      // The window menu shows the new title.
+      LRESULT result = DefWindowProcA(child, message, wParam, lParam);
+      SendMessageA(client, WM_MDIREFRESHMENU, 0, 0);
+      return result;
+    }
+    case WM_SYSCHAR:
+      // Alt+'-' opens the document's own system menu.
+      if (wParam == '-') {
+        SendMessageA(child, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        return 0;
+      }
+      break;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_NEXTWINDOW) {
         SendMessageA(client, WM_MDINEXT, reinterpret_cast<WPARAM>(child), 0);

@@ -1,5 +1,5 @@
 // Menus: the record behind a menu handle, shared by the menu functions, the menu bar in a
-// window's frame and the test interface that opens menus and chooses items.
+// window's frame, the popup windows that show menus and the menu loop that uses them.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,8 @@
 #include "platform/win32.h"
 
 namespace kwplatform {
+
+struct Window;
 
 struct MenuItem {
   UINT type = MFT_STRING;  // MFT_STRING or MFT_SEPARATOR
@@ -21,7 +23,8 @@ struct MenuItem {
 
 struct Menu {
   HMENU handle = nullptr;
-  bool popup = false;  // made by CreatePopupMenu
+  bool popup = false;   // made by CreatePopupMenu
+  bool system = false;  // a window's system menu: its choices are system commands
   std::vector<MenuItem> items;
 };
 
@@ -34,25 +37,32 @@ int FindMenuItem(const std::shared_ptr<Menu>& menu, UINT item, bool byPosition, 
 
 // An item that can be chosen: neither grey nor disabled nor a separator.
 bool IsSelectable(const MenuItem& item);
+bool IsGrey(const MenuItem& item);
 
-// The text of an item as shown: without its '&' mnemonic markers ("&&" shows one '&').
+// The text of an item as shown: without its '&' mnemonic markers ("&&" shows one '&') and
+// without the accelerator's text after a tab.
 std::string ShownText(const std::string& text);
+// The label with its '&' markers (for drawing with the access letter underlined) and the
+// accelerator's text after the tab.
+std::string LabelOf(const std::string& text);
+std::string AcceleratorOf(const std::string& text);
+// The access letter of an item (the character after its single '&'), lower case; 0 without one.
+char MnemonicOf(const std::string& text);
+
+// Makes a menu of the kind given; a null handle when the table is full.
+HMENU MakeMenu(bool popup);
+
+// The font of menus, 8-point "MS Sans Serif", kept for the process.
+HFONT MenuFont();
 
 // The rectangles of the bar's entries in window coordinates, one per item of the menu (empty
 // for entries that are not shown), laid out left to right inside bar.
 std::vector<RECT> LayOutMenuBar(HDC dc, const Menu& menu, const RECT& bar);
+// The same for a window's bar, on the screen; empty when the window carries no bar.
+std::vector<RECT> MenuBarEntriesOnScreen(const Window& window);
 
-// Draws a window's menu bar into bar (window coordinates of dc).
-void PaintMenuBar(HDC dc, HMENU menu, const RECT& bar);
-
-// A click on a window's menu bar at a screen point: the bar opens (WM_INITMENU), the entry's
-// submenu opens (WM_INITMENUPOPUP) and takes the next preset popup answer, as TrackPopupMenu does.
-void TrackMenuBarClick(HWND window, POINT screen);
-// Alt with a character in a window: the bar of its top-level window opens the entry whose
-// mnemonic ('&' marker) is that character, the same way. False when no entry has it.
-bool TrackMenuBarKey(HWND window, char character);
-
-// The font of menus, 8-point "MS Sans Serif", kept for the process.
-HFONT MenuFont();
+// Draws a window's menu bar into bar (window coordinates of dc). The entry at selected is
+// drawn raised (highlighted by the keyboard) or, with its drop-down open, pressed.
+void PaintMenuBar(HDC dc, HMENU menu, const RECT& bar, int selected, bool open);
 
 }  // namespace kwplatform

@@ -1,5 +1,5 @@
-// The menu bar: attaching a menu to a top-level window, laying out and drawing its entries in
-// the window's frame.
+// The menu bar: attaching a menu to a top-level window and laying out its entries in the
+// window's frame.
 #include "platform/user/menu.h"
 #include "platform/user/painting.h"
 #include "platform/user/window_geometry.h"
@@ -19,15 +19,21 @@ HFONT MenuFont() {
 }
 
 // An entry without text (such as a submenu's popup entry added to the bar without a label) and
-// a separator take no room and cannot be hit: the bar shows only what has a name.
+// a separator take no room and cannot be hit: the bar shows only what has a name. An entry
+// with a name that finds no room left in the bar is not shown either; its menu still opens
+// from the keyboard, under the bar's right end.
 std::vector<RECT> LayOutMenuBar(HDC dc, const Menu& menu, const RECT& bar) {
   std::vector<RECT> entries;
   HGDIOBJ previous = SelectObject(dc, MenuFont());
   int x = bar.left;
   for (const MenuItem& item : menu.items) {
     std::string shown = ShownText(item.text);
-    if (item.type == MFT_SEPARATOR || shown.empty() || x >= bar.right) {
+    if (item.type == MFT_SEPARATOR || shown.empty()) {
       entries.push_back(RECT{x, bar.top, x, bar.top});
+      continue;
+    }
+    if (x >= bar.right) {
+      entries.push_back(RECT{bar.right, bar.top, bar.right, bar.bottom});
       continue;
     }
     SIZE extent = {0, 0};
@@ -40,22 +46,15 @@ std::vector<RECT> LayOutMenuBar(HDC dc, const Menu& menu, const RECT& bar) {
   return entries;
 }
 
-void PaintMenuBar(HDC dc, HMENU handle, const RECT& bar) {
-  FillRect(dc, &bar, GetSysColorBrush(COLOR_MENU));
-  std::shared_ptr<Menu> menu = LookUpMenu(handle);
-  if (!menu) return;
-  std::vector<RECT> entries = LayOutMenuBar(dc, *menu, bar);
-  HGDIOBJ previous = SelectObject(dc, MenuFont());
-  SetBkMode(dc, TRANSPARENT);
-  for (size_t index = 0; index < entries.size(); index++) {
-    RECT entry = entries[index];
-    if (entry.right <= entry.left) continue;
-    const MenuItem& item = menu->items[index];
-    SetTextColor(dc, GetSysColor((item.state & (MF_GRAYED | MF_DISABLED)) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
-    std::string shown = ShownText(item.text);
-    DrawTextA(dc, shown.c_str(), -1, &entry, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  }
-  SelectObject(dc, previous);
+std::vector<RECT> MenuBarEntriesOnScreen(const Window& window) {
+  std::shared_ptr<Menu> menu = HasMenuBar(window) ? LookUpMenu(window.menu) : nullptr;
+  if (!menu) return {};
+  HDC dc = CreateCompatibleDC(nullptr);
+  std::vector<RECT> entries = LayOutMenuBar(dc, *menu, LayOutFrame(window).menuBar);
+  DeleteDC(dc);
+  POINT origin = WindowOriginOnScreen(window);
+  for (RECT& entry : entries) entry = OffsetRectangle(entry, origin.x, origin.y);
+  return entries;
 }
 
 }  // namespace kwplatform

@@ -1,5 +1,6 @@
 // Menus: the menu table and the functions that build, change and read menus.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "platform/kernel/handle_table.h"
@@ -17,15 +18,6 @@ HandleTable<Menu>& Menus() {
 }
 
 constexpr UINT StateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED;
-
-HMENU MakeMenu(bool popup) {
-  auto menu = std::make_shared<Menu>();
-  menu->popup = popup;
-  uint32_t value = Menus().Add(menu);
-  if (value == 0) return nullptr;
-  menu->handle = HandleFromValue<HMENU>(value);
-  return menu->handle;
-}
 
 // A menu shown as some window's bar is redrawn when it changes, so that the bar never shows
 // items that are gone.
@@ -87,6 +79,15 @@ constexpr UINT OldestItemInfoSize = sizeof(MENUITEMINFOA) - sizeof(HBITMAP);
 
 std::shared_ptr<Menu> LookUpMenu(HMENU menu) { return Menus().Find(HandleValue(menu)); }
 
+HMENU MakeMenu(bool popup) {
+  auto menu = std::make_shared<Menu>();
+  menu->popup = popup;
+  uint32_t value = Menus().Add(menu);
+  if (value == 0) return nullptr;
+  menu->handle = HandleFromValue<HMENU>(value);
+  return menu->handle;
+}
+
 int FindMenuItem(const std::shared_ptr<Menu>& menu, UINT item, bool byPosition, std::shared_ptr<Menu>* owner) {
   if (!menu) return -1;
   if (byPosition) {
@@ -106,9 +107,9 @@ int FindMenuItem(const std::shared_ptr<Menu>& menu, UINT item, bool byPosition, 
   return -1;
 }
 
-bool IsSelectable(const MenuItem& item) {
-  return item.type != MFT_SEPARATOR && (item.state & (MF_GRAYED | MF_DISABLED)) == 0;
-}
+bool IsGrey(const MenuItem& item) { return (item.state & (MF_GRAYED | MF_DISABLED)) != 0; }
+
+bool IsSelectable(const MenuItem& item) { return item.type != MFT_SEPARATOR && !IsGrey(item); }
 
 std::string ShownText(const std::string& text) {
   std::string shown;
@@ -125,6 +126,23 @@ std::string ShownText(const std::string& text) {
     shown += character;
   }
   return shown;
+}
+
+std::string LabelOf(const std::string& text) { return text.substr(0, text.find('\t')); }
+
+std::string AcceleratorOf(const std::string& text) {
+  size_t tab = text.find('\t');
+  return tab == std::string::npos ? std::string() : text.substr(tab + 1);
+}
+
+char MnemonicOf(const std::string& text) {
+  std::string label = LabelOf(text);
+  for (size_t index = 0; index + 1 < label.size(); index++)
+    if (label[index] == '&') {
+      if (label[index + 1] != '&') return static_cast<char>(std::tolower(static_cast<unsigned char>(label[index + 1])));
+      index++;
+    }
+  return 0;
 }
 
 }  // namespace kwplatform

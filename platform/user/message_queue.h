@@ -82,6 +82,7 @@ class MessageQueue {
   // The handler may post or inject; it returns true when it did, and the retrieval looks
   // again. It is not re-entered from a retrieval it makes itself.
   void SetIdleHandler(std::function<bool()> handler) { idleHandler_ = std::move(handler); }
+  const std::function<bool()>& IdleHandler() const { return idleHandler_; }
 
   UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT interval, TIMERPROC procedure);
   bool KillTimer(HWND window, UINT_PTR id);

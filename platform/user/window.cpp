@@ -88,6 +88,8 @@ void FreeWindow(const std::shared_ptr<Window>& window) {
   for (auto& bar : window->standardBars) bar.reset();
   window->windowClass->liveWindows--;
   Windows().Remove(HandleValue(window->handle));
+  // The window's own system menu goes with it.
+  if (window->systemMenu != nullptr) DestroyMenu(window->systemMenu);
 }
 
 RECT PlaceWindow(bool child, int x, int y, int width, int height) {

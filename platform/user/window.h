@@ -58,6 +58,7 @@ struct Window {
   DWORD exStyle = 0;
   LONG id = 0;           // a child's identifier (GWL_ID)
   HMENU menu = nullptr;  // a top-level window's menu bar
+  HMENU systemMenu = nullptr;  // its own copy of the system menu, made by GetSystemMenu
   LONG userData = 0;
   HINSTANCE instance = nullptr;
   HWND parent = nullptr;       // children only

@@ -7,6 +7,7 @@
 
 #include "platform/controls/control_classes.h"
 #include "platform/user/mdi.h"
+#include "platform/user/menu_popup_window.h"
 #include "platform/user/window.h"
 
 namespace {
@@ -41,7 +42,10 @@ std::shared_ptr<WindowClass> FindWindowClass(LPCSTR name, HINSTANCE instance) {
   RegisterSystemControlClasses();
   // The layer's own classes exist before any window is created.
   static std::once_flag layerClasses;
-  std::call_once(layerClasses, RegisterMdiClientClass);
+  std::call_once(layerClasses, [] {
+    RegisterMdiClientClass();
+    RegisterMenuPopupClass();
+  });
   std::lock_guard<std::mutex> guard(classLock);
   auto found = Find(name, instance);
   return found == classes.end() ? nullptr : *found;

@@ -4,6 +4,7 @@
 #include "graphics/picture.h"
 #include "graphics/picture_services.h"
 #include "listbox_test_support.h"
+#include "platform/kernel/exit_status.h"
 
 namespace listboxtest {
 namespace {
@@ -91,11 +92,16 @@ TEST_F(ListboxTest, RowServicesOutsideTheRowsRaiseOutOfBounds) {
   Open();
   AddRows({"only"});
   RuntimeObject* list = List();
-  EXPECT_EXIT(RuntimeGetRow(list, 1), ::testing::ExitedWithCode(0), "OutOfBoundsException");
-  EXPECT_EXIT(RuntimeRemoveRow(list, -1), ::testing::ExitedWithCode(0), "OutOfBoundsException");
-  EXPECT_EXIT(RuntimeSetRow(list, 5, nullptr), ::testing::ExitedWithCode(0), "OutOfBoundsException");
-  EXPECT_EXIT(listCellTypeGetter(list, 1, 0), ::testing::ExitedWithCode(0), "OutOfBoundsException");
-  EXPECT_EXIT(listCellCheckSetter(list, 2, 0, true), ::testing::ExitedWithCode(0), "OutOfBoundsException");
+  EXPECT_EXIT(RuntimeGetRow(list, 1), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
+              "OutOfBoundsException");
+  EXPECT_EXIT(RuntimeRemoveRow(list, -1), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
+              "OutOfBoundsException");
+  EXPECT_EXIT(RuntimeSetRow(list, 5, nullptr), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
+              "OutOfBoundsException");
+  EXPECT_EXIT(listCellTypeGetter(list, 1, 0), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
+              "OutOfBoundsException");
+  EXPECT_EXIT(listCellCheckSetter(list, 2, 0, true), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
+              "OutOfBoundsException");
 }
 
 TEST_F(ListboxTest, WithoutAPaneTheServicesChangeOnlyTheObject) {

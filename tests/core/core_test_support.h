@@ -11,10 +11,11 @@
 #include "core/memory_manager.h"
 #include "core/object_model.h"
 #include "core/runtime_string.h"
+#include "platform/kernel/exit_status.h"
 
 // Raising without an application handler ends the process with the class named.
-#define EXPECT_RAISES(statement, className)          \
-  EXPECT_EXIT(statement, ::testing::ExitedWithCode(0), \
+#define EXPECT_RAISES(statement, className)                                             \
+  EXPECT_EXIT(statement, ::testing::ExitedWithCode(kwplatform::ExitUnhandledException), \
               "An exception of class " className " was not handled")
 
 inline std::string Text(const RuntimeString* s) {

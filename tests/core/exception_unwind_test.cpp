@@ -6,6 +6,7 @@
 #include "core/memory_manager.h"
 #include "core/object_model.h"
 #include "core/runtime_string.h"
+#include "platform/kernel/exit_status.h"
 
 #if defined(__i386__)
 extern "C" {
@@ -61,7 +62,7 @@ TEST_F(ExceptionUnwindTest, HandlerOfAnotherClassIsPassedOver) {
   RuntimeUnlockObject(nil);
   RuntimeUnlockObject(nil);
   RuntimeObject* bounds = New(ExceptionKind::OutOfBounds);
-  EXPECT_EXIT(CatchClass1(bounds), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(CatchClass1(bounds), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
               "An exception of class OutOfBoundsException was not handled");
   RuntimeUnlockObject(bounds);
 }
@@ -118,7 +119,8 @@ TEST_F(ExceptionUnwindTest, AbandonedFrameReleasesItsLocalsAndFirstSlot) {
 }
 
 TEST_F(ExceptionUnwindTest, UnhandledExceptionsEndTheProcess) {
-  EXPECT_EXIT(RuntimeRaiseException(New(ExceptionKind::IllegalCast)), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(RuntimeRaiseException(New(ExceptionKind::IllegalCast)),
+              ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
               "KW App: An exception of class IllegalCastException was not handled.\rThe application must shut down.");
   EXPECT_EXIT(
       {
@@ -126,14 +128,15 @@ TEST_F(ExceptionUnwindTest, UnhandledExceptionsEndTheProcess) {
         RuntimeRaiseException(New(ExceptionKind::End));
       },
       ::testing::ExitedWithCode(0), "^before\n$");
-  EXPECT_EXIT(RuntimeNilObject(), ::testing::ExitedWithCode(0), "class NilObjectException was not handled");
+  EXPECT_EXIT(RuntimeNilObject(), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
+              "class NilObjectException was not handled");
 }
 
 TEST_F(ExceptionUnwindTest, DamagedFrameChainsEndTheWalkWithoutAFault) {
-  EXPECT_EXIT(RaiseWithBrokenReturn(New(ExceptionKind::Runtime)), ::testing::ExitedWithCode(0),
-              "class RuntimeException was not handled");
-  EXPECT_EXIT(RaiseWithBrokenFrame(New(ExceptionKind::Runtime)), ::testing::ExitedWithCode(0),
-              "class RuntimeException was not handled");
+  EXPECT_EXIT(RaiseWithBrokenReturn(New(ExceptionKind::Runtime)),
+              ::testing::ExitedWithCode(kwplatform::ExitUnhandledException), "class RuntimeException was not handled");
+  EXPECT_EXIT(RaiseWithBrokenFrame(New(ExceptionKind::Runtime)),
+              ::testing::ExitedWithCode(kwplatform::ExitUnhandledException), "class RuntimeException was not handled");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/kernel/exit_status.h"
 #include "platform/testing/testing.h"
 
 namespace {
@@ -179,7 +180,8 @@ TEST_F(OutOfMemoryDeathTest, FailedChunkEndsTheProcessWithTheMessage) {
         kwtesting::FailHeapAllocationsAfter(0);
         for (int block = 0; block < 40; block++) SmallAlloc(252);
       },
-      ::testing::ExitedWithCode(0), "KW App: This application has run out of memory and must quit now.");
+      ::testing::ExitedWithCode(kwplatform::ExitOutOfMemory),
+      "KW App: This application has run out of memory and must quit now.");
 }
 
 TEST_F(OutOfMemoryDeathTest, FailedLargeBlockAndHandleEndTheProcessToo) {
@@ -188,14 +190,14 @@ TEST_F(OutOfMemoryDeathTest, FailedLargeBlockAndHandleEndTheProcessToo) {
         kwtesting::FailHeapAllocationsAfter(0);
         SmallAlloc(4096);
       },
-      ::testing::ExitedWithCode(0), "run out of memory");
+      ::testing::ExitedWithCode(kwplatform::ExitOutOfMemory), "run out of memory");
   EXPECT_EXIT(
       {
         MemoryHandle* handle = NewHandle(16);
         kwtesting::FailHeapAllocationsAfter(0);
         ResizeHandle(handle, 32);
       },
-      ::testing::ExitedWithCode(0), "run out of memory");
+      ::testing::ExitedWithCode(kwplatform::ExitOutOfMemory), "run out of memory");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/field_accessors.h"
 #include "core/memory_manager.h"
 #include "core/runtime_string.h"
+#include "platform/kernel/exit_status.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST_F(ObjectModelTest, FailedCastWithoutAHandlerEndsTheProcessNamingTheExceptio
   ClassRecord* table[] = {one, two};
   SetProjectClasses(table, 2);
   RuntimeObject* object = RuntimeNewObject(0);
-  EXPECT_EXIT(RuntimeCheckCast(object, 1), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(RuntimeCheckCast(object, 1), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
               "An exception of class IllegalCastException was not handled.\rThe application must shut down.");
   RuntimeUnlockObject(object);
 }

@@ -11,6 +11,7 @@
 #include "core/memory_manager.h"
 #include "core/object_model.h"
 #include "core/runtime_string.h"
+#include "platform/kernel/exit_status.h"
 #include "tests/core/core_test_support.h"
 
 namespace {
@@ -131,7 +132,7 @@ TEST_F(VariantsTest, StringsObjectsAndNullConvertOnlyWhereTheTableSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EXIT(c.call(), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(c.call(), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
                 std::string("An exception of class ") + c.exception + " was not handled");
   }
   RuntimeUnlockObject(text);

@@ -4,6 +4,7 @@
 
 #include "core/exceptions.h"
 #include "core/runtime_string.h"
+#include "platform/kernel/exit_status.h"
 
 namespace {
 
@@ -15,8 +16,9 @@ TEST(FontListTest, NamesTheSystemsTypefacesOnceAndRaisesOutsideTheList) {
   EXPECT_GT(StringLength(first), 0);
   StringRelease(first);
   RegisterExceptionClasses();
-  EXPECT_EXIT(getFontName(count), ::testing::ExitedWithCode(0), "OutOfBoundsException");
-  EXPECT_EXIT(getFontName(-1), ::testing::ExitedWithCode(0), "OutOfBoundsException");
+  EXPECT_EXIT(getFontName(count), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException),
+              "OutOfBoundsException");
+  EXPECT_EXIT(getFontName(-1), ::testing::ExitedWithCode(kwplatform::ExitUnhandledException), "OutOfBoundsException");
 }
 
 }  // namespace

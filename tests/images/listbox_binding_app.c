@@ -25,7 +25,7 @@ void databaseCommit(void* database);
 
 enum { DownKey = 0x28 };
 
-KW_STRING(file_name, "fruit.kwdb");
+KW_STRING(file_name, "fruit_list.kwdb"); /* not the query binding test's file: the two run at once */
 KW_STRING(create, "CREATE TABLE fruit (id integer, name varchar(20), colour varchar(20), price double, "
                   "PRIMARY KEY (id))");
 KW_STRING(insert1, "INSERT INTO fruit (id, name, colour, price) VALUES (1, 'plum', 'purple', 1.25)");
@@ -123,7 +123,7 @@ KW_CLASS_RECORD(watcher_class, KW_DEFINED_CLASS(28, 0, -1), KW_CONSTRUCTOR(0, Wa
 
 /* Project item 1: the file beside the program, as a database of the built-in engine. */
 static const char engine_kind[] = "tarndb";
-static const char reference_data[] = "Z\001fruit.kwdb";
+static const char reference_data[] = "Z\001fruit_list.kwdb";
 static const void* const database_item[] = {KW_N(10), KW_N(6), engine_kind, KW_N(sizeof reference_data - 1),
                                             reference_data};
 KW_PROJECT(KW_LIST(window_class, scene_class, query_class, listbox_class, edit_field_class, push_button_class,

@@ -1,6 +1,7 @@
 // The engine of the menu image tests: kwrun with one more built-in class, "Sys$MenuScene", whose
 // hooks let the application choose menu items by their path of names through the test
-// interface, open the menu bar, write a menu's native items to the trace and activate a
+// interface (with the keyboard) or by clicking them as a person would (leaving a screenshot of
+// the open menus), open the menu bar, write a menu's native items to the trace and activate a
 // document of the MDI frame.
 #include <cstdint>
 #include <string>
@@ -57,6 +58,59 @@ int32_t Choose(RuntimeObject*, const char* path, int32_t pump) {
   return choice;
 }
 
+// The position of the item whose shown text is name, or -1.
+int ItemNamed(HMENU menu, const std::string& name) {
+  std::vector<kwtesting::MenuItemState> items = kwtesting::ListMenuItems(menu);
+  for (size_t index = 0; index < items.size(); index++)
+    if (!items[index].separator && WithoutMarkers(items[index].text) == name) return static_cast<int>(index);
+  return -1;
+}
+
+POINT Centre(const RECT& area) { return {(area.left + area.right) / 2, (area.top + area.bottom) / 2}; }
+
+// Clicks the bar entry of the path's first name, points at each submenu entry on the way (each
+// opens its submenu), then, with the last item under the pointer, saves the screen as
+// "menu.png" and clicks the item. The command it posts is handled before the hook returns.
+// 1 when every name was found; otherwise the menus are closed with Esc and the answer is 0.
+int32_t ClickThrough(RuntimeObject*, const char* path) {
+  HWND carrier = Carrier();
+  std::vector<std::string> names = Split(path);
+  RECT entry;
+  int first = ItemNamed(GetMenu(carrier), names[0]);
+  if (names.size() < 2 || first < 0 || !kwtesting::MenuBarEntryRectangle(carrier, first, &entry)) return 0;
+  size_t level = 1;
+  bool found = true;
+  bool pointed = false;
+  kwtesting::SetIdleHandler([&] {
+    kwtesting::MenuLoopDescription loop = kwtesting::DescribeMenuLoop();
+    if (!loop.running) return false;
+    int item = found && loop.popups.size() >= level ? ItemNamed(loop.popups[level - 1].menu, names[level]) : -1;
+    RECT area;
+    if (item < 0 || !GetMenuItemRect(nullptr, loop.popups[level - 1].menu, static_cast<UINT>(item), &area)) {
+      found = false;
+      kwtesting::PressKey(VK_ESCAPE);
+      return true;
+    }
+    POINT point = Centre(area);
+    if (level + 1 < names.size()) {
+      level++;
+      kwtesting::MoveMouse(point.x, point.y);
+    } else if (!pointed) {
+      pointed = true;
+      kwtesting::MoveMouse(point.x, point.y);
+    } else {
+      kwtesting::SaveScreenPng("menu.png");
+      kwtesting::Click(point.x, point.y);
+    }
+    return true;
+  });
+  POINT point = Centre(entry);
+  kwtesting::Click(point.x, point.y);
+  kwtesting::PumpMessages();
+  kwtesting::SetIdleHandler(nullptr);
+  return found;
+}
+
 // Makes a document window the active child of the MDI frame.
 int32_t ActivateDocument(RuntimeObject*, RuntimeObject* window) {
   WindowView* view = window ? AsWindow(window)->view : nullptr;
@@ -97,7 +151,8 @@ void RegisterSceneClass() {
   } hooks[] = {{"Choose", CodeAddress(Choose)},
                {"Open", CodeAddress(OpenBar)},
                {"List", CodeAddress(ListMenu)},
-               {"Activate", CodeAddress(ActivateDocument)}};
+               {"Activate", CodeAddress(ActivateDocument)},
+               {"ClickThrough", CodeAddress(ClickThrough)}};
   uint32_t identifier = 1;
   for (const auto& hook : hooks) {
     RuntimeString* name = StringFromCString(hook.name);

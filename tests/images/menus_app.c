@@ -1,5 +1,6 @@
-/* A menu bar from the image: items chosen by their path of names go to the window's and the
- * application's menu handlers and to the items' Action; an array item's handler gets its index,
+/* A menu bar from the image: items chosen by their path of names (with the keyboard, or clicked
+ * as a person would, leaving runs/image_menus/menu.png of the open menus) go to the window's and
+ * the application's menu handlers and to the items' Action; an array item's handler gets its index,
  * a clone takes the next free one; an invisible item leaves its menu and comes back when the
  * menu next opens; the Quit item, which has no handler, ends the application after asking
  * every window. */
@@ -164,7 +165,7 @@ KW_PROJECT(KW_LIST(menu_item_class, quit_item_class, window_class, scene_class, 
 #define MAIN(I, S) I(3) I(6) S("Title") S("Main") S("Width") S("300") S("Height") S("200") I(0) I(0)
 KW_WINDOW_BLOCK(main_block, MAIN);
 
-enum { Choose = 1, Open, List };
+enum { Choose = 1, Open, List, Activate, ClickThrough };
 typedef int32_t (*Hook)(void* scene, ...);
 static void* scene;
 static void* main_window;
@@ -182,6 +183,7 @@ void kw_main(void) {
   TraceNumber("chose File/Open: ", Call(Choose, "File/Open", 1));
   TraceNumber("chose File/Recent/Second: ", Call(Choose, "File/Recent/Second", 1));
   TraceNumber("chose Edit/Copy: ", Call(Choose, "Edit/Copy", 1));
+  TraceNumber("clicked File/Recent/First: ", Call(ClickThrough, "File/Recent/First", 0));
 
   void* clone = RuntimeCloneMenu(&recent_item);
   TraceNumber("clone index: ", *(int32_t*)((char*)clone + ItemIndex));

@@ -12,6 +12,7 @@
 #include "core/string_services.h"
 #include "library/number_functions.h"
 #include "library/string_functions.h"
+#include "platform/kernel/exit_status.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST_F(ServiceTrapDeathTest, MissingServiceEndsTheProcessNamingIt) {
   if (missing.size() < 2) GTEST_SKIP() << "every service is built";
   EXPECT_NE(missing[0]->entry, missing[1]->entry) << "each trap names its own service";
   for (const ServiceEntry* row : missing)
-    EXPECT_EXIT(row->entry(), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(row->entry(), ::testing::ExitedWithCode(kwplatform::ExitLoadFailure),
                 std::string("KW App: The service ") + row->name + " is not available in this engine\\.");
 }
 

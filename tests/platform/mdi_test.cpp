@@ -1,5 +1,6 @@
 // The multiple-document interface: a frame with its "MDICLIENT", documents created, activated,
-// cycled, maximised and destroyed through the client's messages.
+// cycled, maximised and destroyed through the client's messages; the window menu that lists
+// them and a document's own system menu.
 #include <gtest/gtest.h>
 
 #include "platform/testing/testing.h"
@@ -158,6 +159,71 @@ TEST_F(MdiTest, AMaximisedDocumentFillsTheClientAndFollowsItsSize) {
   expectFilling();
   MoveWindow(frame, 10, 10, 700, 500, TRUE);
   expectFilling();
+}
+
+// The items of a menu as "text", "text*" when checked, "-" for a separator.
+std::vector<std::string> Shown(HMENU menu) {
+  std::vector<std::string> shown;
+  for (const kwtesting::MenuItemState& item : kwtesting::ListMenuItems(menu))
+    shown.push_back(item.separator ? "-" : item.text + (item.checked ? "*" : ""));
+  return shown;
+}
+
+TEST_F(MdiTest, TheWindowMenuListsTheDocumentsAndActivatesTheOneChosen) {
+  HMENU bar = CreateMenu();
+  HMENU windows = CreatePopupMenu();
+  AppendMenuA(windows, MF_STRING, 100, "&Cascade");
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(windows), "&Window");
+  EXPECT_EQ(SendMessageA(client, WM_MDISETMENU, reinterpret_cast<WPARAM>(bar), reinterpret_cast<LPARAM>(windows)), 0)
+      << "the frame had no bar before";
+  EXPECT_EQ(GetMenu(frame), bar);
+  HWND first = Document("First", WS_VISIBLE);
+  HWND second = Document("Second", WS_VISIBLE);
+  EXPECT_EQ(Shown(windows), (std::vector<std::string>{"&Cascade", "-", "&1 First", "&2 Second*"}));
+  EXPECT_EQ(kwtesting::ListMenuItems(windows)[2].id, 3000u) << "each document under its own identifier";
+
+  ASSERT_EQ(kwtesting::ChooseMenuItem(frame, {"Window", "1 First"}), kwtesting::MenuChoice::Chosen);
+  kwtesting::PumpMessages();
+  EXPECT_EQ(Active(), first);
+  EXPECT_EQ(Shown(windows), (std::vector<std::string>{"&Cascade", "-", "&1 First*", "&2 Second"}));
+
+  SetWindowTextA(second, "Renamed");
+  EXPECT_EQ(Shown(windows), (std::vector<std::string>{"&Cascade", "-", "&1 First*", "&2 Renamed"}));
+  // When one goes, the documents after it move up, identifiers included.
+  SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(first), 0);
+  EXPECT_EQ(GetWindowLongA(second, GWL_ID), 3000);
+  EXPECT_EQ(Shown(windows), (std::vector<std::string>{"&Cascade", "-", "&1 Renamed*"}));
+  SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(second), 0);
+  EXPECT_EQ(Shown(windows), std::vector<std::string>{"&Cascade"});
+}
+
+TEST_F(MdiTest, AltMinusOpensTheDocumentsOwnSystemMenu) {
+  HWND first = Document("First", WS_VISIBLE);
+  HWND second = Document("Second", WS_VISIBLE);
+  ASSERT_EQ(GetFocus(), second);
+  HMENU system = GetSystemMenu(second, FALSE);
+  EXPECT_EQ(Shown(system).back(), "Nex&t\tCtrl+F6");
+  kwtesting::MenuLoopDescription during;
+  bool acted = false;
+  kwtesting::SetIdleHandler([&] {
+    if (acted) return false;
+    acted = true;
+    during = kwtesting::DescribeMenuLoop();
+    kwtesting::PressKey('T');  // Next
+    return true;
+  });
+  Received().clear();
+  kwtesting::PressKey(0xBD, kwtesting::AltKey);  // '-'
+  kwtesting::PumpMessages();
+  kwtesting::SetIdleHandler(nullptr);
+  EXPECT_EQ(during.owner, second);
+  ASSERT_EQ(during.popups.size(), 1u);
+  EXPECT_EQ(during.popups[0].menu, system);
+  EXPECT_EQ(Active(), first) << "Next brought the other document forward";
+  bool next = false;
+  for (const windowtest::ReceivedMessage& received : Received())
+    next |= received.window == second && received.message == WM_SYSCOMMAND && received.wParam == SC_NEXTWINDOW;
+  EXPECT_TRUE(next);
 }
 
 }  // namespace

@@ -1,51 +1,12 @@
-// Menus: building and changing them by position, the menu bar in the frame, opening the bar and
-// choosing items through the test interface, and popup menus.
+// Menus: building and changing them by position, the menu bar in the frame, and the test
+// interface's shortcuts that choose items through the menu loop with the keyboard.
 #include <gtest/gtest.h>
 
-#include "tests/platform/window_test_support.h"
+#include "tests/platform/menu_test_support.h"
 
 namespace {
 
-using namespace windowtest;
-
-constexpr DWORD FrameStyle = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-
-class MenuTest : public WindowTest {
- protected:
-  void TearDown() override {
-    kwtesting::ClearPopupMenus();
-    WindowTest::TearDown();
-  }
-
-  // A bar with "&File" (New 1000, a separator, Open 1001, Close 1002 grey) and "&Edit" (Undo 1010).
-  HMENU MakeBar() {
-    HMENU bar = CreateMenu();
-    file_ = CreatePopupMenu();
-    AppendMenuA(file_, MF_STRING | MF_BYPOSITION, 1000, "&New");
-    AppendMenuA(file_, MF_SEPARATOR | MF_BYPOSITION, 0, nullptr);
-    AppendMenuA(file_, MF_STRING | MF_BYPOSITION, 1001, "&Open");
-    AppendMenuA(file_, MF_STRING | MF_BYPOSITION | MF_GRAYED, 1002, "Close");
-    edit_ = CreatePopupMenu();
-    AppendMenuA(edit_, MF_STRING | MF_BYPOSITION, 1010, "&Undo");
-    AppendMenuA(bar, MF_POPUP | MF_BYPOSITION, reinterpret_cast<UINT_PTR>(file_), "&File");
-    AppendMenuA(bar, MF_POPUP | MF_BYPOSITION, reinterpret_cast<UINT_PTR>(edit_), "&Edit");
-    return bar;
-  }
-
-  HWND CreateWithBar(HMENU bar) {
-    return CreateWindowExA(0, RecordingClass, "Menus", FrameStyle, 100, 100, 400, 300, nullptr, bar, nullptr, nullptr);
-  }
-
-  std::vector<const ReceivedMessage*> Commands(HWND window) {
-    std::vector<const ReceivedMessage*> commands;
-    for (const ReceivedMessage& received : Received())
-      if (received.window == window && received.message == WM_COMMAND) commands.push_back(&received);
-    return commands;
-  }
-
-  HMENU file_ = nullptr;
-  HMENU edit_ = nullptr;
-};
+using namespace menutest;
 
 TEST_F(MenuTest, TheBarTakesItsRoomFromTheClientAreaAndIsHitAsMenu) {
   RECT bounds = {200, 150, 500, 350};
@@ -137,7 +98,7 @@ TEST_F(MenuTest, ItemsAreInsertedDeletedEnabledAndCheckedByPosition) {
   EXPECT_EQ(GetMenuItemCount(menu), -1) << "a destroyed menu's handle is stale";
 }
 
-TEST_F(MenuTest, ChoosingAnItemOpensTheBarThenDeliversItsCommand) {
+TEST_F(MenuTest, ChoosingAnItemWalksTheBarWithTheKeyboardThenDeliversItsCommand) {
   HWND window = CreateWithBar(MakeBar());
   ASSERT_NE(window, nullptr);
   Received().clear();
@@ -149,24 +110,28 @@ TEST_F(MenuTest, ChoosingAnItemOpensTheBarThenDeliversItsCommand) {
   EXPECT_EQ(opened[1], std::make_pair(window, WM_INITMENUPOPUP));
   EXPECT_EQ(FirstReceived(window, WM_INITMENU)->wParam, reinterpret_cast<WPARAM>(GetMenu(window)));
   EXPECT_EQ(FirstReceived(window, WM_INITMENUPOPUP)->wParam, reinterpret_cast<WPARAM>(file_));
+  EXPECT_TRUE(MenuWindows().empty()) << "the menus closed";
   kwtesting::PumpMessages();
-  std::vector<const ReceivedMessage*> commands = Commands(window);
-  ASSERT_EQ(commands.size(), 1u);
-  EXPECT_EQ(commands[0]->wParam, 1001u) << "the identifier in the low word, 0 in the high word";
-  EXPECT_EQ(commands[0]->lParam, 0);
+  ASSERT_EQ(CommandsOf(window), std::vector<UINT>{1001}) << "the identifier in the low word, 0 in the high word";
+  EXPECT_EQ(FirstReceived(window, WM_COMMAND)->lParam, 0);
 
   struct Case {
     std::vector<std::string> path;
     kwtesting::MenuChoice expected;
   };
-  const Case refused[] = {
+  const Case cases[] = {
       {{"File", "Close"}, kwtesting::MenuChoice::Grey},
       {{"File", "Nothing"}, kwtesting::MenuChoice::NotFound},
       {{"File"}, kwtesting::MenuChoice::NotFound},  // a submenu opens, it is not chosen
+      {{"File", "Recent"}, kwtesting::MenuChoice::NotFound},
+      {{"File", "Open", "More"}, kwtesting::MenuChoice::NotFound},
+      {{"Edit", "undo"}, kwtesting::MenuChoice::Chosen},  // names fold; the accelerator is no part of them
+      {{"File", "Recent", "Two"}, kwtesting::MenuChoice::Chosen},
   };
-  for (const Case& c : refused) EXPECT_EQ(kwtesting::ChooseMenuItem(window, c.path), c.expected) << c.path.back();
+  for (const Case& c : cases) EXPECT_EQ(kwtesting::ChooseMenuItem(window, c.path), c.expected) << c.path.back();
   kwtesting::PumpMessages();
-  EXPECT_EQ(Commands(window).size(), 1u) << "nothing more was chosen";
+  EXPECT_EQ(CommandsOf(window), (std::vector<UINT>{1001, 1010, 1101}));
+  EXPECT_FALSE(kwtesting::DescribeMenuLoop().running);
 }
 
 LRESULT CALLBACK GreyingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -181,45 +146,10 @@ TEST_F(MenuTest, TheStateSetWhileTheBarOpensDecides) {
                                 nullptr);
   EXPECT_EQ(kwtesting::ChooseMenuItem(window, {"File", "Open"}), kwtesting::MenuChoice::Grey);
   EXPECT_EQ(kwtesting::ChooseMenuItem(window, {"Edit", "Undo"}), kwtesting::MenuChoice::Chosen);
+  EXPECT_TRUE(kwtesting::OpenMenuBar(window));
   kwtesting::PumpMessages();
-  std::vector<const ReceivedMessage*> commands = Commands(window);
-  ASSERT_EQ(commands.size(), 1u);
-  EXPECT_EQ(LOWORD(commands[0]->wParam), 1010);
-}
-
-TEST_F(MenuTest, AClickOnABarEntryOpensItsMenuForThePresetChoice) {
-  HWND window = CreateWithBar(MakeBar());
-  RECT entry;
-  ASSERT_TRUE(kwtesting::MenuBarEntryRectangle(window, 1, &entry));
-  Received().clear();
-  kwtesting::PresetPopupMenuChoice({"Undo"});
-  kwtesting::Click(entry.left + 3, entry.top + 3);
-  kwtesting::PresetPopupMenuCancel();
-  kwtesting::Click(entry.left + 3, entry.top + 3);
-  kwtesting::PumpMessages();
-  Sequence sequence = ReceivedAmong({WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND});
-  Sequence expected = {{window, WM_INITMENU}, {window, WM_INITMENUPOPUP}, {window, WM_INITMENU},
-                       {window, WM_INITMENUPOPUP}, {window, WM_COMMAND}};
-  EXPECT_EQ(sequence, expected) << "the cancelled second menu chose nothing";
-  EXPECT_EQ(FirstReceived(window, WM_INITMENUPOPUP)->wParam, reinterpret_cast<WPARAM>(edit_));
-  EXPECT_EQ(LOWORD(FirstReceived(window, WM_COMMAND)->wParam), 1010);
-}
-
-TEST_F(MenuTest, AltWithAMnemonicOpensItsMenu) {
-  HWND window = CreateWithBar(MakeBar());
-  HWND child = CreateAt(WS_CHILD | WS_VISIBLE, window, 0, 0, 50, 50);
-  SetFocus(child);
-  Received().clear();
-  kwtesting::ClearBeeps();
-  kwtesting::PresetPopupMenuChoice({"Undo"});
-  kwtesting::PressKey('E', kwtesting::AltKey);
-  kwtesting::PressKey('Q', kwtesting::AltKey);  // no entry has it
-  kwtesting::PumpMessages();
-  Sequence sequence = ReceivedAmong({WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND});
-  Sequence expected = {{window, WM_INITMENU}, {window, WM_INITMENUPOPUP}, {window, WM_INITMENU}, {window, WM_COMMAND}};
-  EXPECT_EQ(sequence, expected) << "the bar's carrier hears of it, not the focused child";
-  EXPECT_EQ(LOWORD(FirstReceived(window, WM_COMMAND)->wParam), 1010);
-  EXPECT_EQ(kwtesting::BeepsSounded().size(), 1u);
+  EXPECT_EQ(CommandsOf(window), std::vector<UINT>{1010});
+  EXPECT_EQ(ParametersOf(window, WM_INITMENU).size(), 3u) << "each use opened the bar";
 }
 
 TEST_F(MenuTest, AWindowTakesItsBarAlongWhenDestroyed) {
@@ -229,18 +159,22 @@ TEST_F(MenuTest, AWindowTakesItsBarAlongWhenDestroyed) {
   HMENU detached = MakeBar();
   HWND other = CreateWithBar(detached);
   ASSERT_TRUE(SetMenu(other, nullptr));
+  HMENU systemMenu = GetSystemMenu(window, FALSE);
+  ASSERT_NE(systemMenu, nullptr);
   DestroyWindow(window);
   DestroyWindow(other);
   EXPECT_FALSE(IsMenu(bar));
   EXPECT_FALSE(IsMenu(submenu)) << "submenus go with their menu";
+  EXPECT_FALSE(IsMenu(systemMenu)) << "so does the window's system menu";
   EXPECT_TRUE(IsMenu(detached)) << "a detached bar stays";
   EXPECT_TRUE(DestroyMenu(detached));
   EXPECT_FALSE(DestroyMenu(detached));
   EXPECT_EQ(kwtesting::ChooseMenuItem(other, {"File", "New"}), kwtesting::MenuChoice::NoMenu);
+  EXPECT_FALSE(kwtesting::OpenMenuBar(other));
 }
 
 // A submenu may also be an entry of the bar without text: such an entry takes no room, is never
-// hit or painted, and the submenu stays reachable through its named entry.
+// hit, painted or walked to, and the submenu stays reachable through its named entry.
 TEST_F(MenuTest, NamelessPopupEntriesOfTheBarTakeNoRoom) {
   HMENU recent = CreatePopupMenu();
   AppendMenuA(recent, MF_STRING | MF_BYPOSITION, 1100, "One");
@@ -266,16 +200,26 @@ TEST_F(MenuTest, NamelessPopupEntriesOfTheBarTakeNoRoom) {
   EXPECT_EQ(entry.left - frame.left, plainEntry.left - plainFrame.left) << "File is the bar's first entry shown";
   DestroyWindow(plain);  // it lies on top of the other
 
-  Received().clear();
-  kwtesting::PresetPopupMenuChoice({"Recent", "One"});
-  kwtesting::Click(entry.left + 3, entry.top + 3);
-  EXPECT_EQ(kwtesting::ChooseMenuItem(window, {"File", "Recent", "One"}), kwtesting::MenuChoice::Chosen);
-  kwtesting::PressKey('F', kwtesting::AltKey);  // no preset answer: cancelled
+  // F10 highlights File, the first entry shown, and the arrows never stop on the others.
+  int highlighted = -1;
+  int afterRight = -1;
+  WhenIdle({[&] {
+              highlighted = kwtesting::DescribeMenuLoop().barSelected;
+              kwtesting::PressKey(VK_RIGHT);
+              return true;
+            },
+            [&] {
+              afterRight = kwtesting::DescribeMenuLoop().barSelected;
+              kwtesting::PressKey(VK_ESCAPE);
+              return true;
+            }});
+  kwtesting::PressKey(VK_F10);
   kwtesting::PumpMessages();
-  std::vector<const ReceivedMessage*> commands = Commands(window);
-  ASSERT_EQ(commands.size(), 2u);
-  EXPECT_EQ(LOWORD(commands[0]->wParam), 1100);
-  EXPECT_EQ(LOWORD(commands[1]->wParam), 1100);
+  EXPECT_EQ(highlighted, 1);
+  EXPECT_EQ(afterRight, 1);
+  EXPECT_EQ(kwtesting::ChooseMenuItem(window, {"File", "Recent", "One"}), kwtesting::MenuChoice::Chosen);
+  kwtesting::PumpMessages();
+  EXPECT_EQ(CommandsOf(window), std::vector<UINT>{1100});
   EXPECT_EQ(kwtesting::ListMenuItems(bar)[0].text, "");
   EXPECT_EQ(GetMenuItemID(file, 1), 1101u) << "a separator keeps its identifier";
 
@@ -284,27 +228,6 @@ TEST_F(MenuTest, NamelessPopupEntriesOfTheBarTakeNoRoom) {
   EXPECT_FALSE(IsMenu(bar));
   EXPECT_FALSE(IsMenu(file));
   EXPECT_FALSE(IsMenu(recent));
-}
-
-TEST_F(MenuTest, PopupMenusTakeThePresetAnswer) {
-  HWND window = CreateWithBar(nullptr);
-  HMENU popup = MakeBar();
-  kwtesting::PresetPopupMenuChoice({"File", "New"});
-  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 150, 160, 0, window, nullptr), 1000);
-  kwtesting::PresetPopupMenuChoice({"Edit", "Undo"});
-  EXPECT_TRUE(TrackPopupMenu(popup, 0, 150, 160, 0, window, nullptr));
-  kwtesting::PresetPopupMenuCancel();
-  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 150, 160, 0, window, nullptr), 0);
-  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 150, 160, 0, window, nullptr), 0) << "no answer: cancelled";
-  kwtesting::PumpMessages();
-  std::vector<const ReceivedMessage*> commands = Commands(window);
-  ASSERT_EQ(commands.size(), 1u) << "only the call without TPM_RETURNCMD sends its choice";
-  EXPECT_EQ(LOWORD(commands[0]->wParam), 1010);
-  std::vector<kwtesting::PopupMenuRecord> shown = kwtesting::PopupMenusShown();
-  ASSERT_EQ(shown.size(), 4u);
-  EXPECT_EQ(shown[0].menu, popup);
-  EXPECT_EQ(shown[0].point.x, 150);
-  EXPECT_TRUE(DestroyMenu(popup));
 }
 
 }  // namespace

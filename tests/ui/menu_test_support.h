@@ -214,7 +214,6 @@ class MenuTest : public windowtest::WindowTest {
     // Every command identifier came back.
     EXPECT_EQ(AllocateMenuCommandId(), FirstMenuCommandId);
     FreeMenuCommandId(FirstMenuCommandId);
-    kwtesting::ClearPopupMenus();
   }
 
   static ClassRecord* Derived(ClassRecord* superclass, uint32_t size) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/kernel/embedded_resource.h"
+#include "platform/kernel/program_file.h"
 #include "tools/kwlink/byte_order.h"
 #include "tools/kwlink/files.h"
 #include "tools/kwlink/image_streams.h"
@@ -13,22 +14,22 @@
 namespace kwlink {
 namespace {
 
-constexpr uint32_t NoResourceBlock = 0xFFFFFFFF;
-constexpr size_t LocatorSize = sizeof(kwplatform::EmbeddedResourceRecord::data);
+using kwplatform::LocatorSize;
 
-// The offset of the locator record's 8 bytes in the engine.
+// The offset of the locator record's 8 bytes in the engine: the "PICKLE"/101 resource of a
+// Windows executable, or the record behind the marker in one of this engine's own executables.
 size_t FindLocator(const std::string& engineName, std::span<const uint8_t> engine) {
-  const auto* marker = reinterpret_cast<const uint8_t*>(kwplatform::LocatorResourceMarker);
-  const size_t markerSize = sizeof kwplatform::LocatorResourceMarker;
-  size_t occurrences = 0;
-  size_t found = 0;
-  for (auto at = engine.begin(); (at = std::search(at, engine.end(), marker, marker + markerSize)) != engine.end();
-       ++at) {
-    occurrences++;
-    found = static_cast<size_t>(at - engine.begin()) + markerSize;
+  uint32_t found = 0;
+  if (engine.size() >= 2 && engine[0] == 'M' && engine[1] == 'Z') {
+    kwplatform::PeImageInfo pe;
+    std::string reason = kwplatform::FindExecutableLocator(engine, pe, found);
+    if (!reason.empty()) throw LinkError(engineName + ": " + reason);
+  } else {
+    std::vector<uint32_t> records = kwplatform::FindEngineLocatorRecords(engine, kwplatform::LocatorResourceMarker);
+    if (records.size() != 1)
+      throw LinkError(engineName + ": holds " + std::to_string(records.size()) + " locator records instead of one");
+    found = records.front();
   }
-  if (occurrences != 1)
-    throw LinkError(engineName + ": holds " + std::to_string(occurrences) + " locator records instead of one");
   if (engine.size() - found < LocatorSize || memcmp(engine.data() + found, "PICK", 4) != 0)
     throw LinkError(engineName + ": the locator record is already patched (the engine carries an application)");
   return found;
@@ -73,7 +74,8 @@ std::vector<uint8_t> BuildProductionFile(const std::string& engineName, std::spa
 
   std::vector<uint8_t> file(engine.begin(), engine.end());
   WriteU32(file, locator, static_cast<uint32_t>(imageOffset));
-  WriteU32(file, locator + 4, resourceBlock.empty() ? NoResourceBlock : static_cast<uint32_t>(engine.size()));
+  WriteU32(file, locator + 4,
+           resourceBlock.empty() ? kwplatform::NoProjectResources : static_cast<uint32_t>(engine.size()));
   file.insert(file.end(), resourceBlock.begin(), resourceBlock.end());
   file.insert(file.end(), image.begin(), image.end());
   return file;
