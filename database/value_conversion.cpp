@@ -194,7 +194,8 @@ void ConditionConstant::Assign(RuntimeString* text) {
   StringRelease(old);
   integer_ = IntegerFromText(text);
   boolean_ = BooleanFromText(text);
-  numberKnown_ = dateKnown_ = timeKnown_ = false;
+  numberKnown_ = false;
+  date_.known = time_.known = false;
 }
 
 double ConditionConstant::Number() const {
@@ -205,22 +206,18 @@ double ConditionConstant::Number() const {
   return number_;
 }
 
-bool ConditionConstant::Date(int16_t fields[3]) const {
-  if (!dateKnown_) {
-    dateValid_ = DateFromText(text_, date_);
-    dateKnown_ = true;
-  }
-  memcpy(fields, date_, sizeof date_);
-  return dateValid_;
-}
+bool ConditionConstant::Date(int16_t fields[3]) const { return Parsed(&date_, DateFromText, fields); }
 
-bool ConditionConstant::Time(int16_t fields[3]) const {
-  if (!timeKnown_) {
-    timeValid_ = TimeFromText(text_, time_);
-    timeKnown_ = true;
+bool ConditionConstant::Time(int16_t fields[3]) const { return Parsed(&time_, TimeFromText, fields); }
+
+bool ConditionConstant::Parsed(ParsedFields* parsed, bool (*parse)(const RuntimeString*, int16_t*),
+                               int16_t fields[3]) const {
+  if (!parsed->known) {
+    parsed->valid = parse(text_, parsed->fields);
+    parsed->known = true;
   }
-  memcpy(fields, time_, sizeof time_);
-  return timeValid_;
+  memcpy(fields, parsed->fields, sizeof parsed->fields);
+  return parsed->valid;
 }
 
 bool ValueSatisfies(const CursorValue& value, uint8_t kind, RuntimeString* constant) {

@@ -68,10 +68,15 @@ class ConditionConstant {
   int32_t integer_ = 0;
   bool boolean_ = false;
   // The other forms are read on first need.
-  mutable bool numberKnown_ = false, dateKnown_ = false, timeKnown_ = false;
-  mutable bool dateValid_ = false, timeValid_ = false;
+  struct ParsedFields {
+    bool known = false;
+    bool valid = false;
+    int16_t fields[3] = {};
+  };
+  bool Parsed(ParsedFields* parsed, bool (*parse)(const RuntimeString*, int16_t*), int16_t fields[3]) const;
+  mutable bool numberKnown_ = false;
   mutable double number_ = 0;
-  mutable int16_t date_[3] = {}, time_[3] = {};
+  mutable ParsedFields date_, time_;
 };
 
 // Whether the value satisfies a comparison leaf (kinds 0 to 9) against the constant text. By
