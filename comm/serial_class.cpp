@@ -110,6 +110,12 @@ void FinaliseSerialPort(RuntimeObject* object, ClassRecord*) {
 
 }  // namespace
 
+bool SerialPortsOpen() {
+  for (SerialObject* serial = firstSerial; serial; serial = serial->next)
+    if (serial->open) return true;
+  return false;
+}
+
 void PollSerialPorts() {
   if (firstSerial == nullptr) return;
   // A handler may close, make or let go of ports: the pass is over the ports of its start.
@@ -173,6 +179,7 @@ void RegisterSerialClasses() {
   AddMethod(serial, "LeaveDTROnClose", CodeAddress(&serialLeaveDTROnClose));
   AddEventDeclaration(serial, "DataAvailable", "", "");
   TheMainLoopHooks().pollSerialPorts = PollSerialPorts;
+  TheMainLoopHooks().serialPortsOpen = SerialPortsOpen;
 }
 
 extern "C" {

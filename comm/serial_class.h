@@ -50,6 +50,8 @@ void RegisterSerialClasses();
 // The main loop's pass: reads what arrived on every open port and raises DataAvailable where
 // data came.
 void PollSerialPorts();
+// Whether any serial port is open.
+bool SerialPortsOpen();
 
 extern "C" {
 bool serialOpen(RuntimeObject* serial);

@@ -1,5 +1,6 @@
 #include "core/arrays.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -293,13 +294,27 @@ void Insert(RuntimeArray* array, int32_t index, typename Kind::Value value) {
   TypeVector<typename Kind::Stored>(vector);
   if (vector->count < index) VectorSetCount(vector, index);
   typename Kind::Stored stored = Kind::Make(value);
-  VectorInsert(vector, index, &stored);
+  if (index == vector->count && index < vector->capacity) {
+    // An append with room left: the entry is stored in place.
+    EntryOf<typename Kind::Stored>(vector, index) = stored;
+    vector->count++;
+  } else {
+    VectorInsert(vector, index, &stored);
+  }
   RaiseBound(array);
 }
 
 template <typename Kind>
 void Append(RuntimeArray* array, typename Kind::Value value) {
   int32_t upperBound = OneDimensional(array)->upperBounds[0];
+  ElementVector* vector = &array->elements;
+  if (upperBound + 1 == vector->count && vector->count < vector->capacity &&
+      vector->elementSize == static_cast<int32_t>(sizeof(typename Kind::Stored))) {
+    // Every element held and room for one more: the common append, stored in place.
+    EntryOf<typename Kind::Stored>(vector, vector->count++) = Kind::Make(value);
+    array->upperBounds[0]++;
+    return;
+  }
   if (upperBound == INT32_MAX) OutOfBounds();
   // A bound below -1 counts as no elements: the value becomes element 0.
   if (upperBound < -1) array->upperBounds[0] = upperBound = -1;
@@ -349,6 +364,37 @@ struct StringOrder {
   static bool SelectsOver(RuntimeString* candidate, RuntimeString* maximum) { return Compare(candidate, maximum) > 0; }
 };
 
+// Integers: a radix sort (four passes over the bytes, the sign bit flipped) for long arrays,
+// std::sort for short ones.
+void SortIntegers(int32_t* entries, int32_t count) {
+  if (std::is_sorted(entries, entries + count)) return;
+  if (count < 4096) {
+    std::sort(entries, entries + count);
+    return;
+  }
+  auto* values = reinterpret_cast<uint32_t*>(entries);
+  auto* spare = static_cast<uint32_t*>(PlatformAlloc(sizeof(uint32_t) * static_cast<size_t>(count)));
+  uint32_t* from = values;
+  uint32_t* to = spare;
+  for (int32_t index = 0; index < count; index++) values[index] ^= 0x80000000u;
+  for (int shift = 0; shift < 32; shift += 8) {
+    int32_t counts[256] = {};
+    for (int32_t index = 0; index < count; index++) counts[(from[index] >> shift) & 0xFF]++;
+    if (counts[(from[0] >> shift) & 0xFF] == count) continue;  // one value of this byte: nothing moves
+    int32_t start = 0;
+    for (int32_t& bucket : counts) {
+      int32_t size = bucket;
+      bucket = start;
+      start += size;
+    }
+    for (int32_t index = 0; index < count; index++) to[counts[(from[index] >> shift) & 0xFF]++] = from[index];
+    std::swap(from, to);
+  }
+  if (from != values) memcpy(values, from, sizeof(uint32_t) * static_cast<size_t>(count));
+  for (int32_t index = 0; index < count; index++) values[index] ^= 0x80000000u;
+  PlatformFree(spare);
+}
+
 // Quicksort with the middle entry as pivot and an explicit stack of right parts; ranges of at
 // most 5 entries are sorted by selecting their maximum. Entries equal to the pivot are gathered
 // beside it and left out of both parts: putting them all on one side, as a plain two-way
@@ -356,6 +402,11 @@ struct StringOrder {
 // time, which for a large array is a hang. The sorted result is the same.
 template <typename Order, typename T>
 void SortEntries(T* entries, int32_t count) {
+  if constexpr (std::is_same_v<T, int32_t>) {
+    // Equal integers cannot be told apart, so every correct sort gives this same result.
+    SortIntegers(entries, count);
+    return;
+  }
   struct Range {
     int32_t lo, hi;
   };

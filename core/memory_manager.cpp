@@ -8,47 +8,29 @@
 #include "platform/kernel/exit_status.h"
 #include "platform/win32.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KW_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KW_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 #if defined(KW_ADDRESS_SANITIZER)
-#include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
-// Free blocks and uncarved chunk space are poisoned so that the sanitizer build catches uses
-// after free and overruns inside chunks, not only on the platform heap.
-#define KW_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
-#define KW_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
 // Chunks are kept for the life of the process by design; the leak checker is told so.
 #define KW_KEEP_FOREVER(address) __lsan_ignore_object(address)
 #else
 #define KW_KEEP_FOREVER(address) ((void)(address))
-#define KW_POISON(address, size) ((void)(address), (void)(size))
-#define KW_UNPOISON(address, size) ((void)(address), (void)(size))
 #endif
 
 namespace {
 
-constexpr int32_t ClassCount = SmallBlockLimit / 4 + 1;
+using kwsmallblocks::FreeBlock;
+using kwsmallblocks::lists;
+
 constexpr int32_t ChunkSize = SmallChunkSize;
 // {u32 size; u32 guard} right before the record. The host build puts 8 more bytes in front, so
 // that its 8-byte free-list link does not overwrite the guard of a freed record.
 constexpr int32_t GuardHeaderSize = sizeof(void*) == 4 ? 8 : 16;
 const char OutOfMemoryMessage[] = "This application has run out of memory and must quit now.";
 
-struct FreeBlock {
-  FreeBlock* next;
-};
-
+// The free lists and the count live in kwsmallblocks::lists, where the inlined fast path reaches them.
 struct SmallBlockAllocator {
-  FreeBlock* freeLists[ClassCount];  // index 0 is never used
-  char* currentChunk;                // first unused byte of the current chunk
-  int32_t remaining;                 // unused bytes left in it
-  int32_t bytesInUse;
+  char* currentChunk;  // first unused byte of the current chunk
+  int32_t remaining;   // unused bytes left in it
   CRITICAL_SECTION lock;
   bool lockCreated;
 };
@@ -58,15 +40,21 @@ OutOfMemoryHook outOfMemoryHook;
 
 int32_t SizeClass(int32_t size) { return (size + SmallBlockGranule - 1) / SmallBlockGranule; }
 
+// Taken only once the process has a second thread (see ProcessIsSingleThreaded).
 class AllocatorLock {
  public:
-  AllocatorLock() {
+  AllocatorLock() : locked_(!kwsmallblocks::ProcessIsSingleThreaded()) {
     if (!allocator.lockCreated) InitMemoryManager();
-    EnterCriticalSection(&allocator.lock);
+    if (locked_) EnterCriticalSection(&allocator.lock);
   }
-  ~AllocatorLock() { LeaveCriticalSection(&allocator.lock); }
+  ~AllocatorLock() {
+    if (locked_) LeaveCriticalSection(&allocator.lock);
+  }
   AllocatorLock(const AllocatorLock&) = delete;
   AllocatorLock& operator=(const AllocatorLock&) = delete;
+
+ private:
+  const bool locked_;
 };
 
 struct GuardHeader {
@@ -83,6 +71,8 @@ uint32_t ReadGuard(const GuardHeader* header) {
 }
 
 }  // namespace
+
+kwsmallblocks::FreeLists kwsmallblocks::lists;
 
 void InitMemoryManager() {
   if (allocator.lockCreated) return;
@@ -108,7 +98,7 @@ void PlatformFree(void* block) {
   if (block) HeapFree(GetProcessHeap(), 0, block);
 }
 
-void* SmallAlloc(int32_t size) {
+void* kwsmallblocks::AllocateSlowly(int32_t size) {
   if (size <= 0) return nullptr;
   if (size > SmallBlockLimit) {
     void* block;
@@ -127,10 +117,10 @@ void* SmallAlloc(int32_t size) {
   void* block = nullptr;
   {
     AllocatorLock guard;
-    allocator.bytesInUse += size;
-    if (FreeBlock* head = allocator.freeLists[sizeClass]) {
+    lists.bytesInUse += size;
+    if (FreeBlock* head = lists.heads[sizeClass]) {
       KW_UNPOISON(head, blockSize);
-      allocator.freeLists[sizeClass] = head->next;
+      lists.heads[sizeClass] = head->next;
       return head;
     }
     if (allocator.remaining < blockSize) {
@@ -156,24 +146,24 @@ void* SmallAlloc(int32_t size) {
   return block;
 }
 
-void SmallFree(void* block, int32_t size) {
+void kwsmallblocks::FreeSlowly(void* block, int32_t size) {
   if (block == nullptr || size <= 0) return;
   AllocatorLock guard;
   if (size > SmallBlockLimit) {
     HeapFree(GetProcessHeap(), 0, block);
     return;
   }
-  allocator.bytesInUse -= size;
+  lists.bytesInUse -= size;
   int32_t sizeClass = SizeClass(size);
   FreeBlock* freed = static_cast<FreeBlock*>(block);
-  freed->next = allocator.freeLists[sizeClass];
-  allocator.freeLists[sizeClass] = freed;
+  freed->next = lists.heads[sizeClass];
+  lists.heads[sizeClass] = freed;
   KW_POISON(freed, SmallBlockSize(size));
 }
 
 int32_t SmallBytesInUse() {
   AllocatorLock guard;
-  return allocator.bytesInUse;
+  return lists.bytesInUse;
 }
 
 void* GuardedAlloc(int32_t size) {
@@ -215,9 +205,10 @@ int32_t HandleSize(const MemoryHandle* handle) { return handle ? handle->size : 
 void ResizeHandle(MemoryHandle* handle, int32_t size) {
   if (size < 0) size = 0;
   if (handle == nullptr || size == handle->size) return;
-  void* data = PlatformAlloc(static_cast<size_t>(size));
-  memcpy(data, handle->data, static_cast<size_t>(size < handle->size ? size : handle->size));
-  PlatformFree(handle->data);
+  // The platform's reallocation copies min(old size, new size) bytes like a fresh block and a
+  // copy would, and grows a large block in place where it can.
+  void* data = HeapReAlloc(GetProcessHeap(), 0, handle->data, static_cast<SIZE_T>(size));
+  if (data == nullptr) OutOfMemory();
   handle->data = data;
   handle->size = size;
 }

@@ -5,7 +5,30 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__GLIBC__)
+#include <sys/single_threaded.h>
+#endif
+
 #include "core/runtime_layout.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KW_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KW_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(KW_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+// Free blocks and uncarved chunk space are poisoned so that the sanitizer build catches uses
+// after free and overruns inside chunks, not only on the platform heap.
+#define KW_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define KW_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#else
+#define KW_POISON(address, size) ((void)(address), (void)(size))
+#define KW_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
 
 // Blocks of up to 252 bytes come from size classes. Classes step by 4 bytes in the 32-bit engine,
 // where that is pointer alignment; the 64-bit host build steps by 8 to keep its pointers aligned.
@@ -19,8 +42,8 @@ void InitMemoryManager();
 
 // A block of size bytes, or null for size <= 0. Blocks of up to 252 bytes come from the size
 // class free lists; larger ones straight from the platform heap. Freeing states the size again.
-void* SmallAlloc(int32_t size);
-void SmallFree(void* block, int32_t size);
+inline void* SmallAlloc(int32_t size);
+inline void SmallFree(void* block, int32_t size);
 
 // Sum of the sizes requested by live small blocks.
 int32_t SmallBytesInUse();
@@ -52,3 +75,69 @@ void SetOutOfMemoryHook(OutOfMemoryHook hook);
 
 // Unused bytes left in the current chunk (diagnostics and tests).
 int32_t SmallChunkRemaining();
+
+// The fast path, inlined into every caller: a list pop or push while the process has a single
+// thread. The allocator's lock guards against other threads only, so until a second thread
+// exists it is skipped. The C library clears its single-threaded flag inside pthread_create (so
+// inside CreateThread) before the new thread runs, in the creating thread: from then on every
+// operation takes the lock, and no block is ever handed out unprotected. The flag also covers
+// threads that host libraries start by other means. Other C libraries always lock.
+namespace kwsmallblocks {
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+constexpr int32_t ClassCount = SmallBlockLimit / 4 + 1;
+
+struct FreeLists {
+  FreeBlock* heads[ClassCount];  // index 0 is never used
+  int32_t bytesInUse;
+};
+extern FreeLists lists;
+
+inline bool ProcessIsSingleThreaded() {
+#if defined(__GLIBC__)
+  return __libc_single_threaded != 0;
+#else
+  return false;
+#endif
+}
+
+// Whether a request of size bytes belongs to a size class (1 to 252 bytes).
+inline bool ClassSized(int32_t size) {
+  return static_cast<uint32_t>(size) - 1u < static_cast<uint32_t>(SmallBlockLimit);
+}
+
+void* AllocateSlowly(int32_t size);
+void FreeSlowly(void* block, int32_t size);
+
+}  // namespace kwsmallblocks
+
+inline void* SmallAlloc(int32_t size) {
+  using namespace kwsmallblocks;
+  if (ProcessIsSingleThreaded() && ClassSized(size)) {
+    const int32_t sizeClass = (size + SmallBlockGranule - 1) / SmallBlockGranule;
+    if (FreeBlock* head = lists.heads[sizeClass]) {
+      KW_UNPOISON(head, sizeClass * SmallBlockGranule);
+      lists.heads[sizeClass] = head->next;
+      lists.bytesInUse += size;
+      return head;
+    }
+  }
+  return AllocateSlowly(size);
+}
+
+inline void SmallFree(void* block, int32_t size) {
+  using namespace kwsmallblocks;
+  if (ProcessIsSingleThreaded() && block != nullptr && ClassSized(size)) {
+    const int32_t sizeClass = (size + SmallBlockGranule - 1) / SmallBlockGranule;
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = lists.heads[sizeClass];
+    lists.heads[sizeClass] = freed;
+    lists.bytesInUse -= size;
+    KW_POISON(freed, sizeClass * SmallBlockGranule);
+    return;
+  }
+  FreeSlowly(block, size);
+}

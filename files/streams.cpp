@@ -178,6 +178,17 @@ extern "C" {
 RuntimeString* TextInputStreamReadLine(RuntimeObject* object) {
   if (OpenFileOf(object) == nullptr) return nullptr;
   TextInputObject* stream = AsTextInput(object);
+  {
+    // The usual line lies whole in the buffer, its end included: it is made from there.
+    int32_t start = stream->position;
+    int32_t stop = start;
+    while (stop < stream->count && stream->buffer[stop] != 13 && stream->buffer[stop] != 10) stop++;
+    if (stop + 1 < stream->count) {
+      stream->position = stop + 1;
+      if (stream->buffer[stop] == 13 && stream->buffer[stop + 1] == 10) stream->position++;
+      return StringFromBytes(stream->buffer + start, stop - start);
+    }
+  }
   std::string line;
   for (;;) {
     int32_t start = stream->position;

@@ -1,6 +1,7 @@
 #include "library/string_functions.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/memory_manager.h"
 #include "core/runtime_string.h"
@@ -39,31 +40,36 @@ int32_t CharacterBytes(const char* text, int32_t length, int32_t index) {
 
 // The first match, or every one: the search resumes after each inserted replacement, which is
 // the source just after the match, so the matches are those found left to right in the source.
-// One pass counts them, a second writes the result at its final size. Without a match the
+// One pass finds them, a second writes the result at its final size. Without a match the
 // result is the source itself.
 RuntimeString* ReplaceMatches(RuntimeString* source, RuntimeString* find, RuntimeString* replacement, bool all) {
   int32_t length = StringLength(source);
   int32_t findLength = StringLength(find);
   int32_t replacementLength = StringLength(replacement);
   TextSearch search(Bytes(source), length, Bytes(find), findLength);
-  auto next = [&](int32_t found) { return all ? search.FindFrom(found + findLength) : -1; };
-  int64_t matches = 0;
-  for (int32_t found = search.FindFrom(0); found >= 0; found = next(found)) matches++;
-  if (matches == 0) return StringRetain(source);
-  int64_t size = length + matches * (replacementLength - findLength);
+  std::vector<int32_t> matches;
+  if (all) {
+    search.FindAll(&matches);
+  } else if (int32_t found = search.FindFrom(0); found >= 0) {
+    matches.push_back(found);
+  }
+  if (matches.empty()) return StringRetain(source);
+  int64_t size = length + static_cast<int64_t>(matches.size()) * (replacementLength - findLength);
   if (size > INT32_MAX) OutOfMemory();
   RuntimeString* result = StringFromBytes(nullptr, static_cast<int32_t>(size));
   if (result == nullptr) return nullptr;
   char* out = result->buffer + 1;
+  const char* in = Bytes(source);
+  const char* with = Bytes(replacement);
   int32_t copied = 0;
-  for (int32_t found = search.FindFrom(0); found >= 0; found = next(found)) {
-    memcpy(out, Bytes(source) + copied, static_cast<size_t>(found - copied));
+  for (int32_t found : matches) {
+    memcpy(out, in + copied, static_cast<size_t>(found - copied));
     out += found - copied;
-    memcpy(out, Bytes(replacement), static_cast<size_t>(replacementLength));
+    memcpy(out, with, static_cast<size_t>(replacementLength));
     out += replacementLength;
     copied = found + findLength;
   }
-  memcpy(out, Bytes(source) + copied, static_cast<size_t>(length - copied));
+  memcpy(out, in + copied, static_cast<size_t>(length - copied));
   return result;
 }
 

@@ -15,6 +15,33 @@ char* UpperCopy(const char* bytes, int32_t length) {
   return copy;
 }
 
+// The index of every occurrence of byte in text, eight bytes at a time: a word without the
+// byte is skipped whole, as memchr would, without a call per occurrence.
+void FindEveryByte(const unsigned char* text, int32_t length, unsigned char byte, std::vector<int32_t>* found) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const uint64_t pattern = 0x0101010101010101ull * byte;
+  int32_t index = 0;
+  for (; index + 8 <= length; index += 8) {
+    uint64_t word;
+    memcpy(&word, text + index, sizeof word);
+    uint64_t x = word ^ pattern;
+    // 0x80 in exactly the bytes of x that are zero, that is the bytes equal to byte.
+    uint64_t matches = ~(((x & kLow7) + kLow7) | x | kLow7);
+    if (matches == 0) continue;
+    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+      do {
+        found->push_back(index + __builtin_ctzll(matches) / 8);
+        matches &= matches - 1;
+      } while (matches);
+    } else {
+      for (int32_t at = index; at < index + 8; at++)
+        if (text[at] == byte) found->push_back(at);
+    }
+  }
+  for (; index < length; index++)
+    if (text[index] == byte) found->push_back(index);
+}
+
 }  // namespace
 
 TextSearch::TextSearch(const char* text, int32_t length, const char* find, int32_t findLength, Mode mode)
@@ -70,4 +97,13 @@ int32_t TextSearch::FindFrom(int32_t from) const {
     if (matched == findLength_) return index;
   }
   return -1;
+}
+
+void TextSearch::FindAll(std::vector<int32_t>* found) const {
+  if (findLength_ == 1 && firstByte_ >= 0 && !characters_) {
+    FindEveryByte(reinterpret_cast<const unsigned char*>(text_), length_, static_cast<unsigned char>(firstByte_),
+                  found);
+    return;
+  }
+  for (int32_t at = FindFrom(0); at >= 0; at = FindFrom(at + findLength_)) found->push_back(at);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class TextSearch {
  public:
@@ -19,6 +20,9 @@ class TextSearch {
   // The 0-based byte index of the first match at or after from (a character start), or -1.
   // An empty find is never found.
   int32_t FindFrom(int32_t from) const;
+  // Every match from the start, left to right, each search resuming after the previous match
+  // (as FindFrom(found + find length) would), appended to found.
+  void FindAll(std::vector<int32_t>* found) const;
 
  private:
   const char* text_;

@@ -1,5 +1,6 @@
 #include "loader/main_loop.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/event_lookup.h"
@@ -55,12 +56,6 @@ void DeliverDrops() {
   }
 }
 
-bool AnyTimerActive() {
-  for (LoopTimer* timer = newestTimer; timer; timer = timer->next)
-    if (*timer->mode != 0) return true;
-  return false;
-}
-
 // A timer is due once Period milliseconds have passed since its last firing (elapsed time in
 // wrapping 32-bit arithmetic, so the tick count's wrap is harmless); a Period of 0 or less is due
 // on every turn.
@@ -86,6 +81,32 @@ void FireDueTimers() {
     }
   }
   activeScans = scan.outer;
+}
+
+// Milliseconds until the loop has timed work: the earliest active timer or periodic task falls
+// due, or, while a pane holds the mouse capture or a serial port is open, the next tick;
+// INFINITE when nothing is timed. Timers fire at most once per change of the tick count, so
+// a timer due in the millisecond already checked waits for the next one.
+DWORD MillisecondsToTimedWork() {
+  const uint32_t now = GetTickCount();
+  uint32_t wait = INFINITE;
+  for (LoopTimer* timer = newestTimer; timer; timer = timer->next) {
+    if (*timer->mode == 0) continue;
+    int32_t period = *timer->period;
+    uint32_t elapsed = now - *timer->lastFiring;
+    uint32_t left =
+        period <= 0 || elapsed >= static_cast<uint32_t>(period) ? 0 : static_cast<uint32_t>(period) - elapsed;
+    if (left == 0 && now == lastTimerCheck) left = 1;
+    wait = std::min(wait, left);
+  }
+  for (PeriodicTask* task = newestTask; task; task = task->next) {
+    uint32_t elapsedTicks = now / TickMilliseconds - task->lastRun;
+    uint32_t left = elapsedTicks >= task->period ? 0 : (task->lastRun + task->period) * TickMilliseconds - now;
+    wait = std::min(wait, left);
+  }
+  if ((hooks.paneHasCapture && hooks.paneHasCapture()) || (hooks.serialPortsOpen && hooks.serialPortsOpen()))
+    wait = std::min(wait, TickMilliseconds);
+  return wait;
 }
 
 void RunDueTasks() {
@@ -179,9 +200,14 @@ void RunLoopIteration() {
   MSG message;
   bool got;
   // Without a window outside MDI mode nothing could end a wait, and the loop ends this turn:
-  // it looks for a message without waiting then.
+  // it looks for a message without waiting then. With timed work (an active timer, a periodic
+  // task, the mouse captured, a serial port open) the wait ends when that work falls due, so
+  // the turn runs at the same times as a loop that never stopped looking, and the processor
+  // rests in between.
   bool windowsOpen = InMdiMode() || (hooks.anyLanguageWindow && hooks.anyLanguageWindow());
-  if (AnyTimerActive() || (hooks.paneHasCapture && hooks.paneHasCapture()) || newestTask || !windowsOpen) {
+  DWORD timedWork = windowsOpen ? MillisecondsToTimedWork() : 0;
+  if (timedWork != INFINITE) {
+    if (timedWork > 0) MsgWaitForMultipleObjectsEx(0, nullptr, timedWork, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     got = PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
     // A quit message ends the loop in the polling form as well as in the waiting one.
     if (got && message.message == WM_QUIT) {

@@ -28,6 +28,8 @@ struct MainLoopHooks {
   void (*shutDownMedia)();
   // Drops what ended application threads hand back to the main thread.
   int32_t (*releaseFinishedThreads)();
+  // Whether a serial port is open: the loop then polls the ports at least every tick.
+  bool (*serialPortsOpen)();
 };
 
 MainLoopHooks& TheMainLoopHooks();

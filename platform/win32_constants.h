@@ -5,6 +5,7 @@
 #include "platform/win32_button_constants.h"
 #include "platform/win32_comm_constants.h"
 #include "platform/win32_text_control_constants.h"
+#include "platform/win32_dialog_constants.h"
 #include "platform/win32_menu_constants.h"
 
 // Constants as (type, name, value). The Windows header check compares every value with the
@@ -247,6 +248,8 @@
   X(UINT, WM_USER, 0x0400)                     \
   X(UINT, PM_NOREMOVE, 0x0000)                 \
   X(UINT, PM_REMOVE, 0x0001)                   \
+  X(DWORD, QS_ALLINPUT, 0x1CFF)                \
+  X(DWORD, MWMO_INPUTAVAILABLE, 0x0004)        \
   X(int, GWL_WNDPROC, -4)                      \
   X(int, GWL_STYLE, -16)                       \
   X(int, GWL_EXSTYLE, -20)                     \
@@ -411,6 +414,7 @@
   KW_WIN32_MENU_TRACKING_CONSTANTS(X) \
   KW_WIN32_SCROLL_AND_TAB_CONTROL_CONSTANTS(X) \
   KW_WIN32_STANDARD_CONTROL_CONSTANTS(X) \
+  KW_WIN32_DIALOG_CONSTANTS(X) \
   KW_WIN32_COMM_CONSTANTS(X)
 
 // Window states and the multiple-document interface.
@@ -663,6 +667,7 @@
   KW_WIN32_TEXT_CONTROL_SIZES(X) \
   KW_WIN32_MENU_TRACKING_SIZES(X) \
   KW_WIN32_SCROLL_AND_TAB_CONTROL_SIZES(X) \
+  KW_WIN32_DIALOG_SIZES(X) \
   KW_WIN32_COMM_SIZES(X)
 
 

@@ -166,7 +166,26 @@
   KW_KERNEL32_TIME_FUNCTIONS(X)
 
 #define KW_USER32_MESSAGE_BOX_FUNCTIONS(X) \
-  X(int, MessageBoxA, (HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType))
+  X(int, MessageBoxA, (HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)) \
+  X(int, MessageBoxExA, (HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType, WORD wLanguageId))
+
+// The dialog manager: the dialog class's default procedure, keyboard navigation and items.
+#define KW_USER32_DIALOG_FUNCTIONS(X)                                                           \
+  X(LRESULT, DefDlgProcA, (HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam))                  \
+  X(BOOL, IsDialogMessageA, (HWND hDlg, LPMSG lpMsg))                                           \
+  X(BOOL, EndDialog, (HWND hDlg, INT_PTR nResult))                                              \
+  X(HWND, GetDlgItem, (HWND hDlg, int nIDDlgItem))                                              \
+  X(int, GetDlgCtrlID, (HWND hWnd))                                                             \
+  X(LRESULT, SendDlgItemMessageA, (HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam)) \
+  X(BOOL, SetDlgItemTextA, (HWND hDlg, int nIDDlgItem, LPCSTR lpString))                        \
+  X(UINT, GetDlgItemTextA, (HWND hDlg, int nIDDlgItem, LPSTR lpString, int cchMax))             \
+  X(BOOL, SetDlgItemInt, (HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned))                \
+  X(UINT, GetDlgItemInt, (HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned))         \
+  X(BOOL, CheckDlgButton, (HWND hDlg, int nIDButton, UINT uCheck))                              \
+  X(UINT, IsDlgButtonChecked, (HWND hDlg, int nIDButton))                                       \
+  X(BOOL, CheckRadioButton, (HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton)) \
+  X(HWND, GetNextDlgTabItem, (HWND hDlg, HWND hCtl, BOOL bPrevious))                            \
+  X(HWND, GetNextDlgGroupItem, (HWND hDlg, HWND hCtl, BOOL bPrevious))
 
 #define KW_USER32_CHARACTER_FUNCTIONS(X)                                                        \
   X(DWORD, CharUpperBuffA, (LPSTR lpsz, DWORD cchLength))                                       \
@@ -239,6 +258,10 @@
   X(BOOL, GetMessageA, (LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax))        \
   X(BOOL, PeekMessageA,                                                                         \
     (LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg))          \
+  X(DWORD, MsgWaitForMultipleObjects,                                                           \
+    (DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll, DWORD dwMilliseconds, DWORD dwWakeMask)) \
+  X(DWORD, MsgWaitForMultipleObjectsEx,                                                         \
+    (DWORD nCount, const HANDLE* pHandles, DWORD dwMilliseconds, DWORD dwWakeMask, DWORD dwFlags)) \
   X(BOOL, PostMessageA, (HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam))                    \
   X(LRESULT, SendMessageA, (HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam))                 \
   X(void, PostQuitMessage, (int nExitCode))                                                     \
@@ -336,7 +359,7 @@
 #define KW_USER32_FUNCTIONS(X)                                                                  \
   KW_USER32_MESSAGE_BOX_FUNCTIONS(X) KW_USER32_CHARACTER_FUNCTIONS(X) KW_USER32_WINDOW_FUNCTIONS(X) \
   KW_USER32_PAINTING_FUNCTIONS(X) KW_USER32_MENU_FUNCTIONS(X) KW_USER32_CLIPBOARD_FUNCTIONS(X) \
-  KW_USER32_SCROLL_BAR_FUNCTIONS(X)
+  KW_USER32_SCROLL_BAR_FUNCTIONS(X) KW_USER32_DIALOG_FUNCTIONS(X)
 
 #define KW_COMCTL32_FUNCTIONS(X) X(void, InitCommonControls, (void))
 

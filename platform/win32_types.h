@@ -513,6 +513,7 @@ typedef struct _DOCINFOA {
 #define MAKELONG(a, b) ((LONG)(((WORD)(((DWORD_PTR)(a)) & 0xffff)) | ((DWORD)((WORD)(((DWORD_PTR)(b)) & 0xffff))) << 16))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
+#define MAKELRESULT(l, h) ((LRESULT)(DWORD)MAKELONG(l, h))
 #define CW_USEDEFAULT ((int)0x80000000)
 #define HWND_MESSAGE ((HWND)-3)
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
@@ -530,6 +531,7 @@ typedef struct _DOCINFOA {
 #include "platform/win32_scroll_and_tab_controls.h"
 #include "platform/win32_text_controls.h"
 #include "platform/win32_comm.h"
+#include "platform/win32_dialogs.h"
 #include "platform/win32_constants.h"
 
 #define KW_WIN32_DEFINE_CONSTANT(type, name, value) inline constexpr type name = value;

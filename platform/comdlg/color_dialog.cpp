@@ -1,7 +1,11 @@
-// ChooseColorA, headless: each dialog takes the next colour the test interface preset, or is
-// cancelled (also without a preset). The dialog needs the caller's 16 custom colours.
+// ChooseColorA: the colour dialog lets the person choose (or the test interface's preset colour,
+// a shortcut for tests, is taken without showing it). On a choice the colour goes to rgbResult
+// and the custom colours, as the person left them, back into the caller's array; a cancel
+// changes neither.
+#include <algorithm>
 #include <optional>
 
+#include "platform/comdlg/color_dialog.h"
 #include "platform/comdlg/dialog_error.h"
 #include "platform/comdlg/dialog_presets.h"
 #include "platform/testing/testing.h"
@@ -26,10 +30,21 @@ extern "C" BOOL WINAPI ChooseColorA(LPCHOOSECOLORA dialog) {
     kwplatform::SetDialogError(CDERR_INITIALIZATION);
     return FALSE;
   }
-  std::optional<COLORREF> answer =
-      Presets().Show({dialog->hwndOwner, static_cast<unsigned>(dialog->Flags), dialog->rgbResult});
-  if (!answer) return FALSE;
-  dialog->rgbResult = *answer & 0x00FFFFFF;
+  std::optional<COLORREF> answer;
+  if (Presets().Show({dialog->hwndOwner, static_cast<unsigned>(dialog->Flags), dialog->rgbResult}, &answer)) {
+    if (!answer) return FALSE;
+    dialog->rgbResult = *answer & 0x00FFFFFF;
+    return TRUE;
+  }
+  kwplatform::ColorDialogRequest request;
+  request.owner = dialog->hwndOwner;
+  request.flags = dialog->Flags;
+  request.initial = dialog->rgbResult;
+  std::copy_n(dialog->lpCustColors, request.custom.size(), request.custom.begin());
+  kwplatform::ColorChoice choice;
+  if (!kwplatform::RunColorDialog(request, &choice)) return FALSE;
+  dialog->rgbResult = choice.color;
+  std::copy(choice.custom.begin(), choice.custom.end(), dialog->lpCustColors);
   return TRUE;
 }
 

@@ -1,5 +1,6 @@
-// The answers the test interface presets for a headless common dialog, and the record of every
-// showing. Each showing takes the next answer; an empty answer, or none left, is a cancel.
+// The answers the test interface presets for the common dialogs, and the record of every
+// showing. A showing takes the next preset answer (an empty one is a cancel) without showing
+// the dialog; with none queued the dialog shows itself.
 #pragma once
 
 #include <deque>
@@ -17,14 +18,15 @@ class DialogPresets {
     answers_.push_back(std::move(answer));
   }
 
-  // Records a showing and takes its answer (none for a cancel).
-  std::optional<Answer> Show(Record record) {
+  // Records a showing and takes the next preset answer (empty for a cancel); false, leaving
+  // answer as it is, when none is queued and the dialog must show itself.
+  bool Show(Record record, std::optional<Answer>* answer) {
     std::lock_guard<std::mutex> guard(lock_);
     shown_.push_back(std::move(record));
-    if (answers_.empty()) return std::nullopt;
-    std::optional<Answer> answer = std::move(answers_.front());
+    if (answers_.empty()) return false;
+    *answer = std::move(answers_.front());
     answers_.pop_front();
-    return answer;
+    return true;
   }
 
   std::vector<Record> Shown() {

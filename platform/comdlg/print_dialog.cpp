@@ -1,7 +1,7 @@
-// PrintDlgA, headless. PD_RETURNDEFAULT hands out the virtual printer's default settings
-// without showing anything; otherwise the dialog takes the next answer the test interface
-// preset, and is cancelled without one. Settings travel as movable global blocks: a DEVMODEA
-// and a DEVNAMES with its three strings.
+// PrintDlgA. PD_RETURNDEFAULT hands out the default printer's settings without showing
+// anything; otherwise the print dialog lets the person choose (or the test interface's preset
+// answer, a shortcut for tests, is taken without showing it). Settings travel as movable global
+// blocks: a DEVMODEA and a DEVNAMES with its three strings.
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -9,6 +9,7 @@
 
 #include "platform/comdlg/dialog_error.h"
 #include "platform/comdlg/dialog_presets.h"
+#include "platform/comdlg/print_dialog.h"
 #include "platform/gdi/virtual_printer.h"
 #include "platform/testing/testing.h"
 #include "platform/win32.h"
@@ -38,17 +39,17 @@ bool StoreBlock(HGLOBAL* handle, const void* bytes, size_t size) {
   return true;
 }
 
-bool StoreDevNames(HGLOBAL* handle) {
+bool StoreDevNames(HGLOBAL* handle, const kwplatform::PrinterNames& printer) {
   std::string strings;
   DEVNAMES names{};
   const size_t header = sizeof(DEVNAMES);
   names.wDriverOffset = static_cast<WORD>(header + strings.size());
-  strings += std::string(kwplatform::VirtualPrinterDriver) + '\0';
+  strings += std::string(printer.driver) + '\0';
   names.wDeviceOffset = static_cast<WORD>(header + strings.size());
-  strings += std::string(kwplatform::VirtualPrinterName) + '\0';
+  strings += std::string(printer.device) + '\0';
   names.wOutputOffset = static_cast<WORD>(header + strings.size());
-  strings += std::string(kwplatform::VirtualPrinterPort) + '\0';
-  names.wDefault = DN_DEFAULTPRN;
+  strings += std::string(printer.port) + '\0';
+  names.wDefault = printer.device == kwplatform::InstalledPrinters().front().device ? DN_DEFAULTPRN : 0;
   std::string block(reinterpret_cast<const char*>(&names), header);
   block += strings;
   return StoreBlock(handle, block.data(), block.size());
@@ -68,16 +69,15 @@ DEVMODEA SettingsFrom(HGLOBAL given) {
 }
 
 // Stores the settings into the caller's handles and makes the context the flags ask for.
-bool Deliver(LPPRINTDLGA dialog, const DEVMODEA& mode) {
-  if (!StoreBlock(&dialog->hDevMode, &mode, sizeof(mode)) || !StoreDevNames(&dialog->hDevNames)) {
+bool Deliver(LPPRINTDLGA dialog, const DEVMODEA& mode, const kwplatform::PrinterNames& printer) {
+  if (!StoreBlock(&dialog->hDevMode, &mode, sizeof(mode)) || !StoreDevNames(&dialog->hDevNames, printer)) {
     SetDialogError(CDERR_INITIALIZATION);
     return false;
   }
-  using kwplatform::VirtualPrinterDriver, kwplatform::VirtualPrinterName, kwplatform::VirtualPrinterPort;
   if (dialog->Flags & PD_RETURNDC)
-    dialog->hDC = CreateDCA(VirtualPrinterDriver, VirtualPrinterName, VirtualPrinterPort, &mode);
+    dialog->hDC = CreateDCA(printer.driver, printer.device, printer.port, &mode);
   else if (dialog->Flags & PD_RETURNIC)
-    dialog->hDC = CreateICA(VirtualPrinterDriver, VirtualPrinterName, VirtualPrinterPort, &mode);
+    dialog->hDC = CreateICA(printer.driver, printer.device, printer.port, &mode);
   return true;
 }
 
@@ -89,31 +89,63 @@ BOOL ReturnDefault(LPPRINTDLGA dialog) {
   }
   DEVMODEA mode;
   kwplatform::FillDefaultDevMode(&mode);
-  return Deliver(dialog, mode);
+  return Deliver(dialog, mode, kwplatform::InstalledPrinters().front());
+}
+
+// A preset answer, as the dialog would have taken it.
+kwplatform::PrintChoice ChoiceFromPreset(const kwplatform::PrintDialogRequest& request,
+                                         const kwtesting::PrintDialogAnswer& answer) {
+  kwplatform::PrintChoice choice;
+  choice.copies = std::clamp(answer.copies, 1, 9999);
+  choice.landscape = answer.landscape;
+  choice.collate = (request.flags & PD_COLLATE) != 0;
+  if (kwplatform::OffersPageRange(request) && answer.fromPage > 0) {
+    choice.fromPage = std::clamp(answer.fromPage, request.minPage, request.maxPage);
+    choice.toPage = std::clamp(answer.toPage, choice.fromPage, request.maxPage);
+  }
+  return choice;
 }
 
 BOOL Show(LPPRINTDLGA dialog) {
-  std::optional<kwtesting::PrintDialogAnswer> answer = Presets().Show(
-      {dialog->hwndOwner, static_cast<unsigned>(dialog->Flags), dialog->nFromPage, dialog->nToPage, dialog->nMinPage,
-       dialog->nMaxPage, dialog->nCopies, dialog->hDevMode != nullptr && dialog->hDevNames != nullptr});
-  if (!answer) return FALSE;
-  DEVMODEA mode = SettingsFrom(dialog->hDevMode);
-  const int copies = std::clamp(answer->copies, 1, 9999);
-  mode.dmCopies = static_cast<short>(copies);
-  mode.dmOrientation = answer->landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-  if (!Deliver(dialog, mode)) return FALSE;
-  dialog->nCopies = static_cast<WORD>(copies);
-  // The dialog offers a page range only between distinct minimum and maximum pages.
-  const bool rangeOffered = dialog->nMinPage != dialog->nMaxPage && !(dialog->Flags & PD_NOPAGENUMS);
-  dialog->Flags &= ~(PD_PAGENUMS | PD_SELECTION);
-  if (rangeOffered && answer->fromPage > 0) {
-    const int from =
-        std::clamp(answer->fromPage, static_cast<int>(dialog->nMinPage), static_cast<int>(dialog->nMaxPage));
-    const int to = std::clamp(answer->toPage, from, static_cast<int>(dialog->nMaxPage));
-    dialog->Flags |= PD_PAGENUMS;
-    dialog->nFromPage = static_cast<WORD>(from);
-    dialog->nToPage = static_cast<WORD>(to);
+  const DEVMODEA given = SettingsFrom(dialog->hDevMode);
+  kwplatform::PrintDialogRequest request;
+  request.owner = dialog->hwndOwner;
+  request.flags = dialog->Flags;
+  request.fromPage = dialog->nFromPage;
+  request.toPage = dialog->nToPage;
+  request.minPage = dialog->nMinPage;
+  request.maxPage = dialog->nMaxPage;
+  // The copies of the settings given, else the structure's.
+  const bool givenCopies = dialog->hDevMode != nullptr && (given.dmFields & DM_COPIES) && given.dmCopies > 0;
+  request.copies = std::max(1, givenCopies ? static_cast<int>(given.dmCopies) : static_cast<int>(dialog->nCopies));
+  request.landscape = given.dmOrientation == DMORIENT_LANDSCAPE;
+
+  std::optional<kwtesting::PrintDialogAnswer> answer;
+  kwplatform::PrintChoice choice;
+  if (Presets().Show({dialog->hwndOwner, static_cast<unsigned>(dialog->Flags), dialog->nFromPage, dialog->nToPage,
+                      dialog->nMinPage, dialog->nMaxPage, dialog->nCopies,
+                      dialog->hDevMode != nullptr && dialog->hDevNames != nullptr},
+                     &answer)) {
+    if (!answer) return FALSE;
+    choice = ChoiceFromPreset(request, *answer);
+  } else if (!kwplatform::RunPrintDialog(request, &choice)) {
+    return FALSE;
   }
+  std::vector<kwplatform::PrinterNames> printers = kwplatform::InstalledPrinters();
+  const kwplatform::PrinterNames& printer = printers[static_cast<size_t>(choice.printer) < printers.size() ? choice.printer : 0];
+  DEVMODEA mode = given;
+  mode.dmCopies = static_cast<short>(choice.copies);
+  mode.dmOrientation = choice.landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+  if (!Deliver(dialog, mode, printer)) return FALSE;
+  dialog->nCopies = static_cast<WORD>(choice.copies);
+  dialog->Flags &= ~(PD_PAGENUMS | PD_SELECTION | PD_COLLATE);
+  if (choice.fromPage > 0) {
+    dialog->Flags |= PD_PAGENUMS;
+    dialog->nFromPage = static_cast<WORD>(choice.fromPage);
+    dialog->nToPage = static_cast<WORD>(choice.toPage);
+  }
+  if (choice.selection) dialog->Flags |= PD_SELECTION;
+  if (choice.collate) dialog->Flags |= PD_COLLATE;
   return TRUE;
 }
 

@@ -56,6 +56,8 @@ ButtonKind KindOfButton(HWND window) {
       return ButtonKind::Radio;
     case BS_GROUPBOX:
       return ButtonKind::GroupBox;
+    case BS_OWNERDRAW:
+      return ButtonKind::OwnerDrawn;
     default:
       return ButtonKind::Push;
   }
@@ -114,6 +116,17 @@ LRESULT CALLBACK ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       return 0;
     case WM_CHAR:
       return 0;
+    case WM_GETDLGCODE:
+      switch (kind) {
+        case ButtonKind::Push:
+          return DLGC_BUTTON | (IsDefaultPushButton(window) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        case ButtonKind::Radio:
+          return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        case ButtonKind::GroupBox:
+          return DLGC_STATIC;
+        default:
+          return DLGC_BUTTON;
+      }
     case WM_SETFOCUS:
       ChangeState(window, ButtonFocused, 0);
       if (notifies) Notify(window, BN_SETFOCUS);

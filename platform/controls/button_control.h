@@ -2,7 +2,9 @@
 // and radio buttons that change their check only when told (BM_SETCHECK), and group boxes that
 // take no clicks. A click (press and release inside) or Space while focused sends BN_CLICKED;
 // with BS_NOTIFY, gaining and losing the focus send BN_SETFOCUS and BN_KILLFOCUS. The automatic
-// styles draw as their plain kinds and do not change their own check either.
+// styles draw as their plain kinds and do not change their own check either. An owner-drawn
+// button (BS_OWNERDRAW) behaves as a push button and asks its parent to draw it (WM_DRAWITEM).
+// WM_GETDLGCODE tells the dialog manager which kind of button it is.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,7 @@ enum ButtonState : uint32_t {
   ButtonSpaceDown = 0x20,
 };
 
-enum class ButtonKind { Push, CheckBox, Radio, GroupBox };
+enum class ButtonKind { Push, CheckBox, Radio, GroupBox, OwnerDrawn };
 
 ButtonKind KindOfButton(HWND window);
 bool IsDefaultPushButton(HWND window);

@@ -163,6 +163,21 @@ void PaintGroupBox(HWND window, HDC dc, const RECT& client, bool enabled) {
   DrawCaption(dc, caption, line, DT_LEFT | DT_VCENTER | DT_SINGLELINE, enabled);
 }
 
+// An owner-drawn button: its parent draws it whole through WM_DRAWITEM.
+void AskOwnerToDraw(HWND window, HDC dc, const RECT& client, uint32_t state, bool enabled) {
+  DRAWITEMSTRUCT item = {};
+  item.CtlType = ODT_BUTTON;
+  item.CtlID = static_cast<UINT>(GetWindowLongA(window, GWL_ID));
+  item.itemAction = ODA_DRAWENTIRE;
+  item.itemState = ((state & ButtonPushed) ? ODS_SELECTED : 0) | ((state & ButtonFocused) ? ODS_FOCUS : 0) |
+                   (enabled ? 0 : ODS_DISABLED);
+  item.hwndItem = window;
+  item.hDC = dc;
+  item.rcItem = client;
+  if (HWND parent = GetParent(window))
+    SendMessageA(parent, WM_DRAWITEM, static_cast<WPARAM>(item.CtlID), reinterpret_cast<LPARAM>(&item));
+}
+
 }  // namespace
 
 void PaintButton(HWND window) {
@@ -185,6 +200,9 @@ void PaintButton(HWND window) {
       break;
     case ButtonKind::GroupBox:
       PaintGroupBox(window, dc, client, enabled);
+      break;
+    case ButtonKind::OwnerDrawn:
+      AskOwnerToDraw(window, dc, client, state, enabled);
       break;
   }
 }

@@ -157,6 +157,9 @@ LRESULT HandleMessage(ComboBox& combo, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
       }
       break;
+    case WM_GETDLGCODE:
+      // While the list is dropped, Enter and Esc close it rather than end the dialog.
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (combo.dropped ? DLGC_WANTALLKEYS : 0);
     case WM_CHAR: {
       int row = RowStartingWith(combo, static_cast<char>(wParam));
       if (row >= 0 && row != combo.selection) PickRow(combo, row);

@@ -5,7 +5,9 @@
 #include "platform/controls/button_control.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/edit_control.h"
+#include "platform/controls/list_box.h"
 #include "platform/controls/scroll_bar.h"
+#include "platform/controls/static_control.h"
 
 namespace kwplatform {
 
@@ -29,6 +31,8 @@ void RegisterSystemControlClasses() {
     RegisterControlClass("BUTTON", ButtonProcedure, IDC_ARROW, 0, ButtonExtraBytes);
     RegisterControlClass("COMBOBOX", ComboBoxProcedure, IDC_ARROW);
     RegisterControlClass("ComboLBox", ComboListProcedure, IDC_ARROW);
+    RegisterControlClass("STATIC", StaticProcedure, IDC_ARROW, CS_DBLCLKS);
+    RegisterControlClass("LISTBOX", ListBoxProcedure, IDC_ARROW, CS_DBLCLKS);
   });
 }
 

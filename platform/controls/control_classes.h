@@ -5,7 +5,8 @@
 
 namespace kwplatform {
 
-// "EDIT", "SCROLLBAR", "BUTTON", "COMBOBOX" and the combo box's list, "ComboLBox": always there,
+// "EDIT", "SCROLLBAR", "BUTTON", "COMBOBOX" and the combo box's list, "ComboLBox", "STATIC" and
+// "LISTBOX": always there,
 // registered before the first window class lookup.
 void RegisterSystemControlClasses();
 

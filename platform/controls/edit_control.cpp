@@ -245,6 +245,11 @@ void HandleCharacter(EditControl& control, WPARAM code) {
     return;
   }
   if (static_cast<unsigned char>(character) < 0x20) return;
+  // A numbers-only field refuses anything but digits.
+  if ((StyleOf(control) & ES_NUMBER) && (character < '0' || character > '9')) {
+    MessageBeep(0);
+    return;
+  }
   ReplaceSelection(control, std::string_view(&character, 1), TextEditor::UndoMode::Typing);
 }
 
@@ -421,6 +426,9 @@ LRESULT HandleMessage(const std::shared_ptr<EditControl>& shared, UINT message, 
       HandleCharacter(control, wParam);
       return 0;
     }
+    case WM_GETDLGCODE:
+      // In a dialog, a field takes typing and the arrows; a multi-line one every key.
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (IsMultiLine(control) ? DLGC_WANTALLKEYS : 0);
     case WM_LBUTTONDOWN: {
       if (GetFocus() != window) SetFocus(window);
       ChangeWatch watch(shared);

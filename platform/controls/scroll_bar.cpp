@@ -46,6 +46,8 @@ LRESULT HandleMessage(ScrollBar& bar, UINT message, WPARAM wParam, LPARAM lParam
     case WM_SIZE:
       InvalidateRect(bar.window, nullptr, FALSE);
       return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
     case WM_PAINT:
       PaintScrollBar(bar);
       return 0;

@@ -19,6 +19,8 @@ PrinterGeometry PrinterGeometryFor(const DEVMODEA* mode) {
   return geometry;
 }
 
+std::vector<PrinterNames> InstalledPrinters() { return {{VirtualPrinterName, VirtualPrinterDriver, VirtualPrinterPort}}; }
+
 bool NamesVirtualPrinter(LPCSTR driver, LPCSTR device) {
   if (device == nullptr || strcasecmp(device, VirtualPrinterName) != 0) return false;
   return driver == nullptr || *driver == 0 || strcasecmp(driver, VirtualPrinterDriver) == 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/win32.h"
 
@@ -26,6 +27,14 @@ struct PrinterGeometry {
   int PrintableWidth() const { return physicalWidth - 2 * offsetX; }
   int PrintableHeight() const { return physicalHeight - 2 * offsetY; }
 };
+
+// The printers the layer offers, the default one first: today the virtual printer alone.
+struct PrinterNames {
+  const char* device;
+  const char* driver;
+  const char* port;
+};
+std::vector<PrinterNames> InstalledPrinters();
 
 // The geometry a device mode asks for: portrait, or landscape when its orientation says so.
 PrinterGeometry PrinterGeometryFor(const DEVMODEA* mode);

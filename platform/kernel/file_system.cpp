@@ -19,6 +19,7 @@
 
 #include "platform/comm/comm_device.h"
 #include "platform/kernel/file_attributes.h"
+#include "platform/kernel/file_buffers.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel_object.h"
 #include "platform/kernel/paths.h"
@@ -38,6 +39,7 @@ struct Search {
 struct OpenFile {
   explicit OpenFile(int descriptor) : descriptor(descriptor) {}
   ~OpenFile() {
+    kwplatform::DetachFileBuffers(descriptor);
     kwplatform::ForgetCreatedFile(descriptor);
     close(descriptor);
   }
@@ -115,6 +117,12 @@ bool Matches(const char* pattern, const char* name) {
     return Matches(pattern + 1, name + 1);
   return false;
 }
+
+}  // namespace
+
+bool kwplatform::MatchesWildcard(const char* pattern, const char* name) { return Matches(pattern, name); }
+
+namespace {
 
 bool MapPath(LPCSTR path, std::string* host) {
   return kwplatform::MapWindowsPathOrSetError(path, host, ERROR_PATH_NOT_FOUND);
@@ -217,24 +225,20 @@ BOOL Transfer(HANDLE hFile, void* buffer, DWORD count, LPDWORD done, LPOVERLAPPE
   int descriptor = DescriptorOf(hFile, &keep);
   if (done) *done = 0;
   if (descriptor < 0) return FALSE;
-  off_t offset =
-      overlapped ? static_cast<off_t>(static_cast<uint64_t>(overlapped->OffsetHigh) << 32 | overlapped->Offset) : 0;
-  DWORD total = 0;
-  while (total < count) {
-    char* at = static_cast<char*>(buffer) + total;
-    size_t left = count - total;
-    ssize_t moved = overlapped ? (writing ? pwrite(descriptor, at, left, offset + total)
-                                          : pread(descriptor, at, left, offset + total))
-                               : (writing ? write(descriptor, at, left) : read(descriptor, at, left));
-    if (moved < 0 && errno == EINTR) continue;
-    if (moved < 0) {
-      SetErrorFromErrno();
-      return FALSE;
-    }
-    if (moved == 0) break;  // the end of the file
-    total += static_cast<DWORD>(moved);
+  int64_t moved;
+  if (overlapped) {
+    int64_t offset = static_cast<int64_t>(static_cast<uint64_t>(overlapped->OffsetHigh) << 32 | overlapped->Offset);
+    moved = writing ? kwplatform::BufferedWriteAt(descriptor, offset, buffer, count)
+                    : kwplatform::BufferedReadAt(descriptor, offset, buffer, count);
+  } else {
+    moved = writing ? kwplatform::BufferedWrite(descriptor, buffer, count)
+                    : kwplatform::BufferedRead(descriptor, buffer, count);
   }
-  if (done) *done = total;
+  if (moved < 0) {
+    SetErrorFromErrno();
+    return FALSE;
+  }
+  if (done) *done = static_cast<DWORD>(moved);
   return TRUE;
 }
 
@@ -446,6 +450,7 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD access, DWORD, LPSECURITY_ATT
     return INVALID_HANDLE_VALUE;
   }
   if (flags & O_CREAT) kwplatform::NoteCreatedFile(descriptor, host);
+  kwplatform::AttachFileBuffers(descriptor);
   uint32_t handle = Files().Add(std::make_shared<OpenFile>(descriptor));
   if (handle == 0) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -505,7 +510,7 @@ BOOL WINAPI FlushFileBuffers(HANDLE hFile) {
   std::shared_ptr<OpenFile> keep;
   int descriptor = DescriptorOf(hFile, &keep);
   if (descriptor < 0) return FALSE;
-  if (!kwplatform::FlushDescriptor(descriptor)) {
+  if (!kwplatform::BufferedWriteOut(descriptor) || !kwplatform::FlushDescriptor(descriptor)) {
     SetErrorFromErrno();
     return FALSE;
   }

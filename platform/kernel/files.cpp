@@ -10,39 +10,21 @@
 #include <string>
 
 #include "platform/kernel/file_attributes.h"
+#include "platform/kernel/file_buffers.h"
 #include "platform/kernel/paths.h"
 #include "platform/win32.h"
 
 namespace {
 
 long ReadAll(HFILE file, void* buffer, long bytes) {
-  long done = 0;
-  while (done < bytes) {
-    ssize_t got = read(file, static_cast<char*>(buffer) + done, static_cast<size_t>(bytes - done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return -1;
-    if (got == 0) break;
-    done += got;
-  }
-  return done;
+  return static_cast<long>(kwplatform::BufferedRead(file, buffer, bytes));
 }
 
 long WriteAll(HFILE file, const char* buffer, long bytes) {
-  if (bytes == 0) {
-    // Writing nothing sets the end of the file at the current position, extending with zeros
-    // or truncating.
-    off_t position = lseek(file, 0, SEEK_CUR);
-    if (position < 0 || ftruncate(file, position) != 0) return -1;
-    return 0;
-  }
-  long done = 0;
-  while (done < bytes) {
-    ssize_t put = write(file, buffer + done, static_cast<size_t>(bytes - done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return -1;
-    done += put;
-  }
-  return done;
+  // Writing nothing sets the end of the file at the current position, extending with zeros
+  // or truncating.
+  if (bytes == 0) return kwplatform::BufferedSetEndAtPosition(file) ? 0 : -1;
+  return static_cast<long>(kwplatform::BufferedWrite(file, buffer, bytes));
 }
 
 HFILE Open(LPCSTR path, int flags, mode_t mode) {
@@ -61,6 +43,7 @@ HFILE Open(LPCSTR path, int flags, mode_t mode) {
     return HFILE_ERROR;
   }
   if (flags & O_CREAT) kwplatform::NoteCreatedFile(file, hostPath);
+  kwplatform::AttachFileBuffers(file);
   return file;
 }
 
@@ -145,13 +128,15 @@ LONG WINAPI _llseek(HFILE hFile, LONG lOffset, int iOrigin) {
   int whence = iOrigin == static_cast<int>(FILE_CURRENT) ? SEEK_CUR
                : iOrigin == static_cast<int>(FILE_END)   ? SEEK_END
                                                          : SEEK_SET;
-  off_t position = lseek(hFile, lOffset, whence);
+  int64_t position = kwplatform::BufferedSeek(hFile, lOffset, whence);
   return position < 0 ? -1 : static_cast<LONG>(position);
 }
 
 HFILE WINAPI _lclose(HFILE hFile) {
+  // Pending writes are made first; a failure to make them fails the close, as fclose does.
+  bool written = kwplatform::DetachFileBuffers(hFile);
   kwplatform::ForgetCreatedFile(hFile);
-  return close(hFile) == 0 ? 0 : HFILE_ERROR;
+  return close(hFile) == 0 && written ? 0 : HFILE_ERROR;
 }
 
 BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/kernel/file_buffers.h"
 #include "platform/win32.h"
 
 namespace kwplatform {
@@ -79,6 +80,9 @@ bool HasForbiddenPathCharacter(const char* windowsPath) {
 }  // namespace
 
 bool MapWindowsPath(const char* windowsPath, std::string* hostPath) {
+  // Every operation by path passes here: the writes still buffered for open files reach the
+  // host first, so what the operation opens, copies, lists or measures is current.
+  WriteOutAllFileBuffers();
   if (windowsPath == nullptr || *windowsPath == 0 || HasForbiddenPathCharacter(windowsPath)) return false;
   std::string path(windowsPath);
   for (char& c : path)

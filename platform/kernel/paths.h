@@ -20,6 +20,10 @@ bool MapWindowsPathOrSetError(const char* windowsPath, std::string* hostPath, un
 // The Windows form of an absolute host path ("Z:\..." or, inside drive C's directory, "C:\...").
 std::string WindowsPathFromHostPath(const std::string& hostPath);
 
+// Windows' wildcard match of a name without regard to case (FindFirstFileA's): "*" any run, "?"
+// one character, "*.*" every name.
+bool MatchesWildcard(const char* pattern, const char* name);
+
 // The host directory behind drive C: (environment variable KW_DRIVE_C, else
 // $HOME/.kwengine/drive_c), created on first use.
 const std::string& DriveCDirectory();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/kernel/process.h"
+#include "platform/kernel/file_buffers.h"
 #include "platform/win32.h"
 
 namespace {
@@ -75,8 +76,10 @@ extern "C" {
 LPSTR WINAPI GetCommandLineA(void) { return commandLine.data(); }
 
 void WINAPI ExitProcess(UINT exitCode) {
-  // The C runtime's buffered output would be lost by a bare exit of all threads.
+  // The C runtime's buffered output would be lost by a bare exit of all threads, and so would
+  // the files' pending writes, which on Windows belong to the system once WriteFile returns.
   fflush(nullptr);
+  kwplatform::WriteOutAllFileBuffers();
   _exit(static_cast<int>(exitCode));
 }
 

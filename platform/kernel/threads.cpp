@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "platform/kernel/kernel_object.h"
+#include "platform/kernel/threads.h"
 
 namespace {
 
@@ -14,6 +15,9 @@ namespace {
 // time it asks (the main thread) or when it is created.
 std::atomic<DWORD> lastThreadId{0};
 thread_local DWORD currentThreadId;
+// Threads made by CreateThread whose routine has not returned (suspended ones included).
+std::atomic<int> unfinishedThreads{0};
+thread_local bool madeByCreateThread = false;
 
 DWORD NewThreadId() { return lastThreadId.fetch_add(4) + 4; }
 
@@ -44,6 +48,7 @@ class Thread : public kwplatform::KernelObject {
   // The body of the host thread.
   void Run() {
     currentThreadId = id_;
+    madeByCreateThread = true;
     {
       std::unique_lock<std::mutex> guard(lock_);
       signalled_.wait(guard, [this] { return suspendCount_ == 0; });
@@ -54,6 +59,7 @@ class Thread : public kwplatform::KernelObject {
       finished_ = true;
       exitCode_ = code;
     }
+    unfinishedThreads.fetch_sub(1);
     signalled_.notify_all();
   }
 
@@ -77,6 +83,8 @@ void* StartHostThread(void* raw) {
 }
 
 }  // namespace
+
+int kwplatform::OtherUnfinishedThreads() { return unfinishedThreads.load() - (madeByCreateThread ? 1 : 0); }
 
 extern "C" {
 
@@ -104,9 +112,11 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T stackSize, LPTHREAD_STA
   }
   auto* started = new std::shared_ptr<Thread>(thread);
   pthread_t host;
+  unfinishedThreads.fetch_add(1);
   const int failure = pthread_create(&host, &attributes, StartHostThread, started);
   pthread_attr_destroy(&attributes);
   if (failure != 0) {
+    unfinishedThreads.fetch_sub(1);
     delete started;
     kwplatform::CloseKernelObject(handle);
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);

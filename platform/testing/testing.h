@@ -12,17 +12,21 @@
 
 namespace kwtesting {
 
+// Message boxes are modal dialogs (see Dialogs below), answered through input like a person
+// would; each is also recorded, caption and text as shown ("Error" for a null caption).
 struct MessageBoxRecord {
   std::string caption;
   std::string text;
   unsigned type;
+  int answer = 0;  // the identifier it returned; 0 while it is up
 };
 
 // Every message box shown since the last clear, oldest first.
 std::vector<MessageBoxRecord> MessageBoxesShown();
 void ClearMessageBoxes();
 
-// The answer the next message box returns; without one it returns its first button.
+// A shortcut for tests that do not look at the box: the next message box returns this answer
+// at once, without showing itself (it is still recorded).
 void PresetMessageBoxAnswer(int answer);
 
 // After count more successful allocations the process heap fails every request;
@@ -160,14 +164,73 @@ PumpOutcome StepMessage(int* quitCode = nullptr);
 // This is how a test acts inside a modal loop that does not return until it ends.
 void SetIdleHandler(std::function<bool()> handler);
 
+// Dialogs: message boxes and the common dialogs are modal dialogs of the class "#32770" built
+// from the layer's controls. A modal call does not return until its dialog ends, so a test acts
+// on it from the idle handler (SetIdleHandler), which the dialog's loop calls whenever it finds
+// no message. A dialog that nothing could ever answer (no message waiting, the idle handler
+// declined or there is none, no timer, watched descriptor or other thread of the layer) ends
+// at once as cancelled (a message box with its default button), and says so on standard error.
+//
+// The front-most visible dialog of the calling thread, or null.
+HWND FrontDialog();
+// The first control of a window (in creation order, descendants included) whose text is the
+// given one, '&' markers left out, case-insensitive; null when there is none.
+HWND FindControl(HWND window, const std::string& text);
+// The middle of a window on the screen, to click; false when it is not visible.
+bool WindowCenter(HWND window, POINT* screen);
+// Clicks the middle of a visible window; false when it is not visible.
+bool ClickWindow(HWND window);
+// The middle of a row of a "LISTBOX" on the screen; false when the row is not shown.
+bool ListBoxRowPoint(HWND listBox, int row, POINT* screen);
+// The rows of a "LISTBOX", as LB_GETTEXT gives them.
+std::vector<std::string> ListBoxRows(HWND listBox);
+
+// Identifiers of the common dialogs' controls, for GetDlgItem.
+namespace dialog_controls {
+// Open and save: the file name field, the list of folders and files, the filter list, the
+// "Look in" list of drives and folders, the up-one-level button, the read-only check box.
+constexpr int FileName = 0x480;
+constexpr int FileList = 0x460;
+constexpr int FileTypes = 0x470;
+constexpr int LookIn = 0x471;
+constexpr int UpOneLevel = 0x40A;
+constexpr int ReadOnly = 0x410;
+// Print: the printer list, all pages, the page range and its fields, copies, collate, and the
+// orientation.
+constexpr int Printer = 0x473;
+constexpr int AllPages = 0x420;
+constexpr int Selection = 0x421;
+constexpr int PageRange = 0x422;
+constexpr int FromPage = 0x480;
+constexpr int ToPage = 0x481;
+constexpr int Copies = 0x482;
+constexpr int Collate = 0x411;
+constexpr int Portrait = 0x423;
+constexpr int Landscape = 0x424;
+// Colour: the basic and custom colour grids, the red, green and blue fields, the button that
+// adds the current colour to the custom colours, and "Define Custom Colors".
+constexpr int BasicColors = 720;
+constexpr int CustomColors = 721;
+constexpr int Red = 706;
+constexpr int Green = 707;
+constexpr int Blue = 708;
+constexpr int AddToCustom = 712;
+constexpr int DefineCustom = 719;
+}  // namespace dialog_controls
+
+// The colour dialog: the middle of a swatch on the screen, 0 to 47 the basic colours (row by
+// row) and 48 to 63 the custom ones; false when the dialog has no such swatch.
+bool ColorSwatchPoint(HWND dialog, int swatch, POINT* screen);
+
 // Adds to every later GetTickCount value (to reach the 2^32 wrap); timers are not affected.
 void ShiftTickCount(uint32_t milliseconds);
 
 // Processor time, user and system, that the calling thread has used, in microseconds.
 uint64_t ThreadProcessorMicroseconds();
 
-// File dialogs: headless, each answered by the next preset answer (a path, or cancel); without
-// one a dialog is cancelled. Every dialog shown is recorded.
+// File dialogs: every dialog is recorded. A shortcut for tests that do not look at the dialog:
+// a preset answer (a path, or cancel) is taken by the next dialog without showing it; without
+// one the dialog shows.
 struct FileDialogRecord {
   bool save;
   HWND owner;
@@ -197,9 +260,10 @@ bool ReadPrintedPixel(int jobId, int page, int x, int y, uint32_t* pixel);
 bool SavePrintedPagePng(int jobId, int page, const std::string& path);
 void ClearPrintJobs();
 
-// The print dialog (PrintDlgA shown, not PD_RETURNDEFAULT): headless, each answered by the next
-// preset; without one it is cancelled. A page range is taken only where the dialog offers one
-// (minimum and maximum pages differ and PD_NOPAGENUMS is clear).
+// The print dialog (PrintDlgA shown, not PD_RETURNDEFAULT): every dialog is recorded. A preset
+// answer is taken by the next dialog without showing it; without one the dialog shows. A page
+// range is taken only where the dialog offers one (minimum and maximum pages differ and
+// PD_NOPAGENUMS is clear).
 struct PrintDialogAnswer {
   int copies = 1;
   int fromPage = 0;  // 0: all pages; otherwise the range fromPage..toPage
@@ -217,8 +281,8 @@ void PresetPrintDialogCancel();
 std::vector<PrintDialogRecord> PrintDialogsShown();
 void ClearPrintDialogs();
 
-// The colour dialog (ChooseColorA): headless, answered by the next preset colour (a COLORREF)
-// or cancel; without one it is cancelled.
+// The colour dialog (ChooseColorA): every dialog is recorded. A preset colour (a COLORREF) or
+// cancel is taken by the next dialog without showing it; without one the dialog shows.
 struct ColorDialogRecord {
   HWND owner;
   unsigned flags;

@@ -155,6 +155,8 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
       if (GetCapture() == handle) ReleaseCapture();
       kwplatform::EndMenuLoop();
       return 0;
+    case WM_VKEYTOITEM:
+      return -1;  // the list box handles the key itself
     default:
       return 0;
   }

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/user/dialog.h"
+
 namespace kwplatform {
 
 namespace {
@@ -71,8 +73,10 @@ HWND ChangeFocus(HWND window) {
   if (std::shared_ptr<Window> old = LiveWindow(previous))
     SendToWindow(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
   // The old window's handler may have moved the focus elsewhere: then the new window never got it.
-  if (std::shared_ptr<Window> next = LiveWindow(window); next && focus.load() == window)
+  if (std::shared_ptr<Window> next = LiveWindow(window); next && focus.load() == window) {
     SendToWindow(next, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    if (focus.load() == window) DialogFocusMoved(previous, window);
+  }
   return previous;
 }
 

@@ -49,7 +49,7 @@ void Run(MenuLoopState& loop) {
   while (!loop.ended && StillUsable(loop)) {
     MSG message;
     // Wait only when something could still bring input; otherwise nothing can end the loop.
-    if (!queue->Retrieve(&message, {}, true, queue->HasTimersOrWatches())) break;
+    if (!queue->Retrieve(&message, {}, true, MessageCanStillArrive())) break;
     if (message.message == WM_QUIT) {
       loop.quit = true;
       loop.quitCode = static_cast<int>(message.wParam);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <climits>
 
+#include "platform/kernel/threads.h"
 #include "platform/kernel/time.h"
 #include "platform/user/cursor.h"
 #include "platform/user/painting.h"
@@ -236,7 +237,8 @@ bool MessageQueue::RunIdleHandler() {
   return acted;
 }
 
-bool MessageQueue::Retrieve(MSG* message, const MessageFilter& filter, bool remove, bool wait) {
+bool MessageQueue::Retrieve(MSG* message, const MessageFilter& filter, bool remove, bool wait, int waitLimit) {
+  const uint64_t deadline = waitLimit >= 0 ? MonotonicMilliseconds() + static_cast<uint64_t>(waitLimit) : 0;
   bool watchesPolled = false;
   bool idleDeclined = false;
   for (;;) {
@@ -297,6 +299,12 @@ bool MessageQueue::Retrieve(MSG* message, const MessageFilter& filter, bool remo
       if (!wait && (watchesPolled || watches_.empty())) return false;
       if (wait) {
         timeout = MillisecondsToNextTimer(filter);
+        if (waitLimit >= 0) {
+          uint64_t now = MonotonicMilliseconds();
+          if (now >= deadline && watchesPolled) return false;
+          int left = now >= deadline ? 0 : static_cast<int>(deadline - now);
+          timeout = timeout < 0 ? left : std::min(timeout, left);
+        }
         sleeping_ = true;
         descriptors.push_back({wakeRead_, POLLIN, 0});
       }
@@ -346,6 +354,10 @@ bool MessageQueue::Retrieve(MSG* message, const MessageFilter& filter, bool remo
       if (callback) callback(readyWatch.descriptor, readyWatch.events);
     }
   }
+}
+
+bool MessageCanStillArrive() {
+  return MessageQueue::ForCurrentThread()->HasTimersOrWatches() || OtherUnfinishedThreads() > 0;
 }
 
 bool MessageQueue::HasTimersOrWatches() {

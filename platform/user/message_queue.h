@@ -41,6 +41,12 @@ bool ChangeWatchedEvents(int watch, short events);
 // Removes a watch of the calling thread; false when no such watch exists.
 bool UnwatchDescriptor(int watch);
 
+// Whether a message could still come to the calling thread's queue without a person acting: a
+// timer or a watched descriptor of the thread, or another thread of the layer still running.
+// Modal loops ask it once the idle handler has declined: when nothing can arrive, nothing could
+// ever end them, and they end by themselves instead of waiting for ever.
+bool MessageCanStillArrive();
+
 struct MessageFilter {
   HWND window = nullptr;  // null: any; (HWND)-1: thread messages only; else that window and its descendants
   UINT first = 0;         // both 0: any message
@@ -72,8 +78,9 @@ class MessageQueue {
   // The rest is for the owning thread only.
   void PostQuit(int exitCode);
   // Fills message with the next message that matches; with wait, blocks until there is one,
-  // otherwise returns false when there is none. remove takes it off the queue.
-  bool Retrieve(MSG* message, const MessageFilter& filter, bool remove, bool wait);
+  // otherwise returns false when there is none. remove takes it off the queue. A waitLimit of
+  // 0 or more milliseconds ends the wait then, and the retrieval returns false.
+  bool Retrieve(MSG* message, const MessageFilter& filter, bool remove, bool wait, int waitLimit = -1);
   // Whether anything could still produce a message without another thread's help.
   bool HasTimersOrWatches();
 

@@ -1,4 +1,7 @@
 // Messages: posting, sending, retrieving and dispatching, over the thread's message queue.
+#include <algorithm>
+#include <climits>
+
 #include "platform/testing/testing.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/painting.h"
@@ -46,6 +49,24 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last) {
 BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last, UINT removal) {
   if (message == nullptr || !ValidWindowFilter(window)) return FALSE;
   return OwnQueue()->Retrieve(message, {window, first, last}, (removal & PM_REMOVE) != 0, false) ? TRUE : FALSE;
+}
+
+// Waits for a message of the thread's queue (any message: the wake mask is not narrowed) or for
+// the timeout. The layer waits on no handles here: a call with handles fails. A message already
+// waiting ends the wait at once, as with MWMO_INPUTAVAILABLE; the layer does not tell messages
+// seen by an earlier look from new ones.
+DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE*, DWORD milliseconds, DWORD, DWORD) {
+  if (count != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return WAIT_FAILED;
+  }
+  MSG message;
+  int limit = milliseconds == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(milliseconds, INT_MAX));
+  return OwnQueue()->Retrieve(&message, {}, false, true, limit) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
+DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL, DWORD milliseconds, DWORD wakeMask) {
+  return MsgWaitForMultipleObjectsEx(count, handles, milliseconds, wakeMask, MWMO_INPUTAVAILABLE);
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG* message) {

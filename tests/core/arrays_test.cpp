@@ -259,6 +259,22 @@ TEST_F(ArraysTest, NumbersSortAscendingWithUnwrittenElementsAsZero) {
   ExpectBalanced();
 }
 
+TEST_F(ArraysTest, LongIntegerArraysAppendAndSortLikeStdSort) {
+  // Long enough for the radix sort of integers: every byte varies, the extremes included.
+  std::vector<int32_t> values = {INT32_MIN, INT32_MAX, -1, 0, 1, INT32_MIN, INT32_MAX};
+  for (uint32_t index = 0; values.size() < 10000; index++) values.push_back(static_cast<int32_t>(index * 2654435761u));
+  RuntimeArray* ints = NewArray({-1});
+  for (int32_t value : values) RuntimeIntArrayAppend(ints, value);
+  EXPECT_EQ(Ints(ints), values) << "appended in order";
+  RuntimeIntArraySort(ints);
+  std::sort(values.begin(), values.end());
+  EXPECT_EQ(Ints(ints), values);
+  RuntimeIntArraySort(ints);  // already sorted: unchanged
+  EXPECT_EQ(Ints(ints), values);
+  RuntimeDisposeIntArray(ints);
+  ExpectBalanced();
+}
+
 TEST_F(ArraysTest, LongRunsOfEqualKeysSortInLinearTime) {
   // 300,000 unwritten zeros and a few others: a partition that sends every equal key to one
   // side would take some 4.5e10 steps here and never finish under the test's time limit.

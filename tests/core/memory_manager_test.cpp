@@ -1,6 +1,7 @@
 #include "core/memory_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <random>
@@ -9,6 +10,7 @@
 
 #include "platform/kernel/exit_status.h"
 #include "platform/testing/testing.h"
+#include "platform/win32.h"
 
 namespace {
 
@@ -156,6 +158,35 @@ TEST(SmallAllocTest, ThreadsAllocatingTogetherKeepTheCountBalanced) {
   for (unsigned seed = 1; seed <= 4; seed++) threads.emplace_back(work, seed);
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(SmallBytesInUse(), before);
+}
+
+bool threadSawLocking;
+
+DWORD WINAPI AllocateOnTheNewThread(LPVOID) {
+  threadSawLocking = !kwsmallblocks::ProcessIsSingleThreaded();
+  SmallFree(SmallAlloc(40), 40);
+  return 0;
+}
+
+// While the process has one thread the allocator skips its lock; CreateThread switches it to
+// locking in the creating thread, before the new thread runs. Checked in a fresh process,
+// which starts with one thread.
+TEST(SmallAllocSwitchDeathTest, CreateThreadSwitchesToLockingBeforeTheThreadRuns) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        bool unlockedAtFirst = kwsmallblocks::ProcessIsSingleThreaded();
+        int32_t before = SmallBytesInUse();
+        void* held = SmallAlloc(40);
+        HANDLE thread = CreateThread(nullptr, 0, AllocateOnTheNewThread, nullptr, CREATE_SUSPENDED, nullptr);
+        bool lockingAfterCreate = !kwsmallblocks::ProcessIsSingleThreaded();
+        ResumeThread(thread);
+        WaitForSingleObject(thread, INFINITE);
+        SmallFree(held, 40);
+        bool balanced = SmallBytesInUse() == before;
+        _exit(unlockedAtFirst && lockingAfterCreate && threadSawLocking && balanced ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 #if defined(__has_feature)

@@ -259,6 +259,11 @@ TEST_F(NumberFunctionsTest, FormatKeepsExponentsAndDropsTheSignOfZero) {
       {0.5, "0.00E+", "5.00E-01"},
       {0, "Scientific", "0.000000"},
       {12345, "0E+", "1E+04"},
+      // Ties of the binary value round to even, as printf rounds; a mantissa whose fraction
+      // is all zeros keeps its point before the exponent.
+      {0.125, "0.00", "0.12"},
+      {2.5, "0", "2"},
+      {1e10, "0.##E+", "1.E+10"},
   };
   for (const FormatCase& c : kCases) {
     EXPECT_EQ(Owned(StringFormat(c.x, Owned(c.pattern))).text(), c.expected) << c.x << " with '" << c.pattern << "'";

@@ -188,6 +188,8 @@ TEST_F(StringFunctionsTest, ReplaceResumesAfterTheInsertedText) {
       {StringReplaceAll, "a,b,,c", ",", "", "abc"},
       {StringReplaceAll, "abab", "AB", "", ""},
       {StringReplaceAll, "abc", "c", "xyz", "abxyz"},
+      // Matches in every byte of a word and in the bytes after the last whole word.
+      {StringReplaceAll, ",,x,,,,,,y,,,z,,,,,,,w,ab,", ",", "<>", "<><>x<><><><><><>y<><><>z<><><><><><><>w<>ab<>"},
   };
   for (const Case& c : kCases) {
     Owned source(c.source);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "platform/testing/testing.h"
 #include "system/mouse_cursor.h"
 
@@ -45,6 +48,86 @@ TEST_F(QuitTest, RefusedCancelCloseLeavesEveryWindowOpen) {
 TEST_F(QuitTest, AcceptedQuitEndsTheProcessSilently) {
   windowRefuses = false;
   EXPECT_EXIT(ApplicationQuit(), ::testing::ExitedWithCode(0), "^$");
+}
+
+// The loop with a language window open and only timed work: each turn waits for a message or
+// for the work to fall due, and runs the work no earlier than that.
+class TimedWorkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    firings.clear();
+    TheMainLoopHooks().anyLanguageWindow = [] { return true; };
+  }
+  void TearDown() override { TheMainLoopHooks().anyLanguageWindow = nullptr; }
+
+  static inline std::vector<uint32_t> firings;
+};
+
+TEST_F(TimedWorkTest, TurnsWaitForTheTimerAndFireItWhenDue) {
+  int16_t mode = 2;
+  int32_t period = 40;
+  uint32_t lastFiring = GetTickCount();
+  LoopTimer timer = {nullptr, &mode, &period, &lastFiring, [](LoopTimer*) { firings.push_back(GetTickCount()); }};
+  RegisterLoopTimer(&timer);
+  const uint32_t start = lastFiring;
+  int turns = 0;
+  while (firings.size() < 3) {
+    RunLoopIteration();
+    turns++;
+  }
+  UnregisterLoopTimer(&timer);
+  // A loop that looked without waiting would turn thousands of times in 120 ms.
+  EXPECT_LE(turns, 9) << "the turns wait for the timer";
+  EXPECT_GE(firings[0] - start, 40u);
+  EXPECT_GE(firings[1] - firings[0], 40u) << "never before the period has passed";
+  EXPECT_GE(firings[2] - firings[1], 40u);
+}
+
+TEST_F(TimedWorkTest, TurnsWaitForThePeriodicTask) {
+  static int runs;
+  runs = 0;
+  PeriodicTask task = {[](PeriodicTask*) { runs++; }, nullptr, GetTickCount() / 16, 3};
+  RegisterPeriodicTask(&task);
+  int turns = 0;
+  while (runs < 2) {
+    RunLoopIteration();
+    turns++;
+  }
+  UnregisterPeriodicTask(&task);
+  EXPECT_LE(turns, 8) << "two periods of 48 ms take a few waiting turns";
+}
+
+// A message ends the wait at once: with a ten-second timer, the turn dispatches a message
+// posted from another thread and returns long before the timer is due.
+int delivered;
+
+LRESULT WINAPI CountingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_USER + 7) delivered++;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(TimedWorkTest, AMessageEndsTheWaitForTimedWork) {
+  delivered = 0;
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = CountingProcedure;
+  windowClass.lpszClassName = "TimedWorkTestWindow";
+  RegisterClassA(&windowClass);
+  HWND window = CreateWindowExA(0, "TimedWorkTestWindow", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  int16_t mode = 2;
+  int32_t period = 10000;
+  uint32_t lastFiring = GetTickCount();
+  LoopTimer timer = {nullptr, &mode, &period, &lastFiring, [](LoopTimer*) { firings.push_back(GetTickCount()); }};
+  RegisterLoopTimer(&timer);
+  std::thread poster([window] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    PostMessageA(window, WM_USER + 7, 0, 0);
+  });
+  while (delivered == 0) RunLoopIteration();
+  poster.join();
+  UnregisterLoopTimer(&timer);
+  DestroyWindow(window);
+  EXPECT_TRUE(firings.empty()) << "the message came first, and its turn did not wait for the timer";
 }
 
 TEST(CursorResourceTest, HotSpotAndPlanesComeFromTheResource) {

@@ -96,6 +96,7 @@ TEST_F(PeLoaderTest, RelocatesDataPointersWhenMovedFromItsPreferredBase) {
 TEST_F(PeLoaderTest, ImportsAreBoundToTheSystemLibrariesAndToOtherDlls) {
   EXPECT_EQ(As<int(WINAPI*)()>(Export("GreetingLength"))(), 22);
   kwtesting::ClearMessageBoxes();
+  kwtesting::PresetMessageBoxAnswer(IDOK);  // answered without showing, so stderr holds only the text
   testing::internal::CaptureStderr();
   EXPECT_EQ(As<int(WINAPI*)()>(Export("ShowGreeting"))(), IDOK);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "test_library: Hello from the library\n");
@@ -139,6 +140,7 @@ TEST(PeLoaderFailureTest, UnresolvedImportsAndRefusedAttachFailAndLeaveNothingLo
       {"refusing", ERROR_DLL_INIT_FAILED},
   };
   kwtesting::ClearMessageBoxes();
+  kwtesting::PresetMessageBoxAnswer(IDOK);  // the refused library's box, answered without showing
   testing::internal::CaptureStderr();
   for (const Case& c : cases) {
     SetLastError(0);

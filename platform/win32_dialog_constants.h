@@ -1,0 +1,147 @@
+// Constants of the dialog manager, message boxes, the "STATIC" and "LISTBOX" controls and the
+// common dialogs; macro definitions only, part of the lists of win32_constants.h.
+#pragma once
+
+#define KW_WIN32_DIALOG_MANAGER_CONSTANTS(X) \
+  X(DWORD, WS_TABSTOP, 0x00010000L)          \
+  X(DWORD, WS_GROUP, 0x00020000L)            \
+  X(DWORD, WS_EX_TOPMOST, 0x00000008L)       \
+  X(DWORD, DS_SETFONT, 0x40L)                \
+  X(DWORD, DS_MODALFRAME, 0x80L)             \
+  X(DWORD, DS_CENTER, 0x0800L)               \
+  X(UINT, WM_VKEYTOITEM, 0x002E)             \
+  X(UINT, WM_NEXTDLGCTL, 0x0028)             \
+  X(UINT, WM_MEASUREITEM, 0x002C)            \
+  X(UINT, WM_GETDLGCODE, 0x0087)             \
+  X(UINT, WM_INITDIALOG, 0x0110)             \
+  X(UINT, WM_CTLCOLORLISTBOX, 0x0134)        \
+  X(UINT, WM_CTLCOLORBTN, 0x0135)            \
+  X(UINT, WM_CTLCOLORDLG, 0x0136)            \
+  X(UINT, DM_GETDEFID, 0x0400)               \
+  X(UINT, DM_SETDEFID, 0x0401)               \
+  X(WORD, DC_HASDEFID, 0x534B)               \
+  X(int, DWL_MSGRESULT, 0)                   \
+  X(int, DLGWINDOWEXTRA, 30)                 \
+  X(LRESULT, DLGC_WANTARROWS, 0x0001)        \
+  X(LRESULT, DLGC_WANTTAB, 0x0002)           \
+  X(LRESULT, DLGC_WANTALLKEYS, 0x0004)       \
+  X(LRESULT, DLGC_WANTMESSAGE, 0x0004)       \
+  X(LRESULT, DLGC_HASSETSEL, 0x0008)         \
+  X(LRESULT, DLGC_DEFPUSHBUTTON, 0x0010)     \
+  X(LRESULT, DLGC_UNDEFPUSHBUTTON, 0x0020)   \
+  X(LRESULT, DLGC_RADIOBUTTON, 0x0040)       \
+  X(LRESULT, DLGC_WANTCHARS, 0x0080)         \
+  X(LRESULT, DLGC_STATIC, 0x0100)            \
+  X(LRESULT, DLGC_BUTTON, 0x2000)            \
+  X(DWORD, BS_AUTOCHECKBOX, 0x00000003L)     \
+  X(DWORD, BS_AUTORADIOBUTTON, 0x00000009L)  \
+  X(DWORD, BS_OWNERDRAW, 0x0000000BL)        \
+  X(UINT, ODT_BUTTON, 4)                     \
+  X(UINT, ODA_SELECT, 0x0002)                \
+  X(UINT, ODA_FOCUS, 0x0004)                 \
+  X(DWORD, ES_NUMBER, 0x2000L)
+
+#define KW_WIN32_MESSAGE_BOX_CONSTANTS(X)  \
+  X(UINT, MB_CANCELTRYCONTINUE, 0x00000006) \
+  X(UINT, MB_ICONERROR, 0x00000010)        \
+  X(UINT, MB_ICONWARNING, 0x00000030)      \
+  X(UINT, MB_ICONINFORMATION, 0x00000040)  \
+  X(UINT, MB_ICONMASK, 0x000000F0)         \
+  X(UINT, MB_DEFBUTTON1, 0x00000000)       \
+  X(UINT, MB_DEFBUTTON2, 0x00000100)       \
+  X(UINT, MB_DEFBUTTON3, 0x00000200)       \
+  X(UINT, MB_DEFBUTTON4, 0x00000300)       \
+  X(UINT, MB_DEFMASK, 0x00000F00)          \
+  X(UINT, MB_MODEMASK, 0x00003000)         \
+  X(UINT, MB_TOPMOST, 0x00040000)          \
+  X(UINT, MB_RIGHT, 0x00080000)            \
+  X(int, IDCLOSE, 8)                       \
+  X(int, IDTRYAGAIN, 10)                   \
+  X(int, IDCONTINUE, 11)
+
+#define KW_WIN32_STATIC_CONSTANTS(X)     \
+  X(DWORD, SS_LEFT, 0x00000000L)         \
+  X(DWORD, SS_CENTER, 0x00000001L)       \
+  X(DWORD, SS_RIGHT, 0x00000002L)        \
+  X(DWORD, SS_BLACKFRAME, 0x00000007L)   \
+  X(DWORD, SS_GRAYFRAME, 0x00000008L)    \
+  X(DWORD, SS_LEFTNOWORDWRAP, 0x0000000CL) \
+  X(DWORD, SS_OWNERDRAW, 0x0000000DL)    \
+  X(DWORD, SS_ETCHEDHORZ, 0x00000010L)   \
+  X(DWORD, SS_ETCHEDFRAME, 0x00000012L)  \
+  X(DWORD, SS_TYPEMASK, 0x0000001FL)     \
+  X(DWORD, SS_NOPREFIX, 0x00000080L)     \
+  X(DWORD, SS_NOTIFY, 0x00000100L)       \
+  X(DWORD, SS_CENTERIMAGE, 0x00000200L)  \
+  X(DWORD, SS_SUNKEN, 0x00001000L)       \
+  X(UINT, ODT_STATIC, 5)                 \
+  X(WORD, STN_CLICKED, 0)                \
+  X(WORD, STN_DBLCLK, 1)
+
+#define KW_WIN32_LIST_BOX_CONSTANTS(X)        \
+  X(DWORD, LBS_NOTIFY, 0x0001L)               \
+  X(DWORD, LBS_SORT, 0x0002L)                 \
+  X(DWORD, LBS_MULTIPLESEL, 0x0008L)          \
+  X(DWORD, LBS_OWNERDRAWFIXED, 0x0010L)       \
+  X(DWORD, LBS_HASSTRINGS, 0x0040L)           \
+  X(DWORD, LBS_NOINTEGRALHEIGHT, 0x0100L)     \
+  X(DWORD, LBS_WANTKEYBOARDINPUT, 0x0400L)    \
+  X(DWORD, LBS_EXTENDEDSEL, 0x0800L)          \
+  X(DWORD, LBS_DISABLENOSCROLL, 0x1000L)      \
+  X(UINT, LB_ADDSTRING, 0x0180)               \
+  X(UINT, LB_INSERTSTRING, 0x0181)            \
+  X(UINT, LB_DELETESTRING, 0x0182)            \
+  X(UINT, LB_RESETCONTENT, 0x0184)            \
+  X(UINT, LB_SETSEL, 0x0185)                  \
+  X(UINT, LB_SETCURSEL, 0x0186)               \
+  X(UINT, LB_GETSEL, 0x0187)                  \
+  X(UINT, LB_GETCURSEL, 0x0188)               \
+  X(UINT, LB_GETTEXT, 0x0189)                 \
+  X(UINT, LB_GETTEXTLEN, 0x018A)              \
+  X(UINT, LB_GETCOUNT, 0x018B)                \
+  X(UINT, LB_SELECTSTRING, 0x018C)            \
+  X(UINT, LB_GETTOPINDEX, 0x018E)             \
+  X(UINT, LB_FINDSTRING, 0x018F)              \
+  X(UINT, LB_GETSELCOUNT, 0x0190)             \
+  X(UINT, LB_GETSELITEMS, 0x0191)             \
+  X(UINT, LB_SETTOPINDEX, 0x0197)             \
+  X(UINT, LB_GETITEMRECT, 0x0198)             \
+  X(UINT, LB_GETITEMDATA, 0x0199)             \
+  X(UINT, LB_SETITEMDATA, 0x019A)             \
+  X(UINT, LB_SETCARETINDEX, 0x019E)           \
+  X(UINT, LB_GETCARETINDEX, 0x019F)           \
+  X(UINT, LB_SETITEMHEIGHT, 0x01A0)           \
+  X(UINT, LB_GETITEMHEIGHT, 0x01A1)           \
+  X(UINT, LB_FINDSTRINGEXACT, 0x01A2)         \
+  X(UINT, LB_ITEMFROMPOINT, 0x01A9)           \
+  X(int, LB_ERR, (-1))                        \
+  X(int, LB_ERRSPACE, (-2))                   \
+  X(WORD, LBN_SELCHANGE, 1)                   \
+  X(WORD, LBN_DBLCLK, 2)                      \
+  X(WORD, LBN_SELCANCEL, 3)                   \
+  X(WORD, LBN_SETFOCUS, 4)                    \
+  X(WORD, LBN_KILLFOCUS, 5)
+
+#define KW_WIN32_COMMON_DIALOG_CONSTANTS(X)      \
+  X(DWORD, OFN_READONLY, 0x00000001)             \
+  X(DWORD, OFN_NOCHANGEDIR, 0x00000008)          \
+  X(DWORD, OFN_ALLOWMULTISELECT, 0x00000200)     \
+  X(DWORD, OFN_EXTENSIONDIFFERENT, 0x00000400)   \
+  X(DWORD, OFN_CREATEPROMPT, 0x00002000)         \
+  X(DWORD, OFN_NOREADONLYRETURN, 0x00008000)     \
+  X(DWORD, OFN_EXPLORER, 0x00080000)             \
+  X(DWORD, FNERR_INVALIDFILENAME, 0x3002)        \
+  X(DWORD, CDERR_FINDRESFAILURE, 0x0006)         \
+  X(DWORD, CDERR_MEMALLOCFAILURE, 0x0009)        \
+  X(DWORD, CDERR_DIALOGFAILURE, 0xFFFF)          \
+  X(DWORD, PD_PRINTTOFILE, 0x00000020)           \
+  X(DWORD, PD_DISABLEPRINTTOFILE, 0x00080000)    \
+  X(DWORD, PD_HIDEPRINTTOFILE, 0x00100000)       \
+  X(DWORD, CC_PREVENTFULLOPEN, 0x00000004)       \
+  X(DWORD, CC_SOLIDCOLOR, 0x00000080)
+
+#define KW_WIN32_DIALOG_CONSTANTS(X)                                             \
+  KW_WIN32_DIALOG_MANAGER_CONSTANTS(X) KW_WIN32_MESSAGE_BOX_CONSTANTS(X)         \
+  KW_WIN32_STATIC_CONSTANTS(X) KW_WIN32_LIST_BOX_CONSTANTS(X) KW_WIN32_COMMON_DIALOG_CONSTANTS(X)
+
+#define KW_WIN32_DIALOG_SIZES(X) X(MEASUREITEMSTRUCT, 24)

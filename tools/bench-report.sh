@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Builds the bench configuration, runs every benchmark and prints one line per measure: the
+# engine's time, the time of what a programmer would use instead (glibc, std::string, snprintf,
+# std::vector, stdio, SQLite), their ratio and the goal. Below 1 the engine is faster.
+#
+# Micro-benchmarks run KW_BENCH_REPETITIONS times (default 5) and report the median processor
+# time, which a machine shared with other work disturbs least; the file and database measures
+# are wall-clock times of whole runs, as their own programs report them. The load average is
+# printed before and after: compare figures taken at similar loads.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+repetitions=${KW_BENCH_REPETITIONS:-5}
+programs=(memory_bench string_bench library_bench arrays_bench files_bench database_bench main_loop_bench)
+# Benchmarks without a goal of their own, listed after the measures.
+others=(loader_bench gdi_bench window_bench)
+
+"$top/tools/build.sh" bench "${programs[@]}" "${others[@]}" >/dev/null
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+for program in memory_bench string_bench library_bench arrays_bench "${others[@]}"; do
+  "$top/build/bench/bench/$program" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+    --benchmark_format=json --benchmark_out="$results/$program.json" --benchmark_out_format=json >/dev/null
+done
+"$top/build/bench/bench/files_bench" --benchmark_repetitions=3 --benchmark_format=json \
+  --benchmark_out="$results/files_bench.json" --benchmark_out_format=json >/dev/null
+for program in database_bench main_loop_bench; do
+  "$top/build/bench/bench/$program" --benchmark_format=json --benchmark_out="$results/$program.json" \
+    --benchmark_out_format=json >/dev/null
+done
+echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
+
+python3 - "$results" <<'EOF'
+import json, statistics, sys
+
+folder = sys.argv[1]
+runs = {}
+OTHERS = ["loader_bench", "gdi_bench", "window_bench"]
+for program in ["memory_bench", "string_bench", "library_bench", "arrays_bench", "files_bench",
+                "database_bench", "main_loop_bench"] + OTHERS:
+    with open(f"{folder}/{program}.json") as file:
+        runs[program] = json.load(file)["benchmarks"]
+
+SCALE = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+def entries(program, name):
+    return [b for b in runs[program] if b.get("run_name", b["name"]) == name and b.get("error_occurred") is not True]
+
+def median_cpu(program, name):
+    """Seconds: the median processor time of the repetitions."""
+    found = [b for b in entries(program, name) if b.get("aggregate_name") == "median"]
+    if not found:
+        found = [b for b in entries(program, name) if b.get("run_type") == "iteration"]
+    b = found[0]
+    return b["cpu_time"] * SCALE[b["time_unit"]]
+
+def median_of(program, name, value):
+    found = [value(b) for b in entries(program, name) if b.get("run_type") == "iteration"]
+    return statistics.median(found)
+
+def wall(b):
+    return b["real_time"] * SCALE[b["time_unit"]]
+
+def show(seconds):
+    for unit, size in (("s", 1.0), ("ms", 1e-3), ("us", 1e-6), ("ns", 1e-9)):
+        if seconds >= size:
+            return f"{seconds / size:8.2f} {unit:2}"
+    return f"{seconds / 1e-9:8.2f} ns"
+
+lines = []
+
+def pair(measure, program, ours, theirs, goal):
+    engine, other = median_cpu(program, ours), median_cpu(program, theirs)
+    lines.append((measure, show(engine), show(other), engine / other, goal))
+
+def against_stdio(measure, name, goal):
+    engine = median_of("files_bench", name, wall)
+    ratio = median_of("files_bench", name, lambda b: b["ratio_to_stdio"])
+    lines.append((measure, show(engine), show(engine / ratio), ratio, goal))
+
+def against_sqlite(measure, name, goal):
+    b = entries("database_bench", name)[0]
+    lines.append((measure, show(wall(b)), show(b["sqlite_ms"] / 1000), b["ratio_to_sqlite"], goal))
+
+pair("small-block allocate + free pair vs glibc malloc/free", "memory_bench", "SmallAllocPair", "MallocPair", 0.33)
+pair("4096 mixed small blocks vs glibc", "memory_bench", "SmallAllocMixed", "MallocMixed", 0.67)
+pair("string concatenate vs std::string", "string_bench", "RuntimeConcatenate", "StdConcatenate", 1.0)
+pair("string Left vs std::string", "string_bench", "RuntimeLeft", "StdLeft", 1.0)
+pair("string Middle vs std::string", "string_bench", "RuntimeMiddle", "StdMiddle", 1.0)
+pair('StringFormat "#,##0.00" vs snprintf', "library_bench", "LibraryFormat/Grouped", "SnprintfFormat/Fixed", 1.0)
+pair("StringFormat scientific vs snprintf", "library_bench", "LibraryFormat/Scientific", "SnprintfFormat/Exponent", 1.0)
+pair("ReplaceAll 1 MB vs a std::string loop", "library_bench", "LibraryReplaceAll", "StdReplaceAll", 1.0)
+pair("integer array append + sort vs std::vector + std::sort", "arrays_bench", "ArrayAppendSortIntegers",
+     "VectorAppendSortIntegers", 1.0)
+against_stdio("BinaryStream 100 MB round trip in 4-byte pieces vs stdio", "BinaryStreamRoundTrip/4/iterations:1", 1.5)
+against_stdio("1,000,000 text lines through the text streams vs stdio", "TextStreamLines/iterations:1", 1.5)
+for label, name in (("insert in one transaction", "Insert/0/iterations:1/manual_time"),
+                    ("insert in 1,000-row transactions", "Insert/1000/iterations:1/manual_time"),
+                    ("point lookups", "PointLookup/iterations:3/manual_time"),
+                    ("full scan", "FullScan/iterations:3/manual_time"),
+                    ("range scan", "RangeScan/iterations:3/manual_time")):
+    against_sqlite(f"database vs SQLite: {label}", name, 0.67)
+for label, name in (("inserts", "SqlInsert/iterations:1/manual_time"),
+                    ("SELECT with a condition", "SqlSelectWhere/iterations:3/manual_time"),
+                    ("key range", "SqlSelectKeyRange/iterations:3/manual_time"),
+                    ("join by key", "SqlJoin/iterations:3/manual_time")):
+    against_sqlite(f"SQL vs SQLite: {label}", name, 0.67)
+
+width = max(len(line[0]) for line in lines)
+print(f"{'measure':{width}}  {'engine':>11}  {'instead':>11}  {'ratio':>6}  goal")
+for measure, engine, other, ratio, goal in lines:
+    verdict = "met" if ratio <= goal else "NOT MET"
+    print(f"{measure:{width}}  {engine}  {other}  {ratio:6.2f}  <= {goal:.2f}  {verdict}")
+
+idle = entries("main_loop_bench", "IdleTimerApplication/10/iterations:1/real_time")[0]
+percent = idle["cpu_percent"]
+verdict = "met" if percent < 1.0 and idle["firings"] >= 9 else "NOT MET"
+print(f"{'idle application with a 1-second Timer, 10 s':{width}}  {percent:9.3f} % of a core, "
+      f"{int(idle['firings'])} firings  goal < 1 %, firing every second  {verdict}")
+
+print()
+print("other benchmarks (median processor time)")
+for program in OTHERS:
+    for b in runs[program]:
+        if b.get("aggregate_name") == "median":
+            print(f"  {program}: {b['run_name']:40} {show(b['cpu_time'] * SCALE[b['time_unit']])}")
+EOF
