@@ -2,6 +2,8 @@
 // and with its reads and writes. A mapping keeps a descriptor of its own, so the file handle may
 // be closed first; a view stays until UnmapViewOfFile, whether or not its mapping handle is
 // still open, as on Windows. Views begin at multiples of the allocation granularity (64 KB).
+// While a mapping or a view of a file is left, the file's reads and writes through handles skip
+// the layer's buffers, so that views and handles see each other's bytes at once.
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/kernel/file_buffers.h"
 #include "platform/kernel/kernel_object.h"
 #include "platform/kernel/paths.h"
 
@@ -18,14 +21,15 @@ constexpr uint64_t kGranularity = 65536;
 
 class FileMapping : public kwplatform::KernelObject {
  public:
-  FileMapping(int descriptor, uint64_t size, bool writable)
-      : descriptor_(descriptor), size_(size), writable_(writable) {}
+  FileMapping(int descriptor, uint64_t size, bool writable, std::shared_ptr<void> unbuffered)
+      : descriptor_(descriptor), size_(size), writable_(writable), unbuffered_(std::move(unbuffered)) {}
   ~FileMapping() override { close(descriptor_); }
 
   bool Waitable() const override { return false; }
   int Descriptor() const { return descriptor_; }
   uint64_t Size() const { return size_; }
   bool Writable() const { return writable_; }
+  const std::shared_ptr<void>& Unbuffered() const { return unbuffered_; }
 
  private:
   bool TakeSignal() override { return false; }
@@ -33,12 +37,17 @@ class FileMapping : public kwplatform::KernelObject {
   int descriptor_;
   uint64_t size_;
   bool writable_;
+  std::shared_ptr<void> unbuffered_;
 };
 
-// Each view's address and length, for UnmapViewOfFile.
+// Each view's address and length, for UnmapViewOfFile, and its hold on the file's buffers.
+struct View {
+  size_t length;
+  std::shared_ptr<void> unbuffered;
+};
 struct Views {
   std::mutex lock;
-  std::map<uintptr_t, size_t> lengths;
+  std::map<uintptr_t, View> views;
 };
 
 Views& AllViews() {
@@ -64,6 +73,12 @@ HANDLE WINAPI CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flPr
   }
   int descriptor = kwplatform::FileDescriptor(hFile);
   if (descriptor < 0) return nullptr;
+  // The writes still in the layer's buffers reach the file first, and none waits there after.
+  std::shared_ptr<void> unbuffered = kwplatform::HoldFileUnbuffered(descriptor);
+  if (!unbuffered) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
   struct stat status;
   if (fstat(descriptor, &status) != 0) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -93,7 +108,7 @@ HANDLE WINAPI CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flPr
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  HANDLE handle = kwplatform::AddKernelObject(std::make_shared<FileMapping>(own, size, protection == PAGE_READWRITE));
+  HANDLE handle = kwplatform::AddKernelObject(std::make_shared<FileMapping>(own, size, protection == PAGE_READWRITE, std::move(unbuffered)));
   if (handle == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
   return handle;
 }
@@ -127,25 +142,25 @@ LPVOID WINAPI MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DW
   }
   Views& views = AllViews();
   std::lock_guard<std::mutex> guard(views.lock);
-  views.lengths[reinterpret_cast<uintptr_t>(view)] = length;
+  views.views[reinterpret_cast<uintptr_t>(view)] = {length, mapping->Unbuffered()};
   return view;
 }
 
 BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress) {
   Views& views = AllViews();
-  size_t length;
+  View view;
   {
     std::lock_guard<std::mutex> guard(views.lock);
-    auto found = views.lengths.find(reinterpret_cast<uintptr_t>(lpBaseAddress));
-    if (found == views.lengths.end()) {
+    auto found = views.views.find(reinterpret_cast<uintptr_t>(lpBaseAddress));
+    if (found == views.views.end()) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }
-    length = found->second;
-    views.lengths.erase(found);
+    view = std::move(found->second);
+    views.views.erase(found);
   }
-  munmap(const_cast<void*>(lpBaseAddress), length);
-  return TRUE;
+  munmap(const_cast<void*>(lpBaseAddress), view.length);
+  return TRUE;  // the hold on the buffers goes with the view
 }
 
 }  // extern "C"

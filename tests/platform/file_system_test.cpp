@@ -143,8 +143,9 @@ TEST_F(FileSystemTest, CreationTimeSetThroughAHandleIsFound) {
   }
 }
 
-// A view shows the file's bytes from a multiple of 64 KB, follows writes through the handle,
-// outlives both handles and refuses what Windows refuses.
+// A view shows the file's bytes from a multiple of 64 KB, follows writes through the handle
+// (those still buffered when it was made included), outlives both handles and refuses what
+// Windows refuses; handles see the writes through a view.
 TEST_F(FileSystemTest, FileMappingsShowTheFileAndFollowItsWrites) {
   std::string bytes(70000, 'a');
   bytes[65536] = 'b';
@@ -152,17 +153,22 @@ TEST_F(FileSystemTest, FileMappingsShowTheFileAndFollowItsWrites) {
   HANDLE file =
       CreateFileA(Windows("mapped.bin").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  char read[10];
+  DWORD done = 0;
+  ASSERT_TRUE(ReadFile(file, read, sizeof read, &done, nullptr));  // reads ahead
+  OVERLAPPED at = {};
+  at.Offset = 1;
+  DWORD written = 0;
+  ASSERT_TRUE(WriteFile(file, "d", 1, &written, &at));  // stays in the buffer
   HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
   ASSERT_NE(mapping, nullptr);
   auto* whole = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
   auto* tail = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 65536, 100));
   ASSERT_NE(whole, nullptr);
   ASSERT_NE(tail, nullptr);
-  EXPECT_EQ(whole[0], 'a');
+  EXPECT_EQ(std::string(whole, 3), "ada");
   EXPECT_EQ(tail[0], 'b');
-  OVERLAPPED at = {};
   at.Offset = 65537;
-  DWORD written = 0;
   ASSERT_TRUE(WriteFile(file, "c", 1, &written, &at));
   EXPECT_EQ(whole[65537], 'c');
   EXPECT_EQ(tail[1], 'c');
@@ -202,6 +208,11 @@ TEST_F(FileSystemTest, FileMappingsShowTheFileAndFollowItsWrites) {
   auto* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
   ASSERT_NE(view, nullptr);
   view[4999] = 'z';
+  at.Offset = 4998;
+  ASSERT_TRUE(ReadFile(file, read, 2, &done, &at));
+  EXPECT_EQ(std::string(read, 2), std::string("\0z", 2));
+  ASSERT_TRUE(WriteFile(file, "y", 1, &written, &at));
+  EXPECT_EQ(view[4998], 'y');
   EXPECT_TRUE(UnmapViewOfFile(view));
   CloseHandle(mapping);
   CloseHandle(file);
