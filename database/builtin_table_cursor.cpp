@@ -3,7 +3,8 @@
 //
 // When the condition requires the first primary key column, an integer, to lie in a range, the
 // scan begins at the lower bound and ends past the upper one instead of reading the whole table:
-// the rows and their order are the same.
+// the rows and their order are the same. The comparisons that made the range are then true of
+// every row whose key lies in it, and are not tested again.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -37,6 +38,7 @@ struct Condition {
   uint8_t fieldId = 0;
   uint8_t typeCode = 0;
   std::unique_ptr<ConditionConstant> constant;
+  bool rangeImplied = false;  // a comparison of the key range's column that the range ensures
 };
 
 bool IsLeaf(uint8_t kind) { return kind <= kConditionIsNotNull; }
@@ -159,12 +161,17 @@ class TableCursor : public BuiltinCursor {
       if ((hasLower_ || rebound_) && !tree_->seek(hasLower_ ? IntegerKeyPart(lower_) : ByteString())) return End();
     }
     while (tree_->nextMatching()) {
-      if (hasUpper_) {
+      bool inRange = false;
+      if (hasLower_ || hasUpper_) {
         TreeCursor::FieldValue key = tree_->field(rangeField_);
-        int32_t number;
-        if (key.typeCode == kInteger && (memcpy(&number, key.value, 4), number > upper_)) break;
+        if (key.typeCode == kInteger) {
+          int32_t number;
+          memcpy(&number, key.value, 4);
+          if (hasUpper_ && number > upper_) break;
+          inRange = !hasLower_ || number >= lower_;
+        }
       }
-      if (Satisfied(condition_.get())) {
+      if (Satisfied(condition_.get(), inRange)) {
         conditionKnown_ = false;
         return true;
       }
@@ -236,10 +243,12 @@ class TableCursor : public BuiltinCursor {
     return false;
   }
 
-  bool Satisfied(const Condition* node) {
+  // inRange: the row's key is an integer within the planned range.
+  bool Satisfied(const Condition* node, bool inRange) {
     if (node == nullptr) return true;
-    if (node->kind == kConditionAnd) return Satisfied(node->left.get()) && Satisfied(node->right.get());
-    if (node->kind == kConditionOr) return Satisfied(node->left.get()) || Satisfied(node->right.get());
+    if (node->kind == kConditionAnd) return Satisfied(node->left.get(), inRange) && Satisfied(node->right.get(), inRange);
+    if (node->kind == kConditionOr) return Satisfied(node->left.get(), inRange) || Satisfied(node->right.get(), inRange);
+    if (inRange && node->rangeImplied) return true;
     return ValueSatisfies(ValueOf(tree_->field(node->fieldId)), node->kind, *node->constant);
   }
 
@@ -250,18 +259,19 @@ class TableCursor : public BuiltinCursor {
     if (first == nullptr || first->typeCode != kInteger) return;
     rangeField_ = static_cast<uint8_t>(first->position);
     int64_t lower = INT64_MIN, upper = INT64_MAX;
-    std::vector<const Condition*> pending{condition_.get()};
-    while (!pending.empty()) {
-      const Condition* node = pending.back();
-      pending.pop_back();
+    pending_.assign(1, condition_.get());
+    while (!pending_.empty()) {
+      Condition* node = pending_.back();
+      pending_.pop_back();
       if (node == nullptr) continue;
       if (node->kind == kConditionAnd) {
-        pending.push_back(node->left.get());
-        pending.push_back(node->right.get());
+        pending_.push_back(node->left.get());
+        pending_.push_back(node->right.get());
         continue;
       }
       if (node->kind == kConditionOr || node->fieldId != rangeField_) continue;
       int64_t bound = node->constant->Integer();
+      node->rangeImplied = node->kind <= kConditionGreaterOrEqual;  // the kinds folded into the range below
       switch (node->kind) {
         case kConditionEqual:
           lower = std::max(lower, bound);
@@ -352,6 +362,7 @@ class TableCursor : public BuiltinCursor {
   bool hasLower_ = false, hasUpper_ = false;
   int32_t lower_ = 0, upper_ = 0;
   uint8_t rangeField_ = 0;
+  std::vector<Condition*> pending_;  // reused by PlanKeyRange
   ByteString largeValue_;
   std::vector<std::string> keyTexts_;
   std::string conditionText_;

@@ -129,7 +129,7 @@ class JoinCursor : public ResultCursor {
     return onRow_ = false;
   }
 
-  bool RowKey(int32_t column, std::string* key, std::string* condition) override {
+  bool RowKey(int32_t column, std::string_view* key, std::string_view* condition) override {
     const Column& bound = columns_[static_cast<size_t>(column)];
     if (bound.table < 0 || bound.index < 0 || !onRow_) return false;
     RuntimeObject* cursor = tables_[static_cast<size_t>(bound.table)].cursor;
@@ -140,8 +140,9 @@ class JoinCursor : public ResultCursor {
         !definition->rowKey(AsCursor(cursor)->handle, bound.index, &keyText, &keyLength, &conditionText,
                             &conditionLength))
       return false;
-    key->assign(keyText ? keyText : "", keyText ? static_cast<size_t>(keyLength) : 0);
-    condition->assign(conditionText ? conditionText : "", conditionText ? static_cast<size_t>(conditionLength) : 0);
+    *key = keyText ? std::string_view(keyText, static_cast<size_t>(keyLength)) : std::string_view();
+    *condition =
+        conditionText ? std::string_view(conditionText, static_cast<size_t>(conditionLength)) : std::string_view();
     return true;
   }
 

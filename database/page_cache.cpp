@@ -18,7 +18,11 @@ const std::vector<uint64_t>* CachedPage::KeyPrefixes(const KeyFieldList& keyFiel
   if (dirty) return nullptr;
   // Only a data record's key depends on the key fields.
   uint32_t kind = Kind();
-  if (prefixesValid && (kind != storage_format::kDataLeaf || prefixFields == keyFields)) return &prefixes;
+  bool data = kind == storage_format::kDataLeaf;
+  if (data && keyFields.size() > prefixFields.size()) return nullptr;
+  if (prefixesValid && (!data || (prefixFieldCount == keyFields.size() &&
+                                  std::equal(keyFields.begin(), keyFields.end(), prefixFields.begin()))))
+    return &prefixes;
   // Making them costs about as much as one search without them.
   if (searches < 1) {
     searches++;
@@ -28,7 +32,10 @@ const std::vector<uint64_t>* CachedPage::KeyPrefixes(const KeyFieldList& keyFiel
   prefixes.resize(entries.size());
   for (size_t index = 0; index < entries.size(); index++)
     prefixes[index] = EntryKeyPrefix(kind, Area() + entries[index], keyFields);
-  prefixFields = keyFields;
+  if (data) {
+    prefixFieldCount = static_cast<uint8_t>(keyFields.size());
+    std::copy(keyFields.begin(), keyFields.end(), prefixFields.begin());
+  }
   prefixesValid = true;
   return &prefixes;
 }
@@ -56,7 +63,7 @@ CachedPage* PageCache::Make() {
 }
 
 void PageCache::Discard(CachedPage* page) {
-  page->bytes = page->storage;
+  page->bytes = nullptr;
   page->mapped = false;
   page->dirty = false;
   page->useCount = 0;
@@ -81,9 +88,8 @@ void PageCache::Add(CachedPage* page) {
 
 void PageCache::Own(CachedPage* page) {
   if (!page->mapped) return;
-  memcpy(page->storage, page->bytes, storage_format::kPageSize);
-  page->bytes = page->storage;
-  page->mapped = false;
+  const uint8_t* mapped = page->bytes;
+  memcpy(page->UseStorage(), mapped, storage_format::kPageSize);
   owned_++;
 }
 

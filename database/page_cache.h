@@ -1,11 +1,13 @@
 // The pages of one open database file held in memory: 32 buckets chosen by the page number
 // modulo 32, and a recency list of the pages that may be dropped. Pages read through a mapping
 // of the file hold no copy of their bytes: they stay until the file closes and count against no
-// limit.
+// limit. A page's own bytes are allocated apart from it, only for a page that needs them, so
+// that the records searched most lie close together.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "database/record_encoding.h"
@@ -26,17 +28,27 @@ struct CachedPage {
   bool offsetsValid = false;
   std::vector<uint16_t> offsets;
   // The first 8 bytes of each entry's key (KeyPrefix), in the order of the offsets, under the
-  // key fields they were made for: a search compares these before it reads an entry. Made
-  // only for a clean page, and forgotten when the page changes.
+  // key fields they were made for (kept here, for lists of up to 16 fields): a search compares
+  // these before it reads an entry. Made only for a clean page, and forgotten when the page
+  // changes.
   bool prefixesValid = false;
   uint8_t searches = 0;  // since the entries last moved: a page searched once gets no prefixes
-  KeyFieldList prefixFields;
+  uint8_t prefixFieldCount = 0;
+  std::array<uint8_t, 16> prefixFields;
   std::vector<uint64_t> prefixes;
   // The page's bytes: its own storage, or, for a page read through a mapping of the file and not
   // changed since, the file's bytes in memory (read only: a change copies them first).
-  uint8_t* bytes = storage;
+  uint8_t* bytes = nullptr;
   bool mapped = false;
-  alignas(8) uint8_t storage[storage_format::kPageSize];
+  std::unique_ptr<uint8_t[]> storage;  // kept for the page's next use once allocated
+
+  // Makes the page's own storage its bytes.
+  uint8_t* UseStorage() {
+    if (!storage) storage.reset(new uint8_t[storage_format::kPageSize]);
+    bytes = storage.get();
+    mapped = false;
+    return bytes;
+  }
 
   uint8_t* Area() { return bytes + storage_format::kPageHeaderSize; }
   uint32_t Kind() const { return storage_format::LoadBig32(bytes + storage_format::kPageKind); }
@@ -75,7 +87,8 @@ class PageCache {
     uint32_t slot = number / kBuckets;
     return slot < bucket.size() ? bucket[slot] : nullptr;
   }
-  // A page to fill, from those dropped before when there are any.
+  // A page to fill, from those dropped before when there are any: its bytes are either its
+  // storage (UseStorage) or a mapping's.
   CachedPage* Make();
   // Takes ownership of a page whose number is not cached yet.
   void Add(CachedPage* page);

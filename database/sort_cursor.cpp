@@ -1,5 +1,5 @@
 // The sort cursor: reads every row of its source, then returns them in order. Rows are kept in
-// memory up to a budget of 64000 bytes of values; beyond it each sorted batch is written to a
+// memory up to a budget of 16 MB of row records; beyond it each sorted batch is written to a
 // temporary file as a run, runs are merged sixteen at a time, and the last runs are merged as
 // the rows are read. Each row may keep, per column, the key that identifies the row behind it,
 // so that a sorted result can be edited like an unsorted one.
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "core/runtime_string.h"
 #include "database/result_cursor.h"
@@ -22,12 +23,19 @@ using namespace storage_format;
 
 namespace {
 
-constexpr size_t kBudget = 64000;
+// Decision: the rows held in memory are bounded by the bytes of their records, 16 MB, rather
+// than by 64000 bytes of values: a budget that small writes a result of a few thousand rows to
+// the temporary file, many times slower than sorting it in memory, for a saving no machine the
+// engine runs on needs.
+constexpr size_t kDefaultBudget = 16 << 20;
+size_t budget = kDefaultBudget;
+// Merged runs are written in pieces of this size.
+constexpr size_t kWriteChunk = 1 << 20;
 constexpr size_t kFanIn = 16;
 constexpr size_t kReadChunk = 8192;
 
 // Cell flags in a row record.
-constexpr uint8_t kKeyed = 1;          // a row key and its condition follow the value
+constexpr uint8_t kKeyed = 1;          // a row key (by its number) and its condition follow the value
 constexpr uint8_t kSameCondition = 2;  // the condition is the previous cell's
 
 int Family(uint8_t type) {
@@ -58,24 +66,17 @@ uint32_t Load32(const char* bytes) {
   return value;
 }
 
-// Bytes in an order-keeping form that ends itself: a zero byte as 0x00 0x01, the end as
-// 0x00 0x00, so that a text sorts before the texts it begins.
-void AppendEscaped(std::string* key, const uint8_t* bytes, size_t length, bool weighted) {
-  for (size_t index = 0; index < length; index++) {
-    uint8_t byte = weighted ? SortWeights[bytes[index]] : bytes[index];
-    key->push_back(static_cast<char>(byte));
-    if (byte == 0) key->push_back(1);
-  }
-  key->append(2, '\0');
-}
-
-// The sort key of one value: its kind, then an order-keeping form of it.
+// The sort key of one value: its kind, then an order-keeping form of it. Text and other bytes
+// end themselves: a zero byte as 0x00 0x01, the end as 0x00 0x00, so that a text sorts before
+// the texts it begins.
 void AppendSortKey(std::string* key, const CursorValue& value, bool descending) {
   size_t start = key->size();
   int family = Family(value.typeCode);
-  key->push_back(static_cast<char>(family));
   const auto* bytes = static_cast<const uint8_t*>(value.value);
   size_t length = bytes ? static_cast<size_t>(value.length) : 0;
+  key->resize(start + 1 + (family == 1 ? 8 : family == 3 || family == 4 ? 6 : 2 * length + 2));
+  char* at = key->data() + start;
+  *at++ = static_cast<char>(family);
   switch (family) {
     case 0:
       break;
@@ -97,56 +98,64 @@ void AppendSortKey(std::string* key, const CursorValue& value, bool descending) 
         memcpy(&bits, &number, 8);
         bits = bits >> 63 ? ~bits : bits | 1ull << 63;
       }
-      for (int shift = 56; shift >= 0; shift -= 8) key->push_back(static_cast<char>(bits >> shift));
+      for (int shift = 56; shift >= 0; shift -= 8) *at++ = static_cast<char>(bits >> shift);
       break;
     }
-    case 2:
-      AppendEscaped(key, bytes, length, true);
-      break;
     case 3:
     case 4:
       for (size_t offset = 0; offset < 6; offset += 2) {
         int16_t field = 0;
         if (length >= offset + 2) memcpy(&field, bytes + offset, 2);
         uint16_t ordered = static_cast<uint16_t>(field) ^ 0x8000u;
-        key->push_back(static_cast<char>(ordered >> 8));
-        key->push_back(static_cast<char>(ordered));
+        *at++ = static_cast<char>(ordered >> 8);
+        *at++ = static_cast<char>(ordered);
       }
       break;
-    default:
-      AppendEscaped(key, bytes, length, false);
+    default: {
+      const bool weighted = family == 2;
+      for (size_t index = 0; index < length; index++) {
+        uint8_t byte = weighted ? SortWeights[bytes[index]] : bytes[index];
+        *at++ = static_cast<char>(byte);
+        if (byte == 0) *at++ = 1;
+      }
+      *at++ = 0;
+      *at++ = 0;
       break;
+    }
   }
+  key->resize(static_cast<size_t>(at - key->data()));
   if (descending)
     for (size_t index = start; index < key->size(); index++) (*key)[index] = static_cast<char>(~(*key)[index]);
 }
 
-// The first 8 bytes of a key as a number, for quick comparisons.
-uint64_t Prefix(const char* key, size_t length) {
+// The 8 bytes of a key from offset as a number, zero past its end, for quick comparisons.
+uint64_t Prefix(const char* key, size_t length, size_t offset = 0) {
   uint64_t prefix = 0;
-  for (size_t index = 0; index < 8; index++)
+  for (size_t index = offset; index < offset + 8; index++)
     prefix = prefix << 8 | (index < length ? static_cast<uint8_t>(key[index]) : 0);
   return prefix;
 }
 
-// A row record: the sort key's length and bytes, then the payload's length and bytes, the
-// payload holding the cell count and each cell (type, flags, value, and when keyed the key and
-// the condition).
+// A row record: the payload's length and bytes, then the sort key's length and bytes. The
+// payload holds the cell count and each cell: type, flags, value, and when keyed the number of
+// the row key and the condition.
 struct RecordView {
-  const char* key = nullptr;
-  uint32_t keyLength = 0;
+  const char* start = nullptr;
   const char* payload = nullptr;
   uint32_t payloadLength = 0;
+  const char* key = nullptr;
+  uint32_t keyLength = 0;
 
   static RecordView At(const char* record) {
     RecordView view;
-    view.keyLength = Load32(record);
-    view.key = record + 4;
-    view.payloadLength = Load32(view.key + view.keyLength);
-    view.payload = view.key + view.keyLength + 4;
+    view.start = record;
+    view.payloadLength = Load32(record);
+    view.payload = record + 4;
+    view.keyLength = Load32(view.payload + view.payloadLength);
+    view.key = view.payload + view.payloadLength + 4;
     return view;
   }
-  size_t Size() const { return 8 + keyLength + payloadLength; }
+  size_t Size() const { return 8 + payloadLength + keyLength; }
 };
 
 int CompareRecords(const RecordView& a, const RecordView& b) {
@@ -160,17 +169,16 @@ struct CellView {
   bool keyed = false;
   const char* value = nullptr;
   uint32_t length = 0;
-  const char* key = nullptr;
-  uint32_t keyLength = 0;
+  uint32_t key = 0;  // the row key's number
   const char* condition = nullptr;
   uint32_t conditionLength = 0;
 };
 
-// The cells of a record's payload; false for a payload that does not hold them (a run that
-// came back damaged).
-bool DecodeCells(const RecordView& record, std::vector<CellView>* cells) {
-  const char* at = record.payload;
-  const char* end = record.payload + record.payloadLength;
+// The cells of a payload; false for a payload that does not hold them (a run that came back
+// damaged, or a key number that names no key).
+bool DecodeCells(const char* payload, uint32_t payloadLength, size_t keys, std::vector<CellView>* cells) {
+  const char* at = payload;
+  const char* end = payload + payloadLength;
   auto take = [&](uint32_t* length, const char** bytes) {
     if (end - at < 4) return false;
     *length = Load32(at);
@@ -184,7 +192,7 @@ bool DecodeCells(const RecordView& record, std::vector<CellView>* cells) {
   uint16_t count;
   memcpy(&count, at, 2);
   at += 2;
-  cells->assign(count, CellView{});
+  cells->resize(count);
   const CellView* previous = nullptr;
   for (CellView& cell : *cells) {
     if (end - at < 2) return false;
@@ -194,7 +202,10 @@ bool DecodeCells(const RecordView& record, std::vector<CellView>* cells) {
     if (!take(&cell.length, &cell.value)) return false;
     cell.keyed = flags & kKeyed;
     if (cell.keyed) {
-      if (!take(&cell.keyLength, &cell.key)) return false;
+      if (end - at < 4) return false;
+      cell.key = Load32(at);
+      at += 4;
+      if (cell.key >= keys) return false;
       if ((flags & kSameCondition) && previous && previous->keyed) {
         cell.condition = previous->condition;
         cell.conditionLength = previous->conditionLength;
@@ -214,13 +225,12 @@ class RunReader {
 
   // The next record into record; false at the end of the run or when it cannot be read back.
   bool Read(std::string* record) {
-    uint32_t keyLength, payloadLength;
     record->clear();
     if (!Take(record, 4)) return false;
-    keyLength = Load32(record->data());
-    if (keyLength > Left() || !Take(record, keyLength + 4)) return false;
-    payloadLength = Load32(record->data() + 4 + keyLength);
-    return payloadLength <= Left() && Take(record, payloadLength);
+    uint32_t payloadLength = Load32(record->data());
+    if (payloadLength > Left() || !Take(record, payloadLength + 4)) return false;
+    uint32_t keyLength = Load32(record->data() + 4 + payloadLength);
+    return keyLength <= Left() && Take(record, keyLength);
   }
 
  private:
@@ -265,12 +275,12 @@ class SortCursor : public ResultCursor {
     return CursorValue{cell.type, cell.value, static_cast<int32_t>(cell.length)};
   }
 
-  bool RowKey(int32_t column, std::string* key, std::string* condition) override {
+  bool RowKey(int32_t column, std::string_view* key, std::string_view* condition) override {
     if (!onRow_ || static_cast<size_t>(column) >= cells_.size() || !cells_[static_cast<size_t>(column)].keyed)
       return false;
     const CellView& cell = cells_[static_cast<size_t>(column)];
-    key->assign(cell.key, cell.keyLength);
-    condition->assign(cell.condition, cell.conditionLength);
+    *key = keys_[cell.key];
+    *condition = std::string_view(cell.condition, cell.conditionLength);
     return true;
   }
 
@@ -281,9 +291,9 @@ class SortCursor : public ResultCursor {
   }
 
  private:
-  // A row held in memory: where its record lies in the arena, and its key's first bytes.
+  // A row held in memory: its key's first 16 bytes, and where its record lies in the arena.
   struct Held {
-    uint64_t prefix;
+    uint64_t prefix, prefix2;
     size_t offset;
   };
   struct Run {
@@ -359,41 +369,56 @@ class SortCursor : public ResultCursor {
     std::vector<size_t> heap_;
   };
 
-  // Reads the source's current row as a record into scratch_; the bytes of its values.
-  size_t ReadSourceRow() {
+  // The number of a row key text, the same for the same text.
+  uint32_t KeyNumber(size_t column, std::string_view key) {
+    if (column < lastKey_.size() && keys_[lastKey_[column]] == key) return lastKey_[column];
+    auto [found, added] = keyNumbers_.try_emplace(std::string(key), static_cast<uint32_t>(keys_.size()));
+    if (added) keys_.emplace_back(key);
+    if (column >= lastKey_.size()) lastKey_.resize(column + 1, found->second);
+    lastKey_[column] = found->second;
+    return found->second;
+  }
+
+  // Appends the source's current row to the arena as a record.
+  void ReadSourceRow() {
+    const size_t start = arena_.size();
     int32_t count = std::min<int32_t>(source_->ColumnCount(), 0xFFFF);
-    payload_.clear();
+    Append32(&arena_, 0);  // the payload's length, known at its end
     uint16_t cells = static_cast<uint16_t>(count);
-    payload_.append(reinterpret_cast<const char*>(&cells), 2);
-    size_t valueBytes = 0;
+    arena_.append(reinterpret_cast<const char*>(&cells), 2);
+    // Where the previous keyed cell's condition lies in the arena.
+    size_t conditionAt = 0, conditionLength = 0;
     bool previousKeyed = false;
     for (int32_t column = 0; column < count; column++) {
       CursorValue value = source_->Value(column);
       uint8_t type = value.value && value.typeCode != kValueNull ? value.typeCode : kValueNull;
       uint32_t length = type == kValueNull || value.length < 0 ? 0 : static_cast<uint32_t>(value.length);
-      payload_.push_back(static_cast<char>(type));
-      size_t flags = payload_.size();
-      payload_.push_back(0);
-      Append32(&payload_, length);
-      if (length) payload_.append(static_cast<const char*>(value.value), length);
+      arena_.push_back(static_cast<char>(type));
+      size_t flags = arena_.size();
+      arena_.push_back(0);
+      Append32(&arena_, length);
+      if (length) arena_.append(static_cast<const char*>(value.value), length);
       source_->ReleaseValue();
-      valueBytes += length;
-      bool keyed = rowKeys_ && source_->RowKey(column, &rowKey_, &condition_);
+      std::string_view key, condition;
+      bool keyed = rowKeys_ && source_->RowKey(column, &key, &condition);
       if (keyed) {
         // The cells of one table share their condition: it is kept once.
-        bool same = previousKeyed && condition_ == previousCondition_;
-        payload_[flags] = static_cast<char>(kKeyed | (same ? kSameCondition : 0));
-        Append32(&payload_, static_cast<uint32_t>(rowKey_.size()));
-        payload_.append(rowKey_);
+        bool same = previousKeyed && condition.size() == conditionLength &&
+                    arena_.compare(conditionAt, conditionLength, condition) == 0;
+        arena_[flags] = static_cast<char>(kKeyed | (same ? kSameCondition : 0));
+        Append32(&arena_, KeyNumber(static_cast<size_t>(column), key));
         if (!same) {
-          Append32(&payload_, static_cast<uint32_t>(condition_.size()));
-          payload_.append(condition_);
-          previousCondition_.swap(condition_);
+          Append32(&arena_, static_cast<uint32_t>(condition.size()));
+          conditionAt = arena_.size();
+          conditionLength = condition.size();
+          arena_.append(condition);
         }
       }
       previousKeyed = keyed;
     }
-    DecodeCells(RecordView{nullptr, 0, payload_.data(), static_cast<uint32_t>(payload_.size())}, &cells_);
+    uint32_t payloadLength = static_cast<uint32_t>(arena_.size() - start - 4);
+    memcpy(arena_.data() + start, &payloadLength, 4);
+    DecodeCells(arena_.data() + start + 4, payloadLength, keys_.size(), &cells_);
     key_.clear();
     auto valueOf = [this](size_t column) {
       const CellView& cell = cells_[column];
@@ -403,23 +428,27 @@ class SortCursor : public ResultCursor {
       if (item.index >= 0 && static_cast<size_t>(item.index) < cells_.size())
         AppendSortKey(&key_, valueOf(static_cast<size_t>(item.index)), item.descending);
     for (size_t column = 0; column < cells_.size(); column++) AppendSortKey(&key_, valueOf(column), false);
-    scratch_.clear();
-    Append32(&scratch_, static_cast<uint32_t>(key_.size()));
-    scratch_.append(key_);
-    Append32(&scratch_, static_cast<uint32_t>(payload_.size()));
-    scratch_.append(payload_);
-    return valueBytes;
+    Append32(&arena_, static_cast<uint32_t>(key_.size()));
+    arena_.append(key_);
   }
 
   void Load() {
     loaded_ = true;
-    size_t bytes = 0;
     while (source_->Next()) {
-      size_t size = ReadSourceRow();
-      if (bytes + size > kBudget && !held_.empty() && Spill()) bytes = 0;
-      bytes += size;
-      held_.push_back({Prefix(scratch_.data() + 4, Load32(scratch_.data())), arena_.size()});
-      arena_.append(scratch_);
+      size_t start = arena_.size();
+      ReadSourceRow();
+      if (arena_.size() > budget && !held_.empty()) {
+        // The rows before this one go to a run; this one begins the next batch.
+        std::string row = arena_.substr(start);
+        arena_.resize(start);
+        if (Spill()) {
+          start = 0;
+          arena_ = std::move(row);
+        } else {
+          arena_.append(row);
+        }
+      }
+      held_.push_back({Prefix(key_.data(), key_.size()), Prefix(key_.data(), key_.size(), 8), start});
     }
     if (runs_.empty() || (!held_.empty() && !Spill())) SortInMemory();
     while (runs_.size() > kFanIn) {
@@ -439,6 +468,7 @@ class SortCursor : public ResultCursor {
 
   bool HeldLess(const Held& a, const Held& b) const {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (a.prefix2 != b.prefix2) return a.prefix2 < b.prefix2;
     return CompareRecords(RecordView::At(arena_.data() + a.offset), RecordView::At(arena_.data() + b.offset)) < 0;
   }
 
@@ -487,9 +517,9 @@ class SortCursor : public ResultCursor {
     for (Source* smallest = merger.Top(); smallest || !bytes.empty(); smallest = merger.Top()) {
       if (smallest) {
         RecordView view = smallest->View();
-        bytes.append(view.key - 4, view.Size());
+        bytes.append(view.start, view.Size());
         merger.Advance();
-        if (bytes.size() < kBudget) continue;
+        if (bytes.size() < kWriteChunk) continue;
       }
       if (!file_->Write(length_, bytes.data(), static_cast<int32_t>(bytes.size()))) return false;
       length_ += static_cast<int64_t>(bytes.size());
@@ -499,22 +529,24 @@ class SortCursor : public ResultCursor {
     return true;
   }
 
+  bool Decode(const RecordView& view) { return DecodeCells(view.payload, view.payloadLength, keys_.size(), &cells_); }
+
   bool NextInMemory() {
     if (position_ >= held_.size()) {
       held_.clear();
       arena_.clear();
       return false;
     }
-    return DecodeCells(RecordView::At(arena_.data() + held_[position_++].offset), &cells_);
+    return Decode(RecordView::At(arena_.data() + held_[position_++].offset));
   }
 
   bool NextMerged() {
     Source* smallest = merger_.Top();
     if (smallest == nullptr) return false;
     RecordView view = smallest->View();
-    current_.assign(view.key - 4, view.Size());
+    current_.assign(view.start, view.Size());
     merger_.Advance();
-    return DecodeCells(RecordView::At(current_.data()), &cells_);
+    return Decode(RecordView::At(current_.data()));
   }
 
   std::unique_ptr<ResultCursor> source_;
@@ -532,11 +564,20 @@ class SortCursor : public ResultCursor {
   int64_t length_ = 0;
   std::vector<Run> runs_;
   Merger merger_;
-  // Reused while reading the source.
-  std::string key_, payload_, scratch_, rowKey_, condition_, previousCondition_;
+  // The row key texts the records name by number, and the last number of each column.
+  std::vector<std::string> keys_;
+  std::unordered_map<std::string, uint32_t> keyNumbers_;
+  std::vector<uint32_t> lastKey_;
+  std::string key_;  // of the row being read
 };
 
 }  // namespace
+
+size_t SetSortBudget(size_t bytes) {
+  size_t previous = budget;
+  budget = bytes ? bytes : kDefaultBudget;
+  return previous;
+}
 
 std::unique_ptr<ResultCursor> NewSortCursor(std::unique_ptr<ResultCursor> source, std::vector<OrderItem> order,
                                             bool rowKeys) {

@@ -196,7 +196,7 @@ CachedPage* StorageFile::Fetch(uint32_t number) {
       cache_.Discard(page);
       return nullptr;
     }
-  } else if (!file_->Read(kHeaderSize + static_cast<int64_t>(number) * kPageSize, page->bytes, kPageSize) ||
+  } else if (!file_->Read(kHeaderSize + static_cast<int64_t>(number) * kPageSize, page->UseStorage(), kPageSize) ||
              !PageValid(page->bytes)) {
     cache_.Discard(page);
     return nullptr;
@@ -238,7 +238,7 @@ void StorageFile::Release(CachedPage* page) {
 CachedPage* StorageFile::NewPage(uint32_t kind, uint32_t owner) {
   if (!CanAddPages(1)) return nullptr;
   CachedPage* page = cache_.Make();
-  memset(page->bytes, 0, kPageSize);
+  memset(page->UseStorage(), 0, kPageSize);
   page->number = pageCount_++;
   StoreBig32(page->bytes + kPageKind, kind);
   StoreBig32(page->bytes + kPageOwner, owner == StorageFile::kOwnNumber ? page->number : owner);
@@ -543,16 +543,22 @@ bool StorageFile::commit() {
 // before the header with the flag cleared is written.
 bool StorageFile::WriteBack(const std::vector<CachedPage*>& pages, bool* touched) {
   uint8_t header[kHeaderSize];
-  std::vector<uint8_t> originals;
+  // The committed images of the pages to overwrite: where the file is mapped, the mapping
+  // holds them; the others are read.
   std::vector<journal::PageImage> images;
-  for (CachedPage* page : pages)
-    if (page->number < committedPageCount_) images.push_back({page->number, nullptr});
-  originals.resize(images.size() * kPageSize);
-  for (size_t index = 0; index < images.size(); index++) {
-    images[index].bytes = originals.data() + index * kPageSize;
-    if (!file_->Read(kHeaderSize + static_cast<int64_t>(images[index].number) * kPageSize,
-                     originals.data() + index * kPageSize, kPageSize))
-      return false;
+  size_t unmapped = 0;
+  for (CachedPage* page : pages) {
+    if (page->number >= committedPageCount_) continue;
+    images.push_back({page->number, MappedPage(page->number)});
+    if (images.back().bytes == nullptr) unmapped++;
+  }
+  std::unique_ptr<uint8_t[]> originals(unmapped ? new uint8_t[unmapped * kPageSize] : nullptr);
+  uint8_t* original = originals.get();
+  for (journal::PageImage& image : images) {
+    if (image.bytes) continue;
+    if (!file_->Read(kHeaderSize + static_cast<int64_t>(image.number) * kPageSize, original, kPageSize)) return false;
+    image.bytes = original;
+    original += kPageSize;
   }
   if (!file_->Read(0, header, kHeaderSize)) return false;
   if (!journal_) journal_ = io_.Create(journal::PathFor(path_));

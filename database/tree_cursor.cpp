@@ -20,6 +20,18 @@ bool StartsWith(const ByteString& key, const ByteString& prefix) {
   return key.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), key.begin());
 }
 
+// The first index in [low, high) whose prefix is not below (above, with after) the sought one,
+// by a search without branches on the comparisons: their outcomes are random.
+size_t PrefixBound(const uint64_t* prefixes, size_t low, size_t high, uint64_t prefix, bool after) {
+  if (low >= high) return low;
+  const uint64_t* base = prefixes + low;
+  for (size_t count = high - low; count > 1; count -= count / 2) {
+    const uint64_t* middle = base + count / 2;
+    base = (after ? *middle <= prefix : *middle < prefix) ? middle : base;
+  }
+  return static_cast<size_t>(base - prefixes) + (after ? *base <= prefix : *base < prefix);
+}
+
 }  // namespace
 
 TreeCursor::TreeCursor(StorageFile* file, TreeIdentity tree, KeyFieldList keyFields)
@@ -192,8 +204,15 @@ int TreeCursor::CompareAt(CachedPage* page, size_t index, const ByteString& key,
 }
 
 // The index of the first entry in [low, high) whose key is not less than key (high when none).
+// With prefixes, only the entries whose prefix equals the sought one are compared whole.
 size_t TreeCursor::LowerBound(CachedPage* page, const ByteString& key, uint64_t prefix, size_t low, size_t high,
                               const std::vector<uint64_t>* prefixes) {
+  if (prefixes) {
+    low = PrefixBound(prefixes->data(), low, high, prefix, false);
+    if (low == high || (*prefixes)[low] != prefix) return low;
+    high = PrefixBound(prefixes->data(), low, high, prefix, true);
+    prefixes = nullptr;
+  }
   while (low < high) {
     size_t middle = (low + high) / 2;
     if (CompareAt(page, middle, key, prefix, prefixes) < 0) {

@@ -163,19 +163,30 @@ RuntimeString* ValueText(const CursorValue& value) {
 
 bool LikeMatches(const uint8_t* text, int32_t textLength, const uint8_t* pattern, int32_t patternLength) {
   // Each "%" first matches nothing and takes one more byte each time what follows fails; only
-  // the last "%" needs retrying, so the match takes at most text × pattern steps.
+  // the last "%" needs retrying, so the match takes at most text × pattern steps. Where a plain
+  // byte follows the "%", what follows can only begin at that byte: the "%" takes every byte
+  // before its next occurrence at once, and the match fails when there is none.
   int32_t t = 0, p = 0;
   int32_t starPattern = -1, starText = 0;
+  auto skipToLiteral = [&] {
+    if (p >= patternLength || pattern[p] == '%' || pattern[p] == '_') return true;
+    const void* found = memchr(text + t, pattern[p], static_cast<size_t>(textLength - t));
+    if (found == nullptr) return false;
+    starText = t = static_cast<int32_t>(static_cast<const uint8_t*>(found) - text);
+    return true;
+  };
   while (t < textLength) {
     if (p < patternLength && pattern[p] == '%') {
       starPattern = p++;
       starText = t;
+      if (!skipToLiteral()) return false;
     } else if (p < patternLength && (pattern[p] == '_' || pattern[p] == text[t])) {
       p++;
       t++;
     } else if (starPattern >= 0) {
       p = starPattern + 1;
       t = ++starText;
+      if (!skipToLiteral()) return false;
     } else {
       return false;
     }

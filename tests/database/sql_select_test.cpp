@@ -1,6 +1,8 @@
 // SELECT over the built-in engine: conditions, ordering, grouping and joins on small tables.
 #include <algorithm>
+#include <cstring>
 
+#include "database/result_cursor.h"
 #include "tests/database/database_test_support.h"
 
 using namespace database_test;
@@ -36,6 +38,27 @@ class SelectTest : public DatabaseTest {
 };
 
 using Strings = std::vector<std::string>;
+
+// "%" before a plain byte jumps to that byte's next occurrence: matches that need a later one,
+// or none, or a retry of the last "%" after a partial match.
+TEST(LikeMatchesTest, PatternsMatchTheWholeText) {
+  const struct {
+    const char *text, *pattern;
+    bool matches;
+  } cases[] = {
+      {"abcdef", "%c%", true},    {"abcdef", "%cd", false},  {"abcdcd", "%cd", true},   {"aXbXc", "%X_c", false},
+      {"aXbXcc", "%X_c", true},   {"hello", "%", true},      {"", "%", true},           {"", "_", false},
+      {"abc", "a%c", true},       {"abc", "%z%", false},     {"aab", "%ab", true},      {"abc", "%%c", true},
+      {"abcabd", "%ab_", true},   {"ABC", "a%", false},      {"abc", "abc", true},      {"abc", "ab", false},
+      {"xyz", "%y", false},       {"a%b", "a%b", true},      {"banana", "%an%na", true}, {"banana", "%nab%", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LikeMatches(reinterpret_cast<const uint8_t*>(c.text), static_cast<int32_t>(strlen(c.text)),
+                          reinterpret_cast<const uint8_t*>(c.pattern), static_cast<int32_t>(strlen(c.pattern))),
+              c.matches)
+        << c.text << " LIKE " << c.pattern;
+  }
+}
 
 TEST_F(SelectTest, StarListsEveryColumnInNameOrder) {
   RuntimeObject* cursor = SelectCursor("SELECT * FROM items WHERE id = 1");
@@ -201,7 +224,8 @@ TEST_F(SelectTest, UpdateAndDeleteChangeTheRowsOfTheirCondition) {
 
 TEST_F(SelectTest, LargeSortsSpillToRunsAndMergeInOrder) {
   Execute("CREATE TABLE big (n integer, text varchar(200))");
-  const int rows = 12000;  // some 1.4 MB of values: more runs than one merge takes
+  const int rows = 12000;  // some 1.4 MB of values: more runs of 64000 bytes than one merge takes
+  size_t budget = SetSortBudget(64000);
   RuntimeObject* record = nullptr;
   for (int n = 0; n < rows; n++) {
     int key = (n * 7919) % rows;
@@ -220,6 +244,7 @@ TEST_F(SelectTest, LargeSortsSpillToRunsAndMergeInOrder) {
   EXPECT_EQ(expected, -1);
   RuntimeUnlockObject(field);
   RuntimeUnlockObject(cursor);
+  SetSortBudget(budget);
 }
 
 }  // namespace
