@@ -6,6 +6,7 @@
 // the rows and their order are the same. The comparisons that made the range are then true of
 // every row whose key lies in it, and are not tested again.
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstring>
 
@@ -311,7 +312,9 @@ class TableCursor : public BuiltinCursor {
   // "[column]=value" for one primary key column of the current row, after " and ".
   bool AppendKeyCondition(const ColumnInfo& column) {
     if (!conditionText_.empty()) conditionText_ += " and ";
-    conditionText_ += "[" + column.name + "]";
+    conditionText_ += '[';
+    conditionText_ += column.name;
+    conditionText_ += ']';
     TreeCursor::FieldValue field = tree_->field(static_cast<uint8_t>(column.position));
     if (field.typeCode == 0) {
       // A key column without a value is named as such.
@@ -325,7 +328,7 @@ class TableCursor : public BuiltinCursor {
       case kInteger: {
         int32_t number = 0;
         IntegerOfValue(ValueOf(field), &number);
-        conditionText_ += std::to_string(number);
+        conditionText_.append(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, number).ptr - text));
         return true;
       }
       case kFloat:

@@ -58,8 +58,6 @@ int Family(uint8_t type) {
   }
 }
 
-void Append32(std::string* out, uint32_t value) { out->append(reinterpret_cast<const char*>(&value), 4); }
-
 uint32_t Load32(const char* bytes) {
   uint32_t value;
   memcpy(&value, bytes, 4);
@@ -260,6 +258,43 @@ class RunReader {
   size_t used_ = 0;
 };
 
+// Records kept one after another in blocks that never move, so that a record's address stays.
+class Arena {
+ public:
+  char* Allocate(size_t size) {
+    if (count_ == 0 || used_ + size > blockSize_) {
+      blockSize_ = std::max(kBlockSize, size);
+      if (blocks_.size() > count_ && blockSizes_[count_] >= size) {
+        blockSize_ = blockSizes_[count_];
+      } else {
+        blocks_.resize(count_);
+        blockSizes_.resize(count_);
+        blocks_.emplace_back(new char[blockSize_]);
+        blockSizes_.push_back(blockSize_);
+      }
+      count_++;
+      used_ = 0;
+    }
+    char* at = blocks_[count_ - 1].get() + used_;
+    used_ += size;
+    bytes_ += size;
+    return at;
+  }
+  size_t Bytes() const { return bytes_; }
+  // Forgets the records; the blocks are kept for the next ones.
+  void Clear() {
+    count_ = 0;
+    used_ = bytes_ = 0;
+  }
+
+ private:
+  static constexpr size_t kBlockSize = 1 << 20;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<size_t> blockSizes_;
+  size_t count_ = 0;  // blocks in use, the last one filling
+  size_t blockSize_ = 0, used_ = 0, bytes_ = 0;
+};
+
 class SortCursor : public ResultCursor {
  public:
   SortCursor(std::unique_ptr<ResultCursor> source, std::vector<OrderItem> order, bool rowKeys)
@@ -291,10 +326,10 @@ class SortCursor : public ResultCursor {
   }
 
  private:
-  // A row held in memory: its key's first 16 bytes, and where its record lies in the arena.
+  // A row held in memory: its key's first 16 bytes, and its record in the arena.
   struct Held {
     uint64_t prefix, prefix2;
-    size_t offset;
+    const char* record;
   };
   struct Run {
     int64_t start, end;
@@ -302,14 +337,12 @@ class SortCursor : public ResultCursor {
   // A run being merged, or the rows that stayed in memory when the last run could not be
   // written.
   struct Source {
-    explicit Source(RunReader from, const std::vector<Held>* rows = nullptr, const std::string* records = nullptr)
-        : reader(from), memory(rows), arena(records) {}
+    explicit Source(RunReader from, const std::vector<Held>* rows = nullptr) : reader(from), memory(rows) {}
     RunReader reader;
     const std::vector<Held>* memory;
-    const std::string* arena;
     size_t next = 0;
     std::string record;
-    size_t offset = 0;  // of the current record in the arena
+    const char* held = nullptr;  // the current record, when in memory
     bool valid = false;
 
     uint64_t prefix = 0;  // of the current record's key
@@ -319,7 +352,7 @@ class SortCursor : public ResultCursor {
         valid = reader.Read(&record);
       } else {
         valid = next < memory->size();
-        if (valid) offset = (*memory)[next++].offset;
+        if (valid) held = (*memory)[next++].record;
       }
       if (valid) {
         RecordView view = View();
@@ -327,7 +360,7 @@ class SortCursor : public ResultCursor {
       }
     }
     // The current record (found again each time: a source may have moved).
-    RecordView View() const { return RecordView::At(memory ? arena->data() + offset : record.data()); }
+    RecordView View() const { return RecordView::At(memory ? held : record.data()); }
   };
 
   // Sources merged through a heap of their current records, the earliest source first among
@@ -379,76 +412,89 @@ class SortCursor : public ResultCursor {
     return found->second;
   }
 
-  // Appends the source's current row to the arena as a record.
+  // Room for size more bytes of the row being read.
+  char* Room(size_t size) {
+    size_t at = rowLength_;
+    if (row_.size() < at + size) row_.resize(std::max(2 * row_.size(), at + size));
+    rowLength_ += size;
+    return row_.data() + at;
+  }
+  void Put32(uint32_t value) { memcpy(Room(4), &value, 4); }
+
+  // Reads the source's current row as a record into row_ (its first rowLength_ bytes), its sort
+  // key in key_.
   void ReadSourceRow() {
-    const size_t start = arena_.size();
+    rowLength_ = 0;
     int32_t count = std::min<int32_t>(source_->ColumnCount(), 0xFFFF);
-    Append32(&arena_, 0);  // the payload's length, known at its end
+    Put32(0);  // the payload's length, known at its end
     uint16_t cells = static_cast<uint16_t>(count);
-    arena_.append(reinterpret_cast<const char*>(&cells), 2);
-    // Where the previous keyed cell's condition lies in the arena.
+    memcpy(Room(2), &cells, 2);
+    spots_.resize(static_cast<size_t>(count));
+    // Where the previous keyed cell's condition lies in the row.
     size_t conditionAt = 0, conditionLength = 0;
     bool previousKeyed = false;
     for (int32_t column = 0; column < count; column++) {
       CursorValue value = source_->Value(column);
       uint8_t type = value.value && value.typeCode != kValueNull ? value.typeCode : kValueNull;
       uint32_t length = type == kValueNull || value.length < 0 ? 0 : static_cast<uint32_t>(value.length);
-      arena_.push_back(static_cast<char>(type));
-      size_t flags = arena_.size();
-      arena_.push_back(0);
-      Append32(&arena_, length);
-      if (length) arena_.append(static_cast<const char*>(value.value), length);
+      char* cell = Room(6 + length);
+      cell[0] = static_cast<char>(type);
+      cell[1] = 0;
+      memcpy(cell + 2, &length, 4);
+      if (length) memcpy(cell + 6, value.value, length);
       source_->ReleaseValue();
+      size_t flags = static_cast<size_t>(cell + 1 - row_.data());
+      spots_[static_cast<size_t>(column)] = {type, flags + 5, length};
       std::string_view key, condition;
       bool keyed = rowKeys_ && source_->RowKey(column, &key, &condition);
       if (keyed) {
         // The cells of one table share their condition: it is kept once.
         bool same = previousKeyed && condition.size() == conditionLength &&
-                    arena_.compare(conditionAt, conditionLength, condition) == 0;
-        arena_[flags] = static_cast<char>(kKeyed | (same ? kSameCondition : 0));
-        Append32(&arena_, KeyNumber(static_cast<size_t>(column), key));
+                    condition.compare(0, conditionLength, row_.data() + conditionAt, conditionLength) == 0;
+        row_[flags] = static_cast<char>(kKeyed | (same ? kSameCondition : 0));
+        Put32(KeyNumber(static_cast<size_t>(column), key));
         if (!same) {
-          Append32(&arena_, static_cast<uint32_t>(condition.size()));
-          conditionAt = arena_.size();
+          Put32(static_cast<uint32_t>(condition.size()));
           conditionLength = condition.size();
-          arena_.append(condition);
+          char* at = Room(conditionLength);
+          memcpy(at, condition.data(), conditionLength);
+          conditionAt = static_cast<size_t>(at - row_.data());
         }
       }
       previousKeyed = keyed;
     }
-    uint32_t payloadLength = static_cast<uint32_t>(arena_.size() - start - 4);
-    memcpy(arena_.data() + start, &payloadLength, 4);
-    DecodeCells(arena_.data() + start + 4, payloadLength, keys_.size(), &cells_);
+    uint32_t payloadLength = static_cast<uint32_t>(rowLength_ - 4);
+    memcpy(row_.data(), &payloadLength, 4);
+    // The order items, then every other column: a column that is an order item adds nothing
+    // where the order items are equal.
     key_.clear();
     auto valueOf = [this](size_t column) {
-      const CellView& cell = cells_[column];
-      return CursorValue{cell.type, cell.value, static_cast<int32_t>(cell.length)};
+      const CellSpot& spot = spots_[column];
+      return CursorValue{spot.type, row_.data() + spot.at, static_cast<int32_t>(spot.length)};
     };
     for (const OrderItem& item : order_)
-      if (item.index >= 0 && static_cast<size_t>(item.index) < cells_.size())
+      if (item.index >= 0 && static_cast<size_t>(item.index) < spots_.size())
         AppendSortKey(&key_, valueOf(static_cast<size_t>(item.index)), item.descending);
-    for (size_t column = 0; column < cells_.size(); column++) AppendSortKey(&key_, valueOf(column), false);
-    Append32(&arena_, static_cast<uint32_t>(key_.size()));
-    arena_.append(key_);
+    for (size_t column = 0; column < spots_.size(); column++)
+      if (!IsOrderItem(column)) AppendSortKey(&key_, valueOf(column), false);
+    Put32(static_cast<uint32_t>(key_.size()));
+    memcpy(Room(key_.size()), key_.data(), key_.size());
+  }
+
+  bool IsOrderItem(size_t column) const {
+    for (const OrderItem& item : order_)
+      if (item.index >= 0 && static_cast<size_t>(item.index) == column) return true;
+    return false;
   }
 
   void Load() {
     loaded_ = true;
     while (source_->Next()) {
-      size_t start = arena_.size();
       ReadSourceRow();
-      if (arena_.size() > budget && !held_.empty()) {
-        // The rows before this one go to a run; this one begins the next batch.
-        std::string row = arena_.substr(start);
-        arena_.resize(start);
-        if (Spill()) {
-          start = 0;
-          arena_ = std::move(row);
-        } else {
-          arena_.append(row);
-        }
-      }
-      held_.push_back({Prefix(key_.data(), key_.size()), Prefix(key_.data(), key_.size(), 8), start});
+      if (arena_.Bytes() + rowLength_ > budget && !held_.empty()) Spill();
+      char* record = arena_.Allocate(rowLength_);
+      memcpy(record, row_.data(), rowLength_);
+      held_.push_back({Prefix(key_.data(), key_.size()), Prefix(key_.data(), key_.size(), 8), record});
     }
     if (runs_.empty() || (!held_.empty() && !Spill())) SortInMemory();
     while (runs_.size() > kFanIn) {
@@ -460,7 +506,7 @@ class SortCursor : public ResultCursor {
     }
     for (const Run& run : runs_) AddSource(&merger_.sources, run);
     if (!runs_.empty() && !held_.empty()) {
-      merger_.sources.emplace_back(RunReader(nullptr, 0, 0), &held_, &arena_);
+      merger_.sources.emplace_back(RunReader(nullptr, 0, 0), &held_);
       merger_.sources.back().Advance();
     }
     merger_.Start();
@@ -469,7 +515,7 @@ class SortCursor : public ResultCursor {
   bool HeldLess(const Held& a, const Held& b) const {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
     if (a.prefix2 != b.prefix2) return a.prefix2 < b.prefix2;
-    return CompareRecords(RecordView::At(arena_.data() + a.offset), RecordView::At(arena_.data() + b.offset)) < 0;
+    return CompareRecords(RecordView::At(a.record), RecordView::At(b.record)) < 0;
   }
 
   void SortInMemory() {
@@ -489,11 +535,8 @@ class SortCursor : public ResultCursor {
     std::string bytes;
     if (file_) {
       SortInMemory();
-      bytes.reserve(arena_.size());
-      for (const Held& held : held_) {
-        RecordView view = RecordView::At(arena_.data() + held.offset);
-        bytes.append(arena_, held.offset, view.Size());
-      }
+      bytes.reserve(arena_.Bytes());
+      for (const Held& held : held_) bytes.append(held.record, RecordView::At(held.record).Size());
     }
     if (!file_ || bytes.size() > static_cast<size_t>(INT32_MAX) ||
         !file_->Write(length_, bytes.data(), static_cast<int32_t>(bytes.size()))) {
@@ -503,7 +546,7 @@ class SortCursor : public ResultCursor {
     runs_.push_back({length_, length_ + static_cast<int64_t>(bytes.size())});
     length_ += static_cast<int64_t>(bytes.size());
     held_.clear();
-    arena_.clear();
+    arena_.Clear();
     return true;
   }
 
@@ -534,10 +577,10 @@ class SortCursor : public ResultCursor {
   bool NextInMemory() {
     if (position_ >= held_.size()) {
       held_.clear();
-      arena_.clear();
+      arena_ = Arena();
       return false;
     }
-    return Decode(RecordView::At(arena_.data() + held_[position_++].offset));
+    return Decode(RecordView::At(held_[position_++].record));
   }
 
   bool NextMerged() {
@@ -553,8 +596,8 @@ class SortCursor : public ResultCursor {
   std::vector<OrderItem> order_;
   bool rowKeys_;
   bool loaded_ = false, onRow_ = false, spillFailed_ = false;
-  // The rows in memory: their records one after another, and the rows in order.
-  std::string arena_;
+  // The rows in memory: their records, and the rows in order.
+  Arena arena_;
   std::vector<Held> held_;
   size_t position_ = 0;
   // The current row's record (when it came from a run) and its cells.
@@ -568,7 +611,16 @@ class SortCursor : public ResultCursor {
   std::vector<std::string> keys_;
   std::unordered_map<std::string, uint32_t> keyNumbers_;
   std::vector<uint32_t> lastKey_;
-  std::string key_;  // of the row being read
+  // The row being read: its record, where its values lie in it, and its sort key.
+  struct CellSpot {
+    uint8_t type;
+    size_t at;
+    uint32_t length;
+  };
+  std::string row_;
+  size_t rowLength_ = 0;
+  std::vector<CellSpot> spots_;
+  std::string key_;
 };
 
 }  // namespace
