@@ -133,7 +133,7 @@ class TableCursor : public BuiltinCursor {
     *typeCode = kValueNull;
     *length = 0;
     if (!InRange(column) || !Readable()) return;
-    TreeCursor::FieldValue field = tree_->field(columns_[static_cast<size_t>(column)].fieldId);
+    TreeCursor::FieldValue field = Field(columns_[static_cast<size_t>(column)].fieldId);
     if (field.typeCode == 0) return;
     *typeCode = field.typeCode;
     if (field.typeCode == kLongVarChar || field.typeCode == kLongVarBinary) {
@@ -161,10 +161,12 @@ class TableCursor : public BuiltinCursor {
       // A cursor given a new condition starts again from the beginning or its lower bound.
       if ((hasLower_ || rebound_) && !tree_->seek(hasLower_ ? IntegerKeyPart(lower_) : ByteString())) return End();
     }
+    record_ = nullptr;
     while (tree_->nextMatching()) {
+      record_ = nullptr;
       bool inRange = false;
       if (hasLower_ || hasUpper_) {
-        TreeCursor::FieldValue key = tree_->field(rangeField_);
+        TreeCursor::FieldValue key = Field(rangeField_);
         if (key.typeCode == kInteger) {
           int32_t number;
           memcpy(&number, key.value, 4);
@@ -250,7 +252,18 @@ class TableCursor : public BuiltinCursor {
     if (node->kind == kConditionAnd) return Satisfied(node->left.get(), inRange) && Satisfied(node->right.get(), inRange);
     if (node->kind == kConditionOr) return Satisfied(node->left.get(), inRange) || Satisfied(node->right.get(), inRange);
     if (inRange && node->rangeImplied) return true;
-    return ValueSatisfies(ValueOf(tree_->field(node->fieldId)), node->kind, *node->constant);
+    return ValueSatisfies(ValueOf(Field(node->fieldId)), node->kind, *node->constant);
+  }
+
+  // A field of the current row, whose record is found once for every field read from it (and
+  // again after any change to the file's pages).
+  TreeCursor::FieldValue Field(uint8_t fieldId) {
+    if (record_ == nullptr || recordChanges_ != database_->file->Changes()) {
+      record_ = tree_->currentRecord(&recordLength_);
+      recordChanges_ = database_->file->Changes();
+      if (record_ == nullptr) return TreeCursor::FieldValue{};
+    }
+    return TreeCursor::FieldOf(record_, recordLength_, fieldId, fieldCopy_);
   }
 
   // The bounds that the leaves joined by AND at the top put on the first key column.
@@ -315,7 +328,7 @@ class TableCursor : public BuiltinCursor {
     conditionText_ += '[';
     conditionText_ += column.name;
     conditionText_ += ']';
-    TreeCursor::FieldValue field = tree_->field(static_cast<uint8_t>(column.position));
+    TreeCursor::FieldValue field = Field(static_cast<uint8_t>(column.position));
     if (field.typeCode == 0) {
       // A key column without a value is named as such.
       conditionText_ += " is null";
@@ -366,6 +379,10 @@ class TableCursor : public BuiltinCursor {
   int32_t lower_ = 0, upper_ = 0;
   uint8_t rangeField_ = 0;
   std::vector<Condition*> pending_;  // reused by PlanKeyRange
+  const uint8_t* record_ = nullptr;  // the current row's, when found
+  int32_t recordLength_ = 0;
+  uint64_t recordChanges_ = 0;
+  alignas(8) uint8_t fieldCopy_[8];
   ByteString largeValue_;
   std::vector<std::string> keyTexts_;
   std::string conditionText_;

@@ -326,10 +326,11 @@ class SortCursor : public ResultCursor {
   }
 
  private:
-  // A row held in memory: its key's first 16 bytes, and its record in the arena.
+  // A row held in memory: its key's first 16 bytes and length, and its record in the arena.
   struct Held {
     uint64_t prefix, prefix2;
     const char* record;
+    uint32_t keyLength;
   };
   struct Run {
     int64_t start, end;
@@ -494,7 +495,8 @@ class SortCursor : public ResultCursor {
       if (arena_.Bytes() + rowLength_ > budget && !held_.empty()) Spill();
       char* record = arena_.Allocate(rowLength_);
       memcpy(record, row_.data(), rowLength_);
-      held_.push_back({Prefix(key_.data(), key_.size()), Prefix(key_.data(), key_.size(), 8), record});
+      held_.push_back({Prefix(key_.data(), key_.size()), Prefix(key_.data(), key_.size(), 8), record,
+                       static_cast<uint32_t>(key_.size())});
     }
     if (runs_.empty() || (!held_.empty() && !Spill())) SortInMemory();
     while (runs_.size() > kFanIn) {
@@ -512,14 +514,31 @@ class SortCursor : public ResultCursor {
     merger_.Start();
   }
 
-  bool HeldLess(const Held& a, const Held& b) const {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    if (a.prefix2 != b.prefix2) return a.prefix2 < b.prefix2;
-    return CompareRecords(RecordView::At(a.record), RecordView::At(b.record)) < 0;
+  // The order of rows by their keys' first 16 bytes; with whole keys, by the keys (keys of 16
+  // bytes or fewer are whole in their prefixes, padded with zeros).
+  static int PrefixOrder(const Held& a, const Held& b, bool whole) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    if (a.prefix2 != b.prefix2) return a.prefix2 < b.prefix2 ? -1 : 1;
+    if (!whole) return 0;
+    if (a.keyLength <= 16 && b.keyLength <= 16)
+      return a.keyLength == b.keyLength ? 0 : a.keyLength < b.keyLength ? -1 : 1;
+    return CompareRecords(RecordView::At(a.record), RecordView::At(b.record));
   }
 
+  // In key order, rows of equal keys in the order they were read. The rows are first sorted by
+  // what their prefixes tell; each run of rows of equal prefixes is then sorted by the whole
+  // keys, unless already in order (as the equal keys of a group are).
   void SortInMemory() {
-    std::stable_sort(held_.begin(), held_.end(), [this](const Held& a, const Held& b) { return HeldLess(a, b); });
+    auto less = [](bool whole) { return [whole](const Held& a, const Held& b) { return PrefixOrder(a, b, whole) < 0; }; };
+    std::stable_sort(held_.begin(), held_.end(), less(false));
+    for (auto first = held_.begin(); first != held_.end();) {
+      auto last = first + 1;
+      bool ordered = true;
+      for (; last != held_.end() && PrefixOrder(*first, *last, false) == 0; ++last)
+        ordered = ordered && PrefixOrder(*(last - 1), *last, true) <= 0;
+      if (!ordered) std::stable_sort(first, last, less(true));
+      first = last;
+    }
   }
 
   void AddSource(std::vector<Source>* sources, const Run& run) {

@@ -253,6 +253,7 @@ bool StorageFile::CanAddPages(uint32_t count) const {
 }
 
 void StorageFile::MarkChanged(CachedPage* page) {
+  changes_++;
   cache_.Own(page);
   if (page->dirty) return;
   // The transaction's header fields reach the file when it is written back.
@@ -598,6 +599,7 @@ bool StorageFile::WriteBack(const std::vector<CachedPage*>& pages, bool* touched
 // moved keep their older stamps and stay reachable, a record inserted and deleted in the same
 // transaction does not come back, and roots the transaction grew shrink back with the pages.
 void StorageFile::DiscardTransaction() {
+  changes_++;
   for (TreeCursor* cursor : cursors_) {
     cursor->SavePosition();
     cursor->DropDeferred();

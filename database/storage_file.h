@@ -66,6 +66,9 @@ class StorageFile {
   // After an I/O failure that left the file needing recovery, every operation fails until the
   // file is opened again.
   bool Broken() const { return broken_; }
+  // Counts the changes to pages and the rollbacks: the bytes of an entry found while it stays
+  // the same are still where they were found (its cursor not having moved).
+  uint64_t Changes() const { return changes_; }
 
  private:
   friend class TreeCursor;
@@ -146,6 +149,7 @@ class StorageFile {
   // A change that stopped half-way: the transaction can only be rolled back.
   bool transactionDamaged_ = false;
   bool broken_ = false;
+  uint64_t changes_ = 0;
 
   std::vector<TreeCursor*> cursors_;
   std::unordered_map<uint32_t, uint32_t> treeRoots_;         // directory entry id -> root page
@@ -197,6 +201,8 @@ class TreeCursor {
   // Numbers, references, dates and times as a host-order copy; strings and binary chunks as
   // their bytes after the length; a boolean as its byte.
   FieldValue field(uint8_t fieldId);
+  // The same of a data record's field, the copy made in copy.
+  static FieldValue FieldOf(const uint8_t* record, int32_t length, uint8_t fieldId, uint8_t copy[8]);
   bool deleteCurrent();
   // Inserts a complete entry before the current position; the cursor stays on the entry that
   // was there. Refused (false, nothing changed) when the entry would not fit a page.

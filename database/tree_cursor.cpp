@@ -353,18 +353,22 @@ int TreeCursor::CompareCurrentKey(const ByteString& key) {
 }
 
 TreeCursor::FieldValue TreeCursor::field(uint8_t fieldId) {
-  FieldValue result;
   int32_t length;
   const uint8_t* record = currentRecord(&length);
-  if (record == nullptr || leafKind_ != kDataLeaf) return result;
+  if (record == nullptr || leafKind_ != kDataLeaf) return FieldValue{};
+  return FieldOf(record, length, fieldId, fieldCopy_);
+}
+
+TreeCursor::FieldValue TreeCursor::FieldOf(const uint8_t* record, int32_t length, uint8_t fieldId, uint8_t copy[8]) {
+  FieldValue result;
   FieldLocation found = FindField(record, length, fieldId);
   if (found.typeCode == 0) return result;
   result.typeCode = found.typeCode;
-  result.value = fieldCopy_;
+  result.value = copy;
   switch (found.typeCode) {
     case kSmallInt: {
       int16_t value = static_cast<int16_t>(LoadBig16(found.value));
-      memcpy(fieldCopy_, &value, sizeof value);
+      memcpy(copy, &value, sizeof value);
       result.length = 2;
       break;
     }
@@ -373,13 +377,13 @@ TreeCursor::FieldValue TreeCursor::field(uint8_t fieldId) {
     case kLongVarChar:
     case kLongVarBinary: {
       uint32_t value = LoadBig32(found.value);
-      memcpy(fieldCopy_, &value, sizeof value);
+      memcpy(copy, &value, sizeof value);
       result.length = 4;
       break;
     }
     case kDouble: {
       uint64_t value = static_cast<uint64_t>(LoadBig32(found.value)) << 32 | LoadBig32(found.value + 4);
-      memcpy(fieldCopy_, &value, sizeof value);
+      memcpy(copy, &value, sizeof value);
       result.length = 8;
       break;
     }
@@ -387,7 +391,7 @@ TreeCursor::FieldValue TreeCursor::field(uint8_t fieldId) {
     case kTime:
       for (int part = 0; part < 3; part++) {
         int16_t value = static_cast<int16_t>(LoadBig16(found.value + 2 * part));
-        memcpy(fieldCopy_ + 2 * part, &value, sizeof value);
+        memcpy(copy + 2 * part, &value, sizeof value);
       }
       result.length = 6;
       break;
