@@ -150,6 +150,7 @@ class TableCursor : public BuiltinCursor {
   }
 
   void ReleaseValue() {
+    if (largeValue_.capacity() == 0) return;
     largeValue_.clear();
     largeValue_.shrink_to_fit();
   }

@@ -39,6 +39,8 @@ struct CachedPage {
   // The page's bytes: its own storage, or, for a page read through a mapping of the file and not
   // changed since, the file's bytes in memory (read only: a change copies them first).
   uint8_t* bytes = nullptr;
+  uint32_t kind_ = 0;
+  int32_t used_ = 0;
   bool mapped = false;
   std::unique_ptr<uint8_t[]> storage;  // kept for the page's next use once allocated
 
@@ -51,10 +53,18 @@ struct CachedPage {
   }
 
   uint8_t* Area() { return bytes + storage_format::kPageHeaderSize; }
-  uint32_t Kind() const { return storage_format::LoadBig32(bytes + storage_format::kPageKind); }
-  int32_t Used() const { return storage_format::LoadBig16(bytes + storage_format::kPageUsed); }
+  // The kind and the used count, kept here as well as in the page's header, which a search
+  // would otherwise read from another place in memory.
+  uint32_t Kind() const { return kind_; }
+  int32_t Used() const { return used_; }
   void SetUsed(int32_t used) {
     storage_format::StoreBig16(bytes + storage_format::kPageUsed, static_cast<uint32_t>(used));
+    used_ = used;
+  }
+  // Takes the kind and used count from the bytes, once they are the page's.
+  void ReadHeader() {
+    kind_ = storage_format::LoadBig32(bytes + storage_format::kPageKind);
+    used_ = storage_format::LoadBig16(bytes + storage_format::kPageUsed);
   }
   uint8_t* Entry(int32_t offset) { return Area() + offset; }
   int32_t EntryLength(int32_t offset) const {

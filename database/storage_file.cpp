@@ -201,6 +201,7 @@ CachedPage* StorageFile::Fetch(uint32_t number) {
     cache_.Discard(page);
     return nullptr;
   }
+  page->ReadHeader();
   page->useCount = 1;
   cache_.Add(page);
   if (page->Kind() == kDataLeaf) PurgeDeleted(page);
@@ -242,6 +243,7 @@ CachedPage* StorageFile::NewPage(uint32_t kind, uint32_t owner) {
   page->number = pageCount_++;
   StoreBig32(page->bytes + kPageKind, kind);
   StoreBig32(page->bytes + kPageOwner, owner == StorageFile::kOwnNumber ? page->number : owner);
+  page->ReadHeader();
   page->useCount = 1;
   cache_.Add(page);
   MarkChanged(page);

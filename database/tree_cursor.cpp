@@ -250,6 +250,16 @@ bool TreeCursor::seek(const ByteString& key) {
   atStart_ = false;
   for (;;) {
     CachedPage* page = levels_.back().pinned;
+    // What the search reads of a page it has not met lately is far apart in memory: asked for
+    // together, the reads overlap instead of waiting one after another.
+    __builtin_prefetch(page->bytes);
+    __builtin_prefetch(page->offsets.data());
+    if (size_t count = page->prefixes.size()) {
+      const uint64_t* prefixes = page->prefixes.data();
+      __builtin_prefetch(prefixes + count / 2);
+      __builtin_prefetch(prefixes + count / 4);
+      __builtin_prefetch(prefixes + 3 * count / 4);
+    }
     const std::vector<uint16_t>& offsets = page->EntryOffsets();
     uint32_t kind = page->Kind();
     size_t low = LowerBound(page, key, prefix, 0, offsets.size(), page->KeyPrefixes(keyFields_));

@@ -204,9 +204,16 @@ void ConditionConstant::Assign(RuntimeString* text) {
   text_ = StringRetain(text);
   StringRelease(old);
   integer_ = IntegerFromText(text);
-  boolean_ = BooleanFromText(text);
-  numberKnown_ = false;
+  booleanKnown_ = numberKnown_ = false;
   date_.known = time_.known = false;
+}
+
+bool ConditionConstant::Boolean() const {
+  if (!booleanKnown_) {
+    boolean_ = BooleanFromText(text_);
+    booleanKnown_ = true;
+  }
+  return boolean_;
 }
 
 double ConditionConstant::Number() const {

@@ -58,7 +58,7 @@ class ConditionConstant {
   RuntimeString* Text() const { return text_; }
   int32_t Integer() const { return integer_; }
   double Number() const;
-  bool Boolean() const { return boolean_; }
+  bool Boolean() const;
   // False when the text is no date (time); the fields otherwise.
   bool Date(int16_t fields[3]) const;
   bool Time(int16_t fields[3]) const;
@@ -66,8 +66,8 @@ class ConditionConstant {
  private:
   RuntimeString* text_ = nullptr;
   int32_t integer_ = 0;
-  bool boolean_ = false;
   // The other forms are read on first need.
+  mutable bool booleanKnown_ = false, boolean_ = false;
   struct ParsedFields {
     bool known = false;
     bool valid = false;
