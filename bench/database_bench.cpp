@@ -131,9 +131,27 @@ ByteString EngineKey(int32_t key) {
 
 // SQLite: the same rows in a rowid table.
 
-sqlite3* NewSqliteFile(const std::string& name) {
+// A new, empty SQLite file: one left by an earlier run of the benchmark (its table there
+// already) would make every insert fail at once.
+sqlite3* OpenNewSqlite(const std::string& name) {
+  std::string path = Folder().host + "/" + name;
+  std::filesystem::remove(path);
+  std::filesystem::remove(path + "-journal");
   sqlite3* db;
-  sqlite3_open((Folder().host + "/" + name).c_str(), &db);
+  sqlite3_open(path.c_str(), &db);
+  return db;
+}
+
+int64_t SqliteRowCount(sqlite3* db, const char* table) {
+  sqlite3_stmt* count;
+  sqlite3_prepare_v2(db, (std::string("SELECT COUNT(*) FROM ") + table).c_str(), -1, &count, nullptr);
+  int64_t rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+  sqlite3_finalize(count);
+  return rows;
+}
+
+sqlite3* NewSqliteFile(const std::string& name) {
+  sqlite3* db = OpenNewSqlite(name);
   sqlite3_exec(db,
                "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;"
                "CREATE TABLE t(k INTEGER PRIMARY KEY, v TEXT);",
@@ -216,6 +234,7 @@ void Insert(benchmark::State& state) {
       sqlite += Seconds([&] { SqliteInsert(db, first, last, perTransaction); });
     }
     closeStorageFile(std::move(file));
+    if (SqliteRowCount(db, "t") != Rows()) state.SkipWithError("SQLite did not insert every row");
     sqlite3_close(db);
     timings.Add(state, engine, sqlite);
   }
@@ -421,8 +440,7 @@ RuntimeObject* NewSqlEngine(const std::string& name) {
 }
 
 sqlite3* NewSqlSqlite(const std::string& name) {
-  sqlite3* db;
-  sqlite3_open((Folder().host + "/" + name).c_str(), &db);
+  sqlite3* db = OpenNewSqlite(name);
   sqlite3_exec(db,
                "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;"
                "PRAGMA case_sensitive_like=ON;",
@@ -471,6 +489,7 @@ void CompareInserts(benchmark::State& state, const std::string& name, const std:
       for (const std::string& statement : statements) SqliteSql(db, statement);
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     });
+    if (SqliteRowCount(db, "t") != SqlRows()) state.SkipWithError("SQLite did not insert every row");
     sqlite3_close(db);
     timings.Add(state, engine, sqlite);
   }
