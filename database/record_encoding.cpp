@@ -1,5 +1,6 @@
 #include "database/record_encoding.h"
 
+#include <array>
 #include <cstring>
 
 #include "core/runtime_string.h"
@@ -108,8 +109,15 @@ void StoreSlot(uint8_t* valueBlock, int32_t offset, T value) {
 
 }  // namespace
 
+// FixedSize of every type code, looked up rather than worked out for each field of a record.
+constexpr std::array<int8_t, 256> kFixedSizes = [] {
+  std::array<int8_t, 256> sizes{};
+  for (int code = 0; code < 256; code++) sizes[static_cast<size_t>(code)] = static_cast<int8_t>(FixedSize(static_cast<uint8_t>(code)));
+  return sizes;
+}();
+
 int32_t FieldValueSize(uint8_t typeCode, const uint8_t* value, int32_t available) {
-  int32_t size = FixedSize(typeCode);
+  int32_t size = kFixedSizes[typeCode];
   if (size < 0) return -1;
   if (size == 0) {
     if (available < 4) return -1;
@@ -133,15 +141,12 @@ bool RecordFieldsValid(const uint8_t* record, int32_t length) {
 }
 
 FieldLocation FindField(const uint8_t* record, int32_t length, uint8_t fieldId) {
-  int32_t offset = kRecordFields;
-  while (offset + 2 <= length) {
-    uint8_t typeCode = record[offset + 1];
-    int32_t size = FieldValueSize(typeCode, record + offset + 2, length - offset - 2);
-    if (size < 0) break;  // a damaged record: nothing past this point can be read
-    if (record[offset] == fieldId) return FieldLocation{typeCode, record + offset + 2, size};
-    offset += 2 + size;
-  }
-  return FieldLocation{};
+  FieldLocation found;
+  ForEachField(record, length, [&](uint8_t id, const FieldLocation& field) {
+    if (id == fieldId) found = field;
+    return id != fieldId;
+  });
+  return found;
 }
 
 void AppendKeyPart(ByteString* key, const FieldLocation& field) {

@@ -37,6 +37,18 @@ bool RecordFieldsValid(const uint8_t* record, int32_t length);
 
 // The first field with the given id; typeCode 0 when there is none.
 FieldLocation FindField(const uint8_t* record, int32_t length, uint8_t fieldId);
+// Calls visit(fieldId, location) for the fields of a data record in their order while it
+// returns true; a damaged field ends the record.
+template <typename Visit>
+void ForEachField(const uint8_t* record, int32_t length, Visit visit) {
+  int32_t offset = storage_format::kRecordFields;
+  while (offset + 2 <= length) {
+    uint8_t typeCode = record[offset + 1];
+    int32_t size = FieldValueSize(typeCode, record + offset + 2, length - offset - 2);
+    if (size < 0 || !visit(record[offset], FieldLocation{typeCode, record + offset + 2, size})) return;
+    offset += 2 + size;
+  }
+}
 
 // Keys. A missing field gives 0x00; a present one 0x01 followed by its ordered form.
 void AppendKeyPart(ByteString* key, const FieldLocation& field);

@@ -203,6 +203,7 @@ class TreeCursor {
   FieldValue field(uint8_t fieldId);
   // The same of a data record's field, the copy made in copy.
   static FieldValue FieldOf(const uint8_t* record, int32_t length, uint8_t fieldId, uint8_t copy[8]);
+  static FieldValue ValueAt(const FieldLocation& found, uint8_t copy[8]);
   bool deleteCurrent();
   // Inserts a complete entry before the current position; the cursor stays on the entry that
   // was there. Refused (false, nothing changed) when the entry would not fit a page.

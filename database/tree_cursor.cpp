@@ -370,8 +370,11 @@ TreeCursor::FieldValue TreeCursor::field(uint8_t fieldId) {
 }
 
 TreeCursor::FieldValue TreeCursor::FieldOf(const uint8_t* record, int32_t length, uint8_t fieldId, uint8_t copy[8]) {
+  return ValueAt(FindField(record, length, fieldId), copy);
+}
+
+TreeCursor::FieldValue TreeCursor::ValueAt(const FieldLocation& found, uint8_t copy[8]) {
   FieldValue result;
-  FieldLocation found = FindField(record, length, fieldId);
   if (found.typeCode == 0) return result;
   result.typeCode = found.typeCode;
   result.value = copy;
