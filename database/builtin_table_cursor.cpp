@@ -250,8 +250,10 @@ class TableCursor : public BuiltinCursor {
   // inRange: the row's key is an integer within the planned range.
   bool Satisfied(const Condition* node, bool inRange) {
     if (node == nullptr) return true;
-    if (node->kind == kConditionAnd) return Satisfied(node->left.get(), inRange) && Satisfied(node->right.get(), inRange);
-    if (node->kind == kConditionOr) return Satisfied(node->left.get(), inRange) || Satisfied(node->right.get(), inRange);
+    if (node->kind == kConditionAnd)
+      return Satisfied(node->left.get(), inRange) && Satisfied(node->right.get(), inRange);
+    if (node->kind == kConditionOr)
+      return Satisfied(node->left.get(), inRange) || Satisfied(node->right.get(), inRange);
     if (inRange && node->rangeImplied) return true;
     return ValueSatisfies(ValueOf(Field(node->fieldId)), node->kind, *node->constant);
   }

@@ -1,6 +1,5 @@
 #include "database/record_encoding.h"
 
-#include <array>
 #include <cstring>
 
 #include "core/runtime_string.h"
@@ -27,32 +26,6 @@ const std::array<uint8_t, 256> storage_format::SortWeights = {
 };
 
 namespace {
-
-// Fixed value sizes by type code; 0 for the strings (4-byte length, then the bytes) and -1 for
-// codes that are not stored.
-constexpr int32_t FixedSize(uint8_t typeCode) {
-  switch (typeCode) {
-    case kSmallInt:
-      return 2;
-    case kInteger:
-    case kFloat:
-    case kLongVarChar:
-    case kLongVarBinary:
-      return 4;
-    case kDouble:
-      return 8;
-    case kDate:
-    case kTime:
-      return 6;
-    case kBoolean:
-      return 1;
-    case kVarChar:
-    case kBinaryChunk:
-      return 0;
-    default:
-      return -1;
-  }
-}
 
 // Hands the bytes of a field's key part to emit, one at a time, while emit returns true: 0x00
 // for a missing field, else 0x01 and the ordered form of the value. Making a key and comparing
@@ -108,25 +81,6 @@ void StoreSlot(uint8_t* valueBlock, int32_t offset, T value) {
 }
 
 }  // namespace
-
-// FixedSize of every type code, looked up rather than worked out for each field of a record.
-constexpr std::array<int8_t, 256> kFixedSizes = [] {
-  std::array<int8_t, 256> sizes{};
-  for (int code = 0; code < 256; code++) sizes[static_cast<size_t>(code)] = static_cast<int8_t>(FixedSize(static_cast<uint8_t>(code)));
-  return sizes;
-}();
-
-int32_t FieldValueSize(uint8_t typeCode, const uint8_t* value, int32_t available) {
-  int32_t size = kFixedSizes[typeCode];
-  if (size < 0) return -1;
-  if (size == 0) {
-    if (available < 4) return -1;
-    uint32_t length = LoadBig32(value);
-    if (length > static_cast<uint32_t>(available - 4)) return -1;
-    size = 4 + static_cast<int32_t>(length);
-  }
-  return size <= available ? size : -1;
-}
 
 bool RecordFieldsValid(const uint8_t* record, int32_t length) {
   int32_t offset = kRecordFields;

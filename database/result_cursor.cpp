@@ -36,8 +36,7 @@ bool RowKey(void* handle, int32_t column, const char** key, int32_t* keyLength, 
             int32_t* conditionLength) {
   ResultCursor* cursor = Cursor(handle);
   std::string_view keyText, conditionText;
-  if (column < 0 || column >= cursor->ShownColumns() || !cursor->RowKey(column, &keyText, &conditionText))
-    return false;
+  if (column < 0 || column >= cursor->ShownColumns() || !cursor->RowKey(column, &keyText, &conditionText)) return false;
   cursor->keyText.assign(keyText);
   cursor->conditionText.assign(conditionText);
   *key = cursor->keyText.data();

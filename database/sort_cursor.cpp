@@ -529,7 +529,9 @@ class SortCursor : public ResultCursor {
   // what their prefixes tell; each run of rows of equal prefixes is then sorted by the whole
   // keys, unless already in order (as the equal keys of a group are).
   void SortInMemory() {
-    auto less = [](bool whole) { return [whole](const Held& a, const Held& b) { return PrefixOrder(a, b, whole) < 0; }; };
+    auto less = [](bool whole) {
+      return [whole](const Held& a, const Held& b) { return PrefixOrder(a, b, whole) < 0; };
+    };
     std::stable_sort(held_.begin(), held_.end(), less(false));
     for (auto first = held_.begin(); first != held_.end();) {
       auto last = first + 1;

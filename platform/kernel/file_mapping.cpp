@@ -108,7 +108,8 @@ HANDLE WINAPI CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flPr
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  HANDLE handle = kwplatform::AddKernelObject(std::make_shared<FileMapping>(own, size, protection == PAGE_READWRITE, std::move(unbuffered)));
+  HANDLE handle = kwplatform::AddKernelObject(
+      std::make_shared<FileMapping>(own, size, protection == PAGE_READWRITE, std::move(unbuffered)));
   if (handle == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
   return handle;
 }

@@ -46,11 +46,26 @@ TEST(LikeMatchesTest, PatternsMatchTheWholeText) {
     const char *text, *pattern;
     bool matches;
   } cases[] = {
-      {"abcdef", "%c%", true},    {"abcdef", "%cd", false},  {"abcdcd", "%cd", true},   {"aXbXc", "%X_c", false},
-      {"aXbXcc", "%X_c", true},   {"hello", "%", true},      {"", "%", true},           {"", "_", false},
-      {"abc", "a%c", true},       {"abc", "%z%", false},     {"aab", "%ab", true},      {"abc", "%%c", true},
-      {"abcabd", "%ab_", true},   {"ABC", "a%", false},      {"abc", "abc", true},      {"abc", "ab", false},
-      {"xyz", "%y", false},       {"a%b", "a%b", true},      {"banana", "%an%na", true}, {"banana", "%nab%", false},
+      {"abcdef", "%c%", true},
+      {"abcdef", "%cd", false},
+      {"abcdcd", "%cd", true},
+      {"aXbXc", "%X_c", false},
+      {"aXbXcc", "%X_c", true},
+      {"hello", "%", true},
+      {"", "%", true},
+      {"", "_", false},
+      {"abc", "a%c", true},
+      {"abc", "%z%", false},
+      {"aab", "%ab", true},
+      {"abc", "%%c", true},
+      {"abcabd", "%ab_", true},
+      {"ABC", "a%", false},
+      {"abc", "abc", true},
+      {"abc", "ab", false},
+      {"xyz", "%y", false},
+      {"a%b", "a%b", true},
+      {"banana", "%an%na", true},
+      {"banana", "%nab%", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LikeMatches(reinterpret_cast<const uint8_t*>(c.text), static_cast<int32_t>(strlen(c.text)),
