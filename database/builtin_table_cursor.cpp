@@ -163,8 +163,8 @@ class TableCursor : public BuiltinCursor {
       if ((hasLower_ || rebound_) && !tree_->seek(hasLower_ ? IntegerKeyPart(lower_) : ByteString())) return End();
     }
     record_ = nullptr;
-    while (tree_->nextMatching()) {
-      record_ = nullptr;
+    while (tree_->nextMatching(&record_, &recordLength_)) {
+      recordChanges_ = database_->file->Changes();
       bool inRange = false;
       if (hasLower_ || hasUpper_) {
         TreeCursor::FieldValue key = Field(rangeField_);
@@ -255,7 +255,14 @@ class TableCursor : public BuiltinCursor {
     if (node->kind == kConditionOr)
       return Satisfied(node->left.get(), inRange) || Satisfied(node->right.get(), inRange);
     if (inRange && node->rangeImplied) return true;
-    return ValueSatisfies(ValueOf(Field(node->fieldId)), node->kind, *node->constant);
+    TreeCursor::FieldValue field = Field(node->fieldId);
+    if (field.typeCode == kInteger && node->kind <= kConditionNotEqual) {
+      // The most common test, made here: an integer against the constant read as one.
+      int32_t value, bound = node->constant->Integer();
+      memcpy(&value, field.value, 4);
+      return OrderSatisfies(value < bound ? -1 : value > bound ? 1 : 0, node->kind);
+    }
+    return ValueSatisfies(ValueOf(field), node->kind, *node->constant);
   }
 
   // A field of the current row, whose record is found once for every field read from it (and

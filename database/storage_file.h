@@ -187,8 +187,9 @@ class TreeCursor {
   bool seek(const ByteString& key);
   // The next leaf entry in key order, whatever its status; false at the end.
   bool next();
-  // The next live entry that begins with the prefix filter.
-  bool nextMatching();
+  // The next live entry that begins with the prefix filter; with record, its bytes and length
+  // (as currentRecord gives them).
+  bool nextMatching(const uint8_t** record = nullptr, int32_t* length = nullptr);
   bool isValid();
   bool isLive();
   // The current entry's bytes, good until the cursor or the file changes.

@@ -301,7 +301,7 @@ bool TreeCursor::next() {
   }
 }
 
-bool TreeCursor::nextMatching() {
+bool TreeCursor::nextMatching(const uint8_t** record, int32_t* length) {
   if (!Ready()) return false;
   // Entries that begin with the filter all follow its lower bound.
   if (filtered_ && atStart_ && !seek(prefixFilter_)) return false;
@@ -322,6 +322,10 @@ bool TreeCursor::nextMatching() {
         }
         continue;
       }
+    }
+    if (record) {
+      *record = entry;
+      *length = page->EntryLength(offset);
     }
     return true;
   }

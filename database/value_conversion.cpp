@@ -32,26 +32,6 @@ bool NumberFields(const RuntimeString* text, char separator, int least, int most
 
 int Sign(double difference) { return difference < 0 ? -1 : difference > 0 ? 1 : 0; }
 
-// The outcome of an ordering comparison for the kinds that compare (0 to 5).
-bool OrderSatisfies(int order, uint8_t kind) {
-  switch (kind) {
-    case kConditionEqual:
-      return order == 0;
-    case kConditionLess:
-      return order < 0;
-    case kConditionGreater:
-      return order > 0;
-    case kConditionLessOrEqual:
-      return order <= 0;
-    case kConditionGreaterOrEqual:
-      return order >= 0;
-    case kConditionNotEqual:
-      return order != 0;
-    default:
-      return false;
-  }
-}
-
 int CompareFields(const int16_t* a, const int16_t* b) {
   for (int index = 0; index < 3; index++)
     if (a[index] != b[index]) return a[index] < b[index] ? -1 : 1;

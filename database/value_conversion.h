@@ -79,6 +79,26 @@ class ConditionConstant {
   mutable ParsedFields date_, time_;
 };
 
+// The outcome of an ordering comparison for the kinds that compare (0 to 5).
+inline bool OrderSatisfies(int order, uint8_t kind) {
+  switch (kind) {
+    case kConditionEqual:
+      return order == 0;
+    case kConditionLess:
+      return order < 0;
+    case kConditionGreater:
+      return order > 0;
+    case kConditionLessOrEqual:
+      return order <= 0;
+    case kConditionGreaterOrEqual:
+      return order >= 0;
+    case kConditionNotEqual:
+      return order != 0;
+    default:
+      return false;
+  }
+}
+
 // Whether the value satisfies a comparison leaf (kinds 0 to 9) against the constant text. By
 // the value's type: integers against the constant read as an integer; text with the runtime's
 // case-folded comparison, LIKE byte-exact; single and double values against the constant's
