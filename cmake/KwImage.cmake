@@ -84,7 +84,11 @@ endfunction()
 #   kw_image_test(<name> SOURCES <file>... [FORM production|development|windows] [RESOURCES <file>...]
 #                 [PLUGINS <file>...] [TRACE <expected trace file>] [STDERR <regular expression>]
 #                 [EXIT <code>] [ARGUMENTS <argument>...] [FILES <file>...] [ENGINE <target>]
-#                 [WINDOWS_ENGINE <file>] [LAUNCHER])
+#                 [WINDOWS_ENGINE <file>] [LAUNCHER] [SCRIPT <file>])
+#
+# SCRIPT drives the production form with a script: the engine carrying the image is copied into
+# the run directory as "app" (its documents are kept beside it) and run as
+# "kwrun --script SCRIPT app ARGUMENTS..." there.
 #
 # FILES are copied into the directory the application runs in (libraries it loads, say), or in
 # the windows form next to the program. ENGINE replaces kwrun (an engine with test classes of its
@@ -97,7 +101,7 @@ endfunction()
 # runs kwrun through the native launcher (build/product/native/kwrun), which starts the engine.
 # The exit code defaults to 0, a normal end.
 function(kw_image_test name)
-  cmake_parse_arguments(ARG "LAUNCHER" "FORM;TRACE;STDERR;EXIT;ENGINE;WINDOWS_ENGINE"
+  cmake_parse_arguments(ARG "LAUNCHER" "FORM;TRACE;STDERR;EXIT;ENGINE;WINDOWS_ENGINE;SCRIPT"
                         "SOURCES;RESOURCES;PLUGINS;ARGUMENTS;FILES" ${ARGN})
   if(NOT KW_PRODUCT_BUILD)
     return()
@@ -140,6 +144,10 @@ function(kw_image_test name)
   if(ARG_FILES)
     string(REPLACE ";" "|" files "${ARG_FILES}")
     list(APPEND definitions "-DFILES=${files}")
+  endif()
+  if(ARG_SCRIPT)
+    get_filename_component(script ${ARG_SCRIPT} ABSOLUTE)
+    list(APPEND definitions -DSCRIPT=${script} -DKWRUN=$<TARGET_FILE:kwrun>)
   endif()
   if(ARG_LAUNCHER)
     list(FILTER definitions EXCLUDE REGEX "^-D(EMULATOR|PROGRAM)=")

@@ -2,7 +2,8 @@
 #   cmake -DEMULATOR=... -DPROGRAM=... -DIMAGE_DIR=... -DWORK_DIR=... -DEXPECTED_TRACE=...
 #         -DEXPECTED_STDERR=... -DEXPECTED_EXIT=... -P run_image_test.cmake
 # PROGRAM is the engine to run (the production form), or kwrun run in a copy of the development
-# files (IMAGE_DIR), or kwrun given a copy of WINDOWS_PROGRAM as app/app.exe. The trace log must equal EXPECTED_TRACE (a file whose line ends stand for
+# files (IMAGE_DIR), or kwrun given a copy of WINDOWS_PROGRAM as app/app.exe; with SCRIPT, KWRUN
+# runs a copy of PROGRAM (as "app") under that script. The trace log must equal EXPECTED_TRACE (a file whose line ends stand for
 # the log's carriage returns); standard error must match the regular expression EXPECTED_STDERR,
 # standard output EXPECTED_STDOUT; with FORBID_TRACE, no trace.log may be written.
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -26,9 +27,17 @@ endif()
 # Drive C inside the run folder: plug-ins are written to its system directory, and nothing goes
 # into the user's home.
 set(ENV{KW_DRIVE_C} ${WORK_DIR}/drive_c)
+# Headless, whatever display the machine running the tests has.
+set(ENV{KW_DISPLAY} headless)
+# Printed documents go to the run folder too.
+set(ENV{KW_PRINT_FOLDER} ${WORK_DIR}/printed)
 set(command ${PROGRAM})
+if(SCRIPT)
+  file(COPY_FILE ${PROGRAM} ${WORK_DIR}/app)
+  set(command ${KWRUN} --script ${SCRIPT} ${WORK_DIR}/app)
+endif()
 if(EMULATOR)
-  set(command ${EMULATOR} ${PROGRAM})
+  set(command ${EMULATOR} ${command})
 endif()
 execute_process(COMMAND ${command} ${ARGUMENTS}
   WORKING_DIRECTORY ${WORK_DIR}

@@ -73,6 +73,18 @@ void ListPane::SetTopRow(int32_t row) {
   TopRowChanged();
 }
 
+bool ListPane::MouseWheel(int32_t delta) {
+  wheelRemainder += delta;
+  int32_t notches = wheelRemainder / WHEEL_DELTA;
+  wheelRemainder -= notches * WHEEL_DELTA;
+  UINT lines = 3;
+  SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  int32_t step = lines == WHEEL_PAGESCROLL ? std::max(1, VisibleRows() - 1) : static_cast<int32_t>(lines);
+  // Away from the user shows earlier rows.
+  SetTopRow(topRow - notches * step);
+  return true;
+}
+
 void ListPane::ScrollIntoView(int32_t row) {
   if (row < 0 || row >= RowCount()) return;
   int32_t visible = std::max(1, VisibleRows());

@@ -98,6 +98,9 @@ class ListPane : public NativeControlPane, public ScrollBarOwner {
   bool Visit(PaneVisitor visitor, void* data) override { return visitor(this, data); }
   bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
   void MouseDrag(int32_t x, int32_t y) override;
+  // Scrolls by the system's wheel lines a notch (a page for WHEEL_PAGESCROLL), keeping the
+  // selection; parts of a notch add up.
+  bool MouseWheel(int32_t delta) override;
   void SetBounds(PortRect rect, bool redraw) override;
   LRESULT ControlDrawItem(LPARAM item) override;
   void ScrollPositionChanged(ScrollBarPane* pane, int32_t oldPosition, int32_t newPosition) override;
@@ -131,6 +134,7 @@ class ListPane : public NativeControlPane, public ScrollBarOwner {
 
   ListSelection selection;
   int32_t topRow = 0;
+  int32_t wheelRemainder = 0;  // wheel turns short of a notch
   // The last click: its time in units of 60 ms, its modifiers and its row, while a second click
   // may still make a double click.
   bool clickRemembered = false;

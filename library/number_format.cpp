@@ -125,6 +125,8 @@ void WriteSection(const char* section, int32_t length, const SectionSummary& sum
   const int32_t E = digits.exponent;
   bool point = false;
   int32_t place = 0;  // placeholders seen on the current side of the point
+  // A group separator goes only between digits: "#,##0" writes 212 as "212", not ",212".
+  bool integerWritten = false;
   for (int32_t index = 0; index < length; index++) {
     char c = section[index];
     switch (c) {
@@ -143,18 +145,21 @@ void WriteSection(const char* section, int32_t length, const SectionSummary& sum
             if (summary.grouping && k >= 1 && (G - k) % 3 == 0) out.Append(',');
             out.Append(digits.text[k]);
           }
+          integerWritten = true;
           place++;
           break;
         } else {
           digit = int64_t{G} - (integerPlaces - place);
-          separator = summary.grouping && place > 0 && (integerPlaces - place) % 3 == 0;
+          separator = summary.grouping && integerWritten && (integerPlaces - place) % 3 == 0;
         }
         if (digit >= 0 && digit < E) {
           if (separator) out.Append(',');
           out.Append(digits.text[digit]);
+          integerWritten = integerWritten || !point;
         } else if (c == '0') {
           if (separator) out.Append(',');
           out.Append('0');
+          integerWritten = integerWritten || !point;
         }
         place++;
         break;

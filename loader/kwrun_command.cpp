@@ -12,6 +12,7 @@
 #include "platform/kernel/paths.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/program_module.h"
+#include "platform/script/script_runner.h"
 
 #ifndef KW_VERSION
 #define KW_VERSION "unknown"
@@ -63,7 +64,7 @@ int RunProgram(const std::string& program, std::span<const std::string> argument
 }  // namespace
 
 const char* KwrunHelpText() {
-  return "Usage: kwrun [OPTION] PROGRAM [ARGUMENT...]\n"
+  return "Usage: kwrun [OPTION]... PROGRAM [ARGUMENT...]\n"
          "Runs an application. PROGRAM is a Windows executable that carries one (found through its\n"
          "\"PICKLE\"/101 locator resource), one of this engine's executables with an application\n"
          "appended, or a folder of development files (code1.dat, data1.dat, code2.dat, data2.dat and\n"
@@ -76,6 +77,8 @@ const char* KwrunHelpText() {
          "                  locator, the image and its blocks, the project resources, the call sites\n"
          "                  and names it links, the plug-ins it carries, and the services this engine\n"
          "                  lacks\n"
+         "  --script FILE   drive the application with the steps of FILE, as a person would (the\n"
+         "                  README describes the steps); each step is echoed on standard error\n"
          "  --services      list every service of the engine, implemented or missing\n"
          "  --version       print the engine's version\n"
          "  --help          print this help\n"
@@ -88,7 +91,9 @@ const char* KwrunHelpText() {
          "  KW_DISPLAY         headless or x11 (default: x11 when DISPLAY answers, else headless)\n"
          "  KW_DESKTOP         WIDTHxHEIGHT: the whole screen in one X window\n"
          "  KW_SCALE           an integer: each pixel shown as a square of that many X pixels\n"
-         "  KW_PRINT_FOLDER    a folder where printed pages are written as PNG files\n"
+         "  KW_PRINT_FOLDER    where printed documents go as PDF files (default: the documents\n"
+         "                     folder, $XDG_DOCUMENTS_DIR or ~/Documents)\n"
+         "  KW_PRINTER         a CUPS printer that printed documents are sent to with lp\n"
          "  KW_SERIAL_PORTS    host devices behind the ports, e.g. COM1=/dev/ttyUSB0;COM2=/dev/pts/4\n"
          "  KW_OPENER          the program that opens documents and web addresses (default xdg-open)\n"
          "\n"
@@ -98,11 +103,14 @@ const char* KwrunHelpText() {
          "  3  the program could not be found, read, loaded or linked\n"
          "  4  an exception that no handler caught ended the application\n"
          "  5  the engine ran out of memory\n"
-         "  6  the display could not be opened, or was lost\n";
+         "  6  the display could not be opened, or was lost\n"
+         "  7  a step of the script failed, or the application ended before the script did\n"
+         "     (a script that cannot be read or has a syntax error is status 2)\n";
 }
 
 int RunKwrunCommand(const std::vector<std::string>& arguments) {
   size_t index = 1;
+  std::string script;
   for (; index < arguments.size(); index++) {
     const std::string& option = arguments[index];
     if (option == "--") {
@@ -126,8 +134,15 @@ int RunKwrunCommand(const std::vector<std::string>& arguments) {
       if (index + 2 != arguments.size()) return UsageError("--info takes one PROGRAM");
       return WriteProgramReport(arguments[index + 1], stdout);
     }
+    if (option == "--script") {
+      if (index + 1 == arguments.size() || !script.empty()) return UsageError("--script takes one FILE");
+      script = arguments[++index];
+      continue;
+    }
     return UsageError("unknown option " + option);
   }
+  // The script is read in full before anything runs, so that a mistake in it starts nothing.
+  if (!script.empty() && !kwscript::StartScript(script)) return kwplatform::ExitUsage;
   if (index == arguments.size()) {
     // The development files of the current folder; without them the command was incomplete.
     struct stat status;

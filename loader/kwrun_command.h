@@ -1,7 +1,7 @@
 // The command line of the engine when it carries no application of its own ("kwrun"):
 //
 //   kwrun [--help | --version | --services | --info PROGRAM]
-//   kwrun [--] [PROGRAM [ARGUMENT...]]
+//   kwrun [--script FILE] [--] [PROGRAM [ARGUMENT...]]
 //
 // Returns the process's exit status (platform/kernel/exit_status.h).
 #pragma once

@@ -4,6 +4,7 @@
 #include "platform/win32_scroll_and_tab_control_constants.h"
 #include "platform/win32_button_constants.h"
 #include "platform/win32_comm_constants.h"
+#include "platform/win32_display_constants.h"
 #include "platform/win32_text_control_constants.h"
 #include "platform/win32_dialog_constants.h"
 #include "platform/win32_menu_constants.h"
@@ -415,7 +416,8 @@
   KW_WIN32_SCROLL_AND_TAB_CONTROL_CONSTANTS(X) \
   KW_WIN32_STANDARD_CONTROL_CONSTANTS(X) \
   KW_WIN32_DIALOG_CONSTANTS(X) \
-  KW_WIN32_COMM_CONSTANTS(X)
+  KW_WIN32_COMM_CONSTANTS(X) \
+  KW_WIN32_DISPLAY_CONSTANTS(X)
 
 // Window states and the multiple-document interface.
 #define KW_WIN32_MDI_CONSTANTS(X) \

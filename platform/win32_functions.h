@@ -374,7 +374,11 @@
   X(HINSTANCE, ShellExecuteA,                                                                   \
     (HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory,     \
      INT nShowCmd))                                                                              \
-  X(BOOL, SHGetSpecialFolderPathA, (HWND hwnd, LPSTR pszPath, int csidl, BOOL fCreate))
+  X(BOOL, SHGetSpecialFolderPathA, (HWND hwnd, LPSTR pszPath, int csidl, BOOL fCreate))       \
+  X(void, DragAcceptFiles, (HWND hWnd, BOOL fAccept))                                          \
+  X(UINT, DragQueryFileA, (HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch))                 \
+  X(BOOL, DragQueryPoint, (HDROP hDrop, LPPOINT ppt))                                          \
+  X(void, DragFinish, (HDROP hDrop))
 
 // Multimedia: MIDI output and sounds.
 #define KW_WINMM_FUNCTIONS(X)                                                                   \

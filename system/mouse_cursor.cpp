@@ -8,8 +8,11 @@
 
 namespace {
 
-constexpr uint32_t MouseCursorSize = 28;
+// The header and the cursor record's address: 28 bytes in the 32-bit engine, more where
+// pointers are wider (the host build).
 constexpr int32_t CursorField = sizeof(RuntimeObject);
+constexpr uint32_t MouseCursorSize = CursorField + sizeof(CursorRecord*);
+static_assert(sizeof(void*) != 4 || MouseCursorSize == 28, "a MouseCursor is 28 bytes");
 
 ClassRecord* mouseCursorClass;
 

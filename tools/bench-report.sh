@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the bench configuration, runs every benchmark and prints one line per measure: the
 # engine's time, the time of what a programmer would use instead (glibc, std::string, snprintf,
-# std::vector, stdio, SQLite), their ratio and the goal. Below 1 the engine is faster.
+# std::vector, stdio, SQLite, the headless display), their ratio and the goal. Below 1 the
+# engine is faster.
 #
 # Micro-benchmarks run KW_BENCH_REPETITIONS times (default 5) and report the median processor
 # time, which a machine shared with other work disturbs least; the file and database measures
 # are wall-clock times of whole runs, as their own programs report them, the database's the
-# medians of KW_BENCH_DB_REPETITIONS runs (default 3). The large controls are timed against
-# their goal of well under 100 ms at two sizes ten times apart, and the growth between them.
-# The load average is printed before and after: compare figures taken at similar loads.
+# medians of KW_BENCH_DB_REPETITIONS runs (default 3), and the X11 display's the median
+# wall-clock time (the X server's work is in another process). The large controls are timed
+# against their goal of well under 100 ms at two sizes ten times apart, and the growth between
+# them. The load average is printed before and after: compare figures taken at similar loads.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 repetitions=${KW_BENCH_REPETITIONS:-5}
@@ -16,13 +18,15 @@ database_repetitions=${KW_BENCH_DB_REPETITIONS:-3}
 programs=(memory_bench string_bench library_bench arrays_bench files_bench database_bench main_loop_bench controls_bench)
 # Benchmarks without a goal of their own, listed after the measures.
 others=(loader_bench gdi_bench window_bench)
+# The X11 display against the headless one, on an Xvfb of its own.
+displays=(x11_bench)
 
-"$top/tools/build.sh" bench "${programs[@]}" "${others[@]}" >/dev/null
+"$top/tools/build.sh" bench "${programs[@]}" "${others[@]}" "${displays[@]}" >/dev/null
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-for program in memory_bench string_bench library_bench arrays_bench "${others[@]}"; do
+for program in memory_bench string_bench library_bench arrays_bench "${others[@]}" "${displays[@]}"; do
   "$top/build/bench/bench/$program" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
     --benchmark_format=json --benchmark_out="$results/$program.json" --benchmark_out_format=json >/dev/null
 done
@@ -43,7 +47,7 @@ folder = sys.argv[1]
 runs = {}
 OTHERS = ["loader_bench", "gdi_bench", "window_bench"]
 for program in ["memory_bench", "string_bench", "library_bench", "arrays_bench", "files_bench",
-                "database_bench", "main_loop_bench", "controls_bench"] + OTHERS:
+                "database_bench", "main_loop_bench", "controls_bench", "x11_bench"] + OTHERS:
     with open(f"{folder}/{program}.json") as file:
         runs[program] = json.load(file)["benchmarks"]
 
@@ -63,6 +67,11 @@ def median_cpu(program, name):
 def median_of(program, name, value):
     found = [value(b) for b in entries(program, name) if b.get("run_type") == "iteration"]
     return statistics.median(found)
+
+def median_wall(program, name):
+    """Seconds: the median wall-clock time of the repetitions."""
+    found = [b for b in entries(program, name) if b.get("aggregate_name") == "median"]
+    return found[0]["real_time"] * SCALE[found[0]["time_unit"]]
 
 def wall(b):
     return b["real_time"] * SCALE[b["time_unit"]]
@@ -121,6 +130,10 @@ for label, name in (("inserts", "SqlInsert/iterations:1/manual_time"),
                     ("LIKE scans", "SqlLike/iterations:5/manual_time")):
     against_sqlite(f"SQL vs SQLite: {label}", name, 0.67)
 
+for label, name in (("MIT-SHM", "RepaintOnXSharedMemory"), ("requests", "RepaintOnXRequests")):
+    engine, other = median_wall("x11_bench", name), median_wall("x11_bench", "RepaintHeadless")
+    lines.append((f"1024 x 768 repaint reaching X ({label}) vs headless", show(engine), show(other), engine / other, 2.0))
+
 width = max(len(line[0]) for line in lines)
 print(f"{'measure':{width}}  {'engine':>11}  {'instead':>11}  {'ratio':>6}  goal")
 for measure, engine, other, ratio, goal in lines:
@@ -132,6 +145,10 @@ percent = idle["cpu_percent"]
 verdict = "met" if percent < 1.0 and idle["firings"] >= 9 else "NOT MET"
 print(f"{'idle application with a 1-second Timer, 10 s':{width}}  {percent:9.3f} % of a core, "
       f"{int(idle['firings'])} firings  goal < 1 %, firing every second  {verdict}")
+
+key = median_wall("x11_bench", "KeyFromServerToWindowProcedure/real_time")
+trip = median_wall("x11_bench", "ServerRoundTrip/real_time")
+print(f"{'key from the X server to the window procedure':{width}}  {show(key)}, an X round trip {show(trip)}")
 
 print()
 print("large controls (goal: each well under 100 ms, growing no faster than the size)")

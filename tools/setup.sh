@@ -16,8 +16,14 @@ packages=(
   libfreetype-dev libfreetype-dev:i386        # text: FreeType for the host and the 32-bit build
   libbz2-dev:i386                             # FreeType's static 32-bit link needs it
   fonts-wine fonts-liberation2                # the interface faces and Arial/Times/Courier
+  libx11-dev:i386 libxcb1-dev:i386 libxext-dev:i386 libxau-dev:i386 libxdmcp-dev:i386  # the X11 display, 32-bit
+  libx11-dev libxext-dev                      # the X11 display in the host and bench builds
+  xvfb openbox xdotool xclip x11-apps imagemagick  # X tests: a private server, a window manager, input, clipboard, screenshots
+  libxfixes-dev:i386 libxfixes-dev            # X tests: the cursor the server shows
   libfontconfig-dev:i386 libfontconfig-dev    # fonts found through fontconfig (with expat, linked statically)
   fonts-dejavu-core                           # an installed face the font tests find by name
+  poppler-utils                               # printed PDFs read back (pdfinfo, pdftoppm)
+  cups cups-client printer-driver-cups-pdf    # the printing test's own CUPS server and PDF queue
 )
 
 missing=()

@@ -119,6 +119,9 @@ class Pane : public View, public DrawingDevice {
   virtual bool Refresh() { return false; }
   // The colour a pane supplies as the background of what lies on it, if it supplies one.
   virtual bool BackgroundColor(uint32_t* /*colour*/) { return false; }
+  // The mouse wheel turned while the pane has the focus, by delta (WHEEL_DELTA a notch, positive
+  // away from the user); true when the pane took it.
+  virtual bool MouseWheel(int32_t /*delta*/) { return false; }
 
   // The pane as the device of a drawing port.
   void BeginDeviceDrawing() override;

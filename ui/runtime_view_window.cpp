@@ -9,6 +9,7 @@
 #include "ui/pane_state.h"
 #include "ui/window_classes.h"
 #include "ui/window_creation.h"
+#include "ui/window_drops.h"
 #include "ui/window_object.h"
 #include "ui/window_registry.h"
 
@@ -91,6 +92,10 @@ bool RuntimeViewWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_INITMENU:
       HandleInitMenu(reinterpret_cast<HMENU>(wParam));
       break;
+    case WM_DROPFILES:
+      QueueDroppedFiles(window, this, reinterpret_cast<HDROP>(wParam));
+      *result = 0;
+      return true;
     case WM_DESTROY:
       // Destroyed from outside (not by its own close): the object loses its view at once.
       if (!closing && handle) {

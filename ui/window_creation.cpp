@@ -12,6 +12,7 @@
 #include "ui/property_text.h"
 #include "ui/runtime_view_window.h"
 #include "ui/window_classes.h"
+#include "ui/window_drops.h"
 #include "ui/window_frames.h"
 #include "ui/window_object.h"
 
@@ -211,6 +212,7 @@ RuntimeObject* RuntimeCreateWindow(const uint8_t* block, RuntimeObject** instanc
   // A damaged block stops at the step it fails in; what was made so far stays.
   bool complete = !reader.Failed() && ReadControls(reader, window);
   CreatePanes(window);
+  AcceptDroppedFiles(window);
   if (complete) ReadBindings(reader, window);
   OpenWindow(window);
 

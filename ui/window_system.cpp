@@ -22,8 +22,8 @@ void IdleFocusedPane() {
   if (Pane* pane = FocusedPane()) pane->Idle();
 }
 
-// A queued drop: the control it names hears DropObject, else the window. Nothing in the engine
-// queues drops yet (there is no drag source); QueueDrop is where one would.
+// A queued drop: the control it names hears DropObject, else the window. Files dropped from the
+// desktop are queued by the window that receives them (window_drops.cpp).
 void DeliverDrop(RuntimeObject* window, RuntimeObject* control, RuntimeObject* dropped) {
   RaiseObjectEvent(control ? control : window, "DropObject", dropped);
 }

@@ -232,6 +232,11 @@ bool WindowView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       SelectCursor();
       *result = TRUE;
       return true;
+    case WM_MOUSEWHEEL:
+      // The wheel turns for the focused pane, as it does for a focused control window.
+      if (Pane* focused = FocusedPane(); focused && WindowViewOf(focused) == this)
+        return focused->MouseWheel(static_cast<int16_t>(HIWORD(wParam)));
+      return false;
     case WM_LBUTTONDOWN:
       MouseDown(MessagePointX(lParam), MessagePointY(lParam), MessageModifiers(wParam));
       return true;

@@ -1,5 +1,7 @@
-// The headless display's screen.
+// The screen of the display in use.
 #pragma once
+
+#include "platform/win32.h"
 
 namespace kwplatform {
 
@@ -8,7 +10,11 @@ struct ScreenSize {
   int height;
 };
 
-// 1024 x 768 unless the environment variable KW_SCREEN_SIZE gives "WIDTHxHEIGHT".
+// The screen's size: the headless display's is 1024 x 768 unless the environment variable
+// KW_SCREEN_SIZE gives "WIDTHxHEIGHT"; an X display's is its screen's (or its desktop window's).
 ScreenSize ScreenDimensions();
+
+// The part of the screen that task bars and panels leave to windows.
+RECT WorkArea();
 
 }  // namespace kwplatform

@@ -3,12 +3,10 @@
 // StartPage and drawn on until EndPage files it with its job.
 #include "platform/gdi/print_jobs.h"
 
-#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <utility>
 
-#include "platform/display/surface_png.h"
 #include "platform/gdi/device_context.h"
 
 namespace kwplatform {
@@ -28,13 +26,9 @@ JobStore& Store() {
 }
 
 // Files a finished page with its job, letting the oldest retained page's pixels go beyond the
-// limit, and writes it to the print folder when there is one.
+// limit, and adds it to the job's PDF.
 void FilePage(const std::shared_ptr<PrintJob>& job, std::shared_ptr<Surface> page) {
-  if (const char* folder = getenv("KW_PRINT_FOLDER"); folder && *folder) {
-    std::string path = std::string(folder) + "/job" + std::to_string(job->id) + "-page" +
-                       std::to_string(job->pages.size() + 1) + ".png";
-    WriteSurfacePng(*page, RECT{0, 0, page->width, page->height}, path);
-  }
+  if (job->document) job->document->AddPage(*page);
   JobStore& store = Store();
   std::lock_guard<std::mutex> guard(store.lock);
   job->pages.push_back(std::move(page));
@@ -63,8 +57,13 @@ void EndPageOf(DeviceContext& context) {
 }  // namespace
 
 void AbortPrintJob(PrintJob& job) {
-  std::lock_guard<std::mutex> guard(Store().lock);
-  if (!job.complete) job.aborted = true;
+  std::shared_ptr<PrintedDocument> document;
+  {
+    std::lock_guard<std::mutex> guard(Store().lock);
+    if (!job.complete) job.aborted = true;
+    document = std::move(job.document);
+  }
+  if (document) document->Abandon();
 }
 
 std::vector<std::shared_ptr<const PrintJob>> PrintJobSnapshot() {
@@ -101,6 +100,7 @@ int WINAPI StartDocA(HDC dc, const DOCINFOA* document) {
     job->id = ++store.lastId;
     store.jobs.push_back(job);
   }
+  job->document = std::make_shared<PrintedDocument>(job->documentName, job->id, job->geometry);
   context->printer->job = job;
   return job->id;
 }
@@ -129,8 +129,13 @@ int WINAPI EndDoc(HDC dc) {
   EndPageOf(*context);
   std::shared_ptr<PrintJob> job = std::move(context->printer->job);
   context->printer->job = nullptr;
-  std::lock_guard<std::mutex> guard(Store().lock);
-  job->complete = true;
+  std::shared_ptr<PrintedDocument> document;
+  {
+    std::lock_guard<std::mutex> guard(Store().lock);
+    job->complete = true;
+    document = std::move(job->document);
+  }
+  if (document) document->Finish();
   return 1;
 }
 

@@ -1,7 +1,6 @@
 // The virtual printer's jobs: every document started on a printer context, with the pages it
-// printed. The most recent pages keep their pixels for the test interface; when the
-// environment variable KW_PRINT_FOLDER names a folder, every finished page is also written
-// there as "job<id>-page<n>.png" (n from 1).
+// printed. The most recent pages keep their pixels for the test interface; every finished job
+// becomes a PDF document (platform/gdi/print_delivery.h).
 #pragma once
 
 #include <memory>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/display/surface.h"
+#include "platform/gdi/print_delivery.h"
 #include "platform/gdi/virtual_printer.h"
 
 namespace kwplatform {
@@ -22,6 +22,7 @@ struct PrintJob {
   std::vector<std::shared_ptr<Surface>> pages;
   bool complete = false;  // EndDoc was called
   bool aborted = false;   // AbortDoc, or the context deleted with the document open
+  std::shared_ptr<PrintedDocument> document;  // its PDF while the job runs
 };
 
 // The pages whose pixels are kept, across all jobs: the most recent ones.

@@ -5,6 +5,8 @@
 
 namespace kwplatform {
 
+// A script that cannot be read, or has a syntax error, is refused before anything runs, as an
+// argument kwrun does not take (ExitUsage).
 enum ExitStatus : int {
   ExitNormal = 0,              // the application ended, or quit
   ExitUsage = 2,               // kwrun was called with options or arguments it does not take
@@ -12,6 +14,8 @@ enum ExitStatus : int {
   ExitUnhandledException = 4,  // an exception no handler caught ended the application
   ExitOutOfMemory = 5,         // the engine ran out of memory
   ExitDisplayFailure = 6,      // the display asked for could not be opened, or was lost
+  ExitScriptFailed = 7,        // a step of the script given with --script failed, or the
+                               // application ended before the script did
 };
 
 }  // namespace kwplatform

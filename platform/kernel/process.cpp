@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kernel/process.h"
@@ -12,6 +13,7 @@
 namespace {
 std::string commandLine;
 std::vector<std::string> hostArguments;
+kwplatform::ExitFilter exitFilter;
 }  // namespace
 
 namespace kwplatform {
@@ -69,6 +71,8 @@ const char* CommandLineArguments() {
   return cursor;
 }
 
+void SetExitFilter(ExitFilter filter) { exitFilter = filter; }
+
 }  // namespace kwplatform
 
 extern "C" {
@@ -76,6 +80,8 @@ extern "C" {
 LPSTR WINAPI GetCommandLineA(void) { return commandLine.data(); }
 
 void WINAPI ExitProcess(UINT exitCode) {
+  // Taken first, so that a filter that ends the process itself is not asked again.
+  if (kwplatform::ExitFilter filter = std::exchange(exitFilter, nullptr)) exitCode = filter(exitCode);
   // The C runtime's buffered output would be lost by a bare exit of all threads, and so would
   // the files' pending writes, which on Windows belong to the system once WriteFile returns.
   fflush(nullptr);

@@ -20,4 +20,10 @@ void SetProgramCommandLine(const std::string& windowsPath, std::span<const std::
 // The command line after the program name, as WinMain receives it.
 const char* CommandLineArguments();
 
+// Called by ExitProcess, however the process ends, with the exit status; it gives the status
+// the process ends with. A scripted run uses it to report a script the application did not
+// finish. Null removes it.
+using ExitFilter = unsigned (*)(unsigned status);
+void SetExitFilter(ExitFilter filter);
+
 }  // namespace kwplatform

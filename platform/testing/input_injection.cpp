@@ -1,5 +1,6 @@
 // The test interface's input: events queued through the layer's input path.
 #include "platform/testing/testing.h"
+#include "platform/shell/dropped_files.h"
 #include "platform/user/input.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/window.h"
@@ -116,6 +117,10 @@ POINT ScreenPoint(HWND window, int clientX, int clientY) {
   POINT point = {clientX, clientY};
   ClientToScreen(window, &point);
   return point;
+}
+
+bool DropFiles(int x, int y, const std::vector<std::string>& hostPaths) {
+  return kwplatform::DropFiles(POINT{x, y}, hostPaths);
 }
 
 }  // namespace kwtesting

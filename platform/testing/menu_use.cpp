@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/testing/menu_walk.h"
 #include "platform/testing/testing.h"
 #include "platform/user/menu.h"
 #include "platform/user/menu_loop.h"
@@ -30,63 +31,6 @@ int FindNamed(HMENU handle, const std::string& name) {
   return -1;
 }
 
-// Walks toward the item at a path one key at a time, from the idle handler of the menu loop:
-// each call presses the next key a person would and tells the outcome once it is known; after
-// that it presses Esc until the loop has closed.
-class MenuWalk {
- public:
-  MenuWalk(std::vector<std::string> path, bool leaveAtOnce) : path_(std::move(path)) {
-    if (leaveAtOnce) Decide(kwtesting::MenuChoice::NotFound);
-  }
-
-  bool Step() {
-    kwtesting::MenuLoopDescription loop = kwtesting::DescribeMenuLoop();
-    if (!loop.running) return false;
-    // A walk that does not arrive (an entry the arrows never reach) gives up.
-    if (decided_ || ++steps_ > StepLimit) return Press(VK_ESCAPE, kwtesting::MenuChoice::NotFound);
-    size_t level = loop.popups.size();
-    HMENU menu = level == 0 ? loop.bar : loop.popups.back().menu;
-    int selected = level == 0 ? loop.barSelected : loop.popups.back().selected;
-    int target = level < path_.size() ? FindNamed(menu, path_[level]) : -1;
-    if (target < 0) return Press(VK_ESCAPE, kwtesting::MenuChoice::NotFound);
-    if (selected != target) {
-      kwtesting::PressKey(level == 0 ? VK_RIGHT : VK_DOWN);
-      return true;
-    }
-    MenuItem item = LookUpMenu(menu)->items[static_cast<size_t>(target)];
-    bool last = level + 1 == path_.size();
-    if (!kwplatform::IsSelectable(item)) return Press(VK_ESCAPE, kwtesting::MenuChoice::Grey);
-    // A submenu is opened, not chosen; a command item ends the path.
-    if ((item.popup != nullptr) == last) return Press(VK_ESCAPE, kwtesting::MenuChoice::NotFound);
-    if (item.popup != nullptr) {
-      kwtesting::PressKey(level == 0 ? VK_DOWN : VK_RIGHT);
-      return true;
-    }
-    return Press(VK_RETURN, kwtesting::MenuChoice::Chosen);
-  }
-
-  kwtesting::MenuChoice Outcome() const { return outcome_; }
-
- private:
-  static constexpr int StepLimit = 1000;
-
-  void Decide(kwtesting::MenuChoice outcome) {
-    if (decided_) return;
-    decided_ = true;
-    outcome_ = outcome;
-  }
-  bool Press(int key, kwtesting::MenuChoice outcome) {
-    Decide(outcome);
-    kwtesting::PressKey(key);
-    return true;
-  }
-
-  std::vector<std::string> path_;
-  bool decided_ = false;
-  int steps_ = 0;
-  kwtesting::MenuChoice outcome_ = kwtesting::MenuChoice::NotFound;
-};
-
 // Runs the menu loop of a window's bar from the keyboard (SC_KEYMENU, as F10 does) with the
 // walk as the idle handler.
 kwtesting::MenuChoice Walk(HWND window, const std::vector<std::string>& path, bool leaveAtOnce) {
@@ -95,7 +39,7 @@ kwtesting::MenuChoice Walk(HWND window, const std::vector<std::string>& path, bo
     return kwtesting::MenuChoice::NoMenu;
   std::shared_ptr<kwplatform::MessageQueue> queue = kwplatform::MessageQueue::ForCurrentThread();
   std::function<bool()> previous = queue->IdleHandler();
-  MenuWalk walk(path, leaveAtOnce);
+  kwtesting::MenuWalk walk(path, leaveAtOnce);
   queue->SetIdleHandler([&walk] { return walk.Step(); });
   SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
   queue->SetIdleHandler(previous);
@@ -105,6 +49,48 @@ kwtesting::MenuChoice Walk(HWND window, const std::vector<std::string>& path, bo
 }  // namespace
 
 namespace kwtesting {
+
+MenuWalk::MenuWalk(std::vector<std::string> path, bool leaveAtOnce) : path_(std::move(path)) {
+  if (leaveAtOnce) Decide(MenuChoice::NotFound);
+}
+
+bool MenuWalk::Step() {
+  MenuLoopDescription loop = DescribeMenuLoop();
+  if (!loop.running) return false;
+  // A walk that does not arrive (an entry the arrows never reach) gives up.
+  if (decided_ || ++steps_ > StepLimit) return Press(VK_ESCAPE, MenuChoice::NotFound);
+  size_t level = loop.popups.size();
+  HMENU menu = level == 0 ? loop.bar : loop.popups.back().menu;
+  int selected = level == 0 ? loop.barSelected : loop.popups.back().selected;
+  int target = level < path_.size() ? FindNamed(menu, path_[level]) : -1;
+  if (target < 0) return Press(VK_ESCAPE, MenuChoice::NotFound);
+  if (selected != target) {
+    PressKey(level == 0 ? VK_RIGHT : VK_DOWN);
+    return true;
+  }
+  MenuItem item = LookUpMenu(menu)->items[static_cast<size_t>(target)];
+  bool last = level + 1 == path_.size();
+  if (!kwplatform::IsSelectable(item)) return Press(VK_ESCAPE, MenuChoice::Grey);
+  // A submenu is opened, not chosen; a command item ends the path.
+  if ((item.popup != nullptr) == last) return Press(VK_ESCAPE, MenuChoice::NotFound);
+  if (item.popup != nullptr) {
+    PressKey(level == 0 ? VK_DOWN : VK_RIGHT);
+    return true;
+  }
+  return Press(VK_RETURN, MenuChoice::Chosen);
+}
+
+void MenuWalk::Decide(MenuChoice outcome) {
+  if (decided_) return;
+  decided_ = true;
+  outcome_ = outcome;
+}
+
+bool MenuWalk::Press(int key, MenuChoice outcome) {
+  Decide(outcome);
+  PressKey(key);
+  return true;
+}
 
 std::vector<MenuItemState> ListMenuItems(HMENU handle) {
   std::vector<MenuItemState> items;

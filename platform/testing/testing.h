@@ -131,6 +131,10 @@ bool TypeText(const std::string& text);
 bool ClickCloseBox(HWND window);
 // A screen point from a point of a window's client area.
 POINT ScreenPoint(HWND window, int clientX, int clientY);
+// Files dropped from the desktop at a screen point, as a file manager's drag gives them:
+// WM_DROPFILES for the window there that accepts files (or its nearest ancestor that does),
+// with the host paths as Windows paths; false when no window there accepts files.
+bool DropFiles(int x, int y, const std::vector<std::string>& hostPaths);
 
 // Combo boxes: a click on the field (or F4) drops the list. The middle of a row of the dropped
 // list on the screen, to click; false when the list is closed or the row is scrolled out of it.

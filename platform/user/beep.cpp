@@ -1,7 +1,9 @@
-// MessageBeep: headless, a beep is recorded for the test interface and never blocks.
+// MessageBeep: the display sounds it (the X bell; nothing headless), and every beep is recorded for
+// the test interface. It never blocks.
 #include <mutex>
 #include <vector>
 
+#include "platform/display/display_driver.h"
 #include "platform/testing/testing.h"
 #include "platform/win32.h"
 
@@ -25,7 +27,10 @@ void ClearBeeps() {
 }  // namespace kwtesting
 
 extern "C" BOOL WINAPI MessageBeep(UINT type) {
-  std::lock_guard<std::mutex> guard(beepLock);
-  beeps.push_back(type);
+  {
+    std::lock_guard<std::mutex> guard(beepLock);
+    beeps.push_back(type);
+  }
+  kwplatform::Display().beep(type);
   return TRUE;
 }

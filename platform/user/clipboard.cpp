@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/display/display_driver.h"
+
 namespace kwplatform {
 
 namespace {
@@ -20,6 +22,7 @@ struct ClipboardState {
   HWND openWindow = nullptr;
   std::thread::id openThread;
   HWND owner = nullptr;                  // the window open when it was last emptied
+  bool emptiedWhileOpen = false;         // the display hears of new data when the clipboard closes
   std::vector<std::pair<UINT, HANDLE>> data;  // in the order the formats were put
   std::vector<std::string> registeredNames;   // format 0xC000 + index
 };
@@ -28,6 +31,11 @@ std::mutex clipboardLock;
 ClipboardState clipboard;
 
 constexpr UINT FirstRegisteredFormat = 0xC000;
+
+bool IsOpen() {
+  std::lock_guard<std::mutex> guard(clipboardLock);
+  return clipboard.open;
+}
 
 bool OpenedByCaller() { return clipboard.open && clipboard.openThread == std::this_thread::get_id(); }
 
@@ -76,6 +84,37 @@ bool ReadClipboardText(HWND owner, std::string* text) {
   return read;
 }
 
+ClipboardItems ClipboardContents() {
+  std::lock_guard<std::mutex> guard(clipboardLock);
+  ClipboardItems items;
+  for (const auto& [format, block] : clipboard.data) {
+    const auto* bytes = static_cast<const unsigned char*>(GlobalLock(block));
+    if (bytes == nullptr) continue;
+    items.emplace_back(format, std::vector<unsigned char>(bytes, bytes + GlobalSize(block)));
+    GlobalUnlock(block);
+  }
+  return items;
+}
+
+bool ReplaceClipboardContents(const ClipboardItems& items) {
+  std::lock_guard<std::mutex> guard(clipboardLock);
+  if (clipboard.open) return false;
+  FreeData();
+  clipboard.owner = nullptr;
+  for (const auto& [format, bytes] : items) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size());
+    if (block == nullptr) continue;
+    if (void* target = GlobalLock(block)) {
+      memcpy(target, bytes.data(), bytes.size());
+      GlobalUnlock(block);
+      clipboard.data.emplace_back(format, block);
+    } else {
+      GlobalFree(block);
+    }
+  }
+  return true;
+}
+
 }  // namespace kwplatform
 
 using kwplatform::clipboard;
@@ -86,6 +125,8 @@ extern "C" {
 // The clipboard opens for a caller when nobody has it open, or when the same window of the
 // same thread opened it (opening again is harmless); another holder makes it fail.
 BOOL WINAPI OpenClipboard(HWND window) {
+  // Another program's data, when it holds the desktop's clipboard, comes over first.
+  if (!kwplatform::IsOpen()) kwplatform::Display().fetchClipboard();
   std::lock_guard<std::mutex> guard(clipboardLock);
   if (clipboard.open && (clipboard.openWindow != window || clipboard.openThread != std::this_thread::get_id()))
     return FALSE;
@@ -96,10 +137,17 @@ BOOL WINAPI OpenClipboard(HWND window) {
 }
 
 BOOL WINAPI CloseClipboard(void) {
-  std::lock_guard<std::mutex> guard(clipboardLock);
-  if (!kwplatform::OpenedByCaller()) return FALSE;
-  clipboard.open = false;
-  clipboard.openWindow = nullptr;
+  bool changed;
+  {
+    std::lock_guard<std::mutex> guard(clipboardLock);
+    if (!kwplatform::OpenedByCaller()) return FALSE;
+    clipboard.open = false;
+    clipboard.openWindow = nullptr;
+    changed = clipboard.emptiedWhileOpen;
+    clipboard.emptiedWhileOpen = false;
+  }
+  // What the process put on the clipboard is offered to other programs.
+  if (changed) kwplatform::Display().clipboardChanged();
   return TRUE;
 }
 
@@ -108,6 +156,7 @@ BOOL WINAPI EmptyClipboard(void) {
   if (!kwplatform::OpenedByCaller()) return FALSE;
   kwplatform::FreeData();
   clipboard.owner = clipboard.openWindow;
+  clipboard.emptiedWhileOpen = true;
   return TRUE;
 }
 
@@ -132,11 +181,13 @@ HANDLE WINAPI GetClipboardData(UINT format) {
 }
 
 BOOL WINAPI IsClipboardFormatAvailable(UINT format) {
+  if (!kwplatform::IsOpen()) kwplatform::Display().fetchClipboard();
   std::lock_guard<std::mutex> guard(clipboardLock);
   return kwplatform::Find(format) != nullptr ? TRUE : FALSE;
 }
 
 int WINAPI CountClipboardFormats(void) {
+  if (!kwplatform::IsOpen()) kwplatform::Display().fetchClipboard();
   std::lock_guard<std::mutex> guard(clipboardLock);
   return static_cast<int>(clipboard.data.size());
 }

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/display/display_driver.h"
 #include "platform/display/screen.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/testing/testing.h"
@@ -59,6 +60,15 @@ namespace kwplatform {
 POINT CursorPosition() {
   std::lock_guard<std::mutex> guard(stateLock);
   return position;
+}
+
+bool LookUpCursorLook(HCURSOR cursor, CursorLook* shape) {
+  std::shared_ptr<CursorRecord> record = FindCursor(cursor);
+  if (!record) return false;
+  const kwtesting::CursorDescription& description = record->description;
+  *shape = CursorLook{description.hotSpotX, description.hotSpotY, description.width, description.height,
+                       description.andPlane, description.xorPlane, description.standardId};
+  return true;
 }
 
 }  // namespace kwplatform
@@ -147,9 +157,13 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
 
 HCURSOR WINAPI SetCursor(HCURSOR cursor) {
   if (cursor != nullptr && !FindCursor(cursor)) return nullptr;
-  std::lock_guard<std::mutex> guard(stateLock);
-  HCURSOR previous = current;
-  current = cursor;
+  HCURSOR previous;
+  {
+    std::lock_guard<std::mutex> guard(stateLock);
+    previous = current;
+    current = cursor;
+  }
+  if (previous != cursor) kwplatform::Display().setCursor(cursor);
   return previous;
 }
 

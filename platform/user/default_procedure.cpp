@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/controls/window_scroll_bars.h"
+#include "platform/display/display_driver.h"
 #include "platform/user/focus.h"
 #include "platform/user/frame_painting.h"
 #include "platform/user/hit_testing.h"
@@ -77,6 +78,7 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wPara
     case WM_SETTEXT:
       window->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
       if ((window->style & WS_CAPTION) == WS_CAPTION) kwplatform::RedrawFrame(window);
+      if (window->parent == nullptr && !window->messageOnly) kwplatform::Display().setTitle(handle, window->text);
       return TRUE;
     case WM_GETTEXT: {
       // wParam is the buffer's size with room for the terminating zero; the result is the count copied.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/display/display_driver.h"
 #include "platform/user/dialog.h"
 
 namespace kwplatform {
@@ -51,6 +52,7 @@ void Activate(HWND window, bool bringToTop, bool byClick) {
   if (window != nullptr && bringToTop) BringToTop(window);
   if (window == previous) return;
   active = window;
+  Display().activateWindow(window);
   if (std::shared_ptr<Window> old = LiveWindow(previous)) {
     SendToWindow(old, WM_NCACTIVATE, FALSE, 0);
     SendToWindow(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(window));

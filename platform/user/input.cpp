@@ -52,18 +52,26 @@ UINT MessageOf(const InputEvent& event, const MouseMessages& messages) {
 }
 
 // A second press of the same button on a CS_DBLCLKS window, soon and near enough, is a double click.
+// The thread's last button press. As on Windows a double click is two presses of one button on
+// one window, close in time and place, with no press anywhere else between them.
+struct LastClick {
+  HWND window = nullptr;
+  UINT message = 0;
+  DWORD time = 0;
+  POINT point = {0, 0};
+};
+thread_local LastClick lastClick;
+
 UINT WithDoubleClick(Window& window, UINT message, const MSG& press) {
-  if (!(window.windowClass->style & CS_DBLCLKS)) return message;
-  bool doubleClick = window.lastClickMessage == message && press.time - window.lastClickTime <= GetDoubleClickTime() &&
-                     std::abs(press.pt.x - window.lastClickPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-                     std::abs(press.pt.y - window.lastClickPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  bool doubleClick = (window.windowClass->style & CS_DBLCLKS) && lastClick.window == window.handle &&
+                     lastClick.message == message && press.time - lastClick.time <= GetDoubleClickTime() &&
+                     std::abs(press.pt.x - lastClick.point.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                     std::abs(press.pt.y - lastClick.point.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
   if (doubleClick) {
-    window.lastClickMessage = 0;  // a third press starts again
+    lastClick = LastClick{};  // a third press starts again
     return message + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN);
   }
-  window.lastClickMessage = message;
-  window.lastClickTime = press.time;
-  window.lastClickPoint = press.pt;
+  lastClick = LastClick{window.handle, message, press.time, press.pt};
   return message;
 }
 
@@ -173,8 +181,9 @@ bool CookKey(const InputEvent& event, MSG* message) {
   if (!window || window->stage != WindowStage::Alive) return false;
   // Alt, and F10, make the system forms of the key messages.
   bool system = IsKeyDown(VK_MENU) || key == VK_MENU || key == VK_F10;
-  bool extended = false;
-  int scanCode = ScanCodeOf(key, &extended);
+  bool extended = event.extended;
+  int scanCode = event.scanCode;
+  if (scanCode == 0) scanCode = ScanCodeOf(key, &extended);
   // lParam: repeat count 1, scan code (bits 16-23), extended key (24), previous state (30),
   // transition (31).
   DWORD bits = 1u | (static_cast<DWORD>(scanCode & 0xFF) << 16) | (extended ? 1u << 24 : 0u);
@@ -184,6 +193,7 @@ bool CookKey(const InputEvent& event, MSG* message) {
     bits |= (1u << 30) | (1u << 31);
   }
   UINT number = press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  if (press) RememberKeyText(key, scanCode, event.keyboardText, event.text);
   *message = MSG{target, number, static_cast<WPARAM>(key), static_cast<LPARAM>(static_cast<LONG>(bits)),
                  GetTickCount(), CursorPosition()};
   return !HandOver(window, *message);

@@ -4,6 +4,8 @@
 // took the capture goes to the capturing window).
 #pragma once
 
+#include <string>
+
 #include "platform/win32.h"
 
 namespace kwplatform {
@@ -15,6 +17,13 @@ struct InputEvent {
   int button = 0;        // 0 left, 1 right, 2 middle
   int wheelDelta = 0;    // the wheel: multiples of WHEEL_DELTA, positive away from the user
   int virtualKey = 0;    // key events
+  // Key events from a real keyboard: the key's set-1 scan code (0: the US key of virtualKey's),
+  // and the characters the keyboard layout typed with it, in the ANSI code page, which
+  // TranslateMessage then gives as WM_CHAR (without keyboardText, the US layout's character).
+  int scanCode = 0;
+  bool extended = false;
+  bool keyboardText = false;
+  std::string text;
 };
 
 // Queues an event on the calling thread's message queue.

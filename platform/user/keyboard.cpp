@@ -12,6 +12,14 @@
 namespace {
 
 std::atomic<bool> keysDown[256];
+
+// The last key press cooked on this thread and the characters it typed.
+struct KeyText {
+  int virtualKey = -1;
+  int scanCode = 0;
+  std::string text;
+};
+thread_local KeyText lastKeyText;
 std::atomic<bool> keysToggled[256];
 
 // The character a key gives, unshifted and shifted; 0 when it gives none.
@@ -92,6 +100,13 @@ int ScanCodeOf(int virtualKey, bool* extended) {
   return 0;
 }
 
+void RememberKeyText(int virtualKey, int scanCode, bool keyboardText, const std::string& text) {
+  if (keyboardText)
+    lastKeyText = {virtualKey, scanCode, text};
+  else
+    lastKeyText = {};
+}
+
 bool KeyForCharacter(char character, int* virtualKey, bool* shift) {
   *shift = false;
   if (character >= 'a' && character <= 'z') {
@@ -145,13 +160,20 @@ extern "C" BOOL WINAPI TranslateMessage(const MSG* message) {
     case WM_SYSKEYDOWN: {
       // The character message carries the key message's lParam (repeat count, scan code...).
       // It comes before any key input still waiting, so before the key's own release.
-      int character = CharacterOf(message->wParam);
+      std::string characters;
+      int scanCode = static_cast<int>((message->lParam >> 16) & 0xFF);
+      if (lastKeyText.virtualKey == static_cast<int>(message->wParam) && lastKeyText.scanCode == scanCode)
+        characters = lastKeyText.text;  // what the keyboard's layout typed
+      else if (int character = CharacterOf(message->wParam))
+        characters.push_back(static_cast<char>(character));
       std::shared_ptr<kwplatform::Window> window = kwplatform::LookUpWindow(message->hwnd);
       std::shared_ptr<kwplatform::MessageQueue> queue =
           window ? window->queue : kwplatform::MessageQueue::ForCurrentThread();
-      if (character != 0 && (window || message->hwnd == nullptr))
-        queue->PostAheadOfInput(message->hwnd, message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR,
-                                        static_cast<WPARAM>(static_cast<unsigned char>(character)), message->lParam);
+      // A double-byte character comes as two character messages, lead byte first.
+      if (window || message->hwnd == nullptr)
+        for (char character : characters)
+          queue->PostAheadOfInput(message->hwnd, message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR,
+                                  static_cast<WPARAM>(static_cast<unsigned char>(character)), message->lParam);
       return TRUE;
     }
     case WM_KEYUP:

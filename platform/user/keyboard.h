@@ -2,6 +2,8 @@
 // which keys are toggled. Input takes effect on it when the message loop reaches it.
 #pragma once
 
+#include <string>
+
 namespace kwplatform {
 
 bool IsKeyDown(int virtualKey);
@@ -14,5 +16,9 @@ int ScanCodeOf(int virtualKey, bool* extended);
 // The key, and whether Shift goes with it, that types a character on a US keyboard; false for
 // a character no key types.
 bool KeyForCharacter(char character, int* virtualKey, bool* shift);
+
+// The characters a real keyboard typed with the key press being delivered, for TranslateMessage;
+// without keyboardText the press types what the US layout gives.
+void RememberKeyText(int virtualKey, int scanCode, bool keyboardText, const std::string& text);
 
 }  // namespace kwplatform

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <climits>
 
+#include "platform/display/display_driver.h"
+#include "platform/kernel/file_buffers.h"
 #include "platform/kernel/threads.h"
 #include "platform/kernel/time.h"
 #include "platform/user/cursor.h"
@@ -275,8 +277,15 @@ bool MessageQueue::Retrieve(MSG* message, const MessageFilter& filter, bool remo
       if (taken) {
         lastTime_ = message->time;
         lastPosition_ = message->pt;
-        return true;
       }
+    }
+    if (taken) {
+      // While messages keep coming, the display still shows what is drawn now and then.
+      if (remove) FlushDisplayNow(true);
+      return true;
+    }
+    {
+      std::lock_guard<std::mutex> guard(lock_);
       // Something may have arrived from another thread since the first look: look again.
       MSG arrived;
       QueuedMessage arrivedInput;
@@ -284,6 +293,9 @@ bool MessageQueue::Retrieve(MSG* message, const MessageFilter& filter, bool remo
           TakeQuit(&arrived, filter, false))
         continue;
     }
+    // Nothing to deliver: what was drawn goes to the display, and what the display has for us
+    // comes in, before the idle handler and before the wait.
+    if (PrepareDisplayWait()) continue;
     if (!idleDeclined && idleHandler_) {
       // Asked again after each time it acts; once it declines, the retrieval waits (or gives up).
       if (RunIdleHandler()) continue;
@@ -315,6 +327,10 @@ bool MessageQueue::Retrieve(MSG* message, const MessageFilter& filter, bool remo
       }
     }
 
+    // Before the thread sleeps, the pending writes of the process's files reach the host, so
+    // that what an application wrote before it waits for a person (its trace, a document) can
+    // be read by other programs meanwhile.
+    if (wait && timeout != 0) WriteOutAllFileBuffers();
     int ready = poll(descriptors.data(), descriptors.size(), timeout);
     watchesPolled = true;
 
@@ -353,6 +369,8 @@ bool MessageQueue::Retrieve(MSG* message, const MessageFilter& filter, bool remo
       }
       if (callback) callback(readyWatch.descriptor, readyWatch.events);
     }
+    // What a watch did may be what the idle handler was waiting for: it is asked again.
+    if (!readyWatches.empty()) idleDeclined = false;
   }
 }
 

@@ -54,7 +54,9 @@ HDC OpenDC(const std::shared_ptr<Window>& window, bool wholeWindow, const Region
   std::shared_ptr<Surface> surface = SurfaceOf(*top);
   // A window larger than its surface draws only on the surface.
   clip.IntersectWith(RECT{0, 0, surface->width, surface->height});
-  return OpenWindowDC(window->handle, surface, origin, clip);
+  HDC dc = OpenWindowDC(window->handle, surface, origin, clip);
+  NoteOpenDrawing(dc, top->handle, clip);
+  return dc;
 }
 
 }  // namespace
@@ -195,6 +197,7 @@ HDC WINAPI BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
 
 BOOL WINAPI EndPaint(HWND handle, const PAINTSTRUCT* paint) {
   if (paint == nullptr || paint->hdc == nullptr || kwplatform::WindowOfDC(paint->hdc) != handle) return FALSE;
+  kwplatform::EndDrawing(paint->hdc);
   return kwplatform::CloseWindowDC(paint->hdc) ? TRUE : FALSE;
 }
 
@@ -217,6 +220,7 @@ HDC WINAPI GetWindowDC(HWND handle) {
 
 int WINAPI ReleaseDC(HWND handle, HDC dc) {
   if (dc == nullptr || kwplatform::WindowOfDC(dc) != handle) return 0;
+  kwplatform::EndDrawing(dc);
   return kwplatform::CloseWindowDC(dc) ? 1 : 0;
 }
 

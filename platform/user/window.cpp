@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/display/display_driver.h"
 #include "platform/display/screen.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/user/focus.h"
@@ -80,6 +81,7 @@ void FreeWindow(const std::shared_ptr<Window>& window) {
   SendToWindow(window, WM_NCDESTROY, 0, 0);
   if (window->stage == WindowStage::Destroyed) return;
   window->stage = WindowStage::Destroyed;
+  if (window->parent == nullptr && !window->messageOnly) Display().destroyWindow(window->handle);
   ForgetInputState(window->handle);
   Unlink(*window);
   window->queue->ForgetWindow(window->handle);
@@ -193,6 +195,7 @@ void BringToTop(HWND handle) {
     siblings.insert(siblings.begin(), handle);
   }
   if (parent) return;
+  Display().raiseWindow(handle);
   // Owned windows stay above their owner, in their own order: raise them bottom first.
   std::vector<HWND> owned = OwnedWindows(handle);
   for (auto ownedWindow = owned.rbegin(); ownedWindow != owned.rend(); ++ownedWindow) BringToTop(*ownedWindow);
@@ -251,6 +254,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                                                 : kwplatform::topLevelWindows;
     siblings.insert(siblings.begin(), handle);
   }
+  if (!child && !messageOnly) kwplatform::Display().createWindow(handle);
 
   CREATESTRUCTA creation = {};
   creation.lpCreateParams = parameter;
@@ -378,11 +382,15 @@ LONG WINAPI SetWindowLongA(HWND handle, int index, LONG value) {
       window->style = static_cast<DWORD>(value);
       if (window->queue->OwnedByCurrentThread() && window->stage == kwplatform::WindowStage::Alive)
         kwplatform::SendToWindow(window, WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), reinterpret_cast<LPARAM>(&change));
+      if (window->parent == nullptr && !window->messageOnly && window->queue->OwnedByCurrentThread())
+        kwplatform::Display().placeWindow(handle);
       return previous;
     }
     case GWL_EXSTYLE:
       previous = static_cast<LONG>(window->exStyle);
       window->exStyle = static_cast<DWORD>(value);
+      if (window->parent == nullptr && !window->messageOnly && window->queue->OwnedByCurrentThread())
+        kwplatform::Display().placeWindow(handle);
       return previous;
     case GWL_ID:
       previous = window->id;

@@ -82,10 +82,8 @@ struct Window {
   // A top-level window's pixels, the whole window rectangle; its children draw into their part.
   // Made on first use, so hidden windows cost nothing.
   std::shared_ptr<Surface> surface;
-  // The last left or right button press, for double clicks of CS_DBLCLKS classes.
-  DWORD lastClickTime = 0;
-  UINT lastClickMessage = 0;
-  POINT lastClickPoint = {0, 0};
+  // What was drawn on the surface since the display last sent it (surface coordinates).
+  Region changedPixels;
 };
 
 // The record of a live window (WM_NCDESTROY not yet sent), or null for a stale or foreign handle.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/display/display_driver.h"
 #include "platform/user/focus.h"
 #include "platform/user/painting.h"
 #include "platform/user/window_geometry.h"
@@ -14,7 +15,17 @@ namespace {
 // Commands that show a window without activating it.
 bool Activates(int command) {
   return command != SW_SHOWNOACTIVATE && command != SW_SHOWNA && command != SW_SHOWMINNOACTIVE &&
-         command != SW_MINIMIZE;
+         command != SW_MINIMIZE && command != SW_FORCEMINIMIZE;
+}
+
+// Commands that minimise a top-level window, and those that bring it back from being minimised.
+bool Minimises(int command) {
+  return command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE ||
+         command == SW_FORCEMINIMIZE;
+}
+bool Restores(int command) {
+  return command == SW_RESTORE || command == SW_SHOWNORMAL || command == SW_SHOWMAXIMIZED ||
+         command == SW_SHOWDEFAULT;
 }
 
 }  // namespace
@@ -32,6 +43,17 @@ void SendMoveMessage(const std::shared_ptr<Window>& window) {
 bool ShowWindowAs(const std::shared_ptr<Window>& window, int command) {
   bool wasShown = (window->style & WS_VISIBLE) != 0;
   bool show = command != SW_HIDE;
+  bool topLevel = window->parent == nullptr;
+  DWORD wasMinimised = window->style & WS_MINIMIZE;
+  if (topLevel && Minimises(command)) window->style |= WS_MINIMIZE;
+  if (topLevel && Restores(command)) window->style &= ~WS_MINIMIZE;
+  // A minimised window keeps its rectangle here; the display shows it as an icon.
+  if ((window->style & WS_MINIMIZE) != wasMinimised && window->stage == WindowStage::Alive) {
+    RECT client = ClientRectangle(*window);
+    SendToWindow(window, WM_SIZE, (window->style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED,
+                 MAKELPARAM(client.right, client.bottom));
+    if (window->stage != WindowStage::Alive) return wasShown;
+  }
   if (wasShown != show) {
     // WM_SHOWWINDOW comes before the change takes effect.
     SendToWindow(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
@@ -45,6 +67,9 @@ bool ShowWindowAs(const std::shared_ptr<Window>& window, int command) {
       WithdrawInput(window, false);
     }
   }
+  if (topLevel && !window->messageOnly && window->stage == WindowStage::Alive &&
+      (wasShown != show || (window->style & WS_MINIMIZE) != wasMinimised))
+    Display().showWindow(window->handle);
   // A window that appears needs its frame and its whole client area painted and erased. The
   // frame is drawn once: by the activation's WM_NCACTIVATE when there is one, else here.
   if (show && !wasShown && IsVisible(*window)) {
@@ -76,8 +101,10 @@ void ChangeFrame(const std::shared_ptr<Window>& window) {
 
 void HideWithoutNotice(const std::shared_ptr<Window>& window) {
   bool wasVisible = IsVisible(*window);
+  bool wasShown = (window->style & WS_VISIBLE) != 0;
   window->style &= ~WS_VISIBLE;
   if (wasVisible) InvalidateUnder(*window);
+  if (wasShown && window->parent == nullptr && !window->messageOnly) Display().showWindow(window->handle);
 }
 
 }  // namespace kwplatform
@@ -118,6 +145,7 @@ BOOL WINAPI MoveWindow(HWND handle, int x, int y, int width, int height, BOOL re
     if (repaint || sized) kwplatform::RedrawFrame(window);
     if (repaint) kwplatform::InvalidateClient(window, nullptr, true);
   }
+  if (window->parent == nullptr && !window->messageOnly) kwplatform::Display().placeWindow(handle);
   if (moved) kwplatform::SendMoveMessage(window);
   if (sized && window->stage == kwplatform::WindowStage::Alive) kwplatform::SendSizeMessage(window);
   return TRUE;

@@ -45,6 +45,7 @@ extern "C" BOOL WINAPI ScrollWindow(HWND handle, int dx, int dy, const RECT* scr
     RECT visible = kwplatform::VisibleRegion(*window, false).Bounds();
     RECT inSurface = kwplatform::IntersectRectangles(kwplatform::OffsetRectangle(area, origin.x, origin.y), visible);
     MovePixels(kwplatform::SurfaceOf(*top).get(), inSurface, dx, dy, inSurface);
+    kwplatform::MarkSurfaceChanged(*top, kwplatform::Region(inSurface));
   }
   // A pending update inside the area moves with the pixels; what they uncover is repainted.
   kwplatform::Region moved = window->updateRegion;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/display/display_driver.h"
 #include "platform/display/screen.h"
+#include "platform/display/window_drawing.h"
 #include "platform/user/window_geometry.h"
 
 namespace kwplatform {
@@ -41,11 +43,61 @@ std::shared_ptr<Surface> SurfaceOf(Window& topLevel) {
   int height = std::min(WindowHeight(topLevel), MaximumSurfaceSide);
   if (topLevel.messageOnly) width = height = 0;
   if (!topLevel.surface || topLevel.surface->width != width || topLevel.surface->height != height) {
-    std::shared_ptr<Surface> resized = Surface::Make(width, height);
+    std::shared_ptr<Surface> resized = Display().makeWindowSurface(width, height);
     if (topLevel.surface) CopyPixels(*topLevel.surface, resized.get(), 0, 0);
     topLevel.surface = resized;
+    MarkSurfaceChanged(topLevel);
   }
   return topLevel.surface;
+}
+
+void MarkSurfaceChanged(Window& topLevel, const Region& part) {
+  if (!topLevel.surface) return;
+  topLevel.changedPixels.Add(part);
+  topLevel.changedPixels.IntersectWith(RECT{0, 0, topLevel.surface->width, topLevel.surface->height});
+}
+
+void MarkSurfaceChanged(Window& topLevel) {
+  if (!topLevel.surface) return;
+  topLevel.changedPixels.Clear();
+  topLevel.changedPixels.Add(RECT{0, 0, topLevel.surface->width, topLevel.surface->height});
+}
+
+namespace {
+
+struct OpenDrawing {
+  HDC dc;
+  HWND topLevel;
+  Region clip;
+};
+// Device contexts are used on their windows' thread; the list is that thread's.
+thread_local std::vector<OpenDrawing> openDrawings;
+
+void MarkDrawing(const OpenDrawing& drawing) {
+  if (std::shared_ptr<Window> top = LookUpWindow(drawing.topLevel)) MarkSurfaceChanged(*top, drawing.clip);
+}
+
+}  // namespace
+
+void NoteOpenDrawing(HDC dc, HWND topLevel, const Region& clip) {
+  if (dc != nullptr && !clip.IsEmpty()) openDrawings.push_back({dc, topLevel, clip});
+}
+
+void EndDrawing(HDC dc) {
+  for (auto drawing = openDrawings.begin(); drawing != openDrawings.end(); ++drawing)
+    if (drawing->dc == dc) {
+      MarkDrawing(*drawing);
+      openDrawings.erase(drawing);
+      return;
+    }
+}
+
+void MarkOpenDrawings() {
+  // A context freed another way (its window destroyed) is forgotten.
+  std::erase_if(openDrawings, [](const OpenDrawing& drawing) {
+    return WindowOfDC(drawing.dc) == nullptr || !LookUpWindow(drawing.topLevel);
+  });
+  for (const OpenDrawing& drawing : openDrawings) MarkDrawing(drawing);
 }
 
 void FitSurfaceAndUpdateRegion(Window& window) {

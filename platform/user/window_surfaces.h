@@ -12,6 +12,17 @@ namespace kwplatform {
 constexpr int MaximumSurfaceSide = 4096;
 std::shared_ptr<Surface> SurfaceOf(Window& topLevel);
 
+// Records pixels of a top-level window's surface as drawn, for the display to send; without a
+// part, the whole surface.
+void MarkSurfaceChanged(Window& topLevel, const Region& part);
+void MarkSurfaceChanged(Window& topLevel);
+
+// Device contexts open on window surfaces: what they may draw counts as changed when they are
+// released, and at each flush of the display while they stay open.
+void NoteOpenDrawing(HDC dc, HWND topLevel, const Region& clip);
+void EndDrawing(HDC dc);
+void MarkOpenDrawings();
+
 // After a size change: a top-level window's surface takes the new size keeping its pixels, and
 // the pending update region is clipped to the new client area.
 void FitSurfaceAndUpdateRegion(Window& window);

@@ -251,6 +251,36 @@ TEST_F(ListboxTest, KeysScrollTheRowsIntoView) {
   EXPECT_EQ(GetScrollPos(scrollBar, SB_CTL), pane->TopRow());
 }
 
+// The wheel scrolls the focused list three rows a notch, parts of a notch adding up, within its
+// rows, and leaves the selection alone.
+TEST_F(ListboxTest, TheWheelScrollsTheFocusedList) {
+  Open();
+  std::vector<std::string> rows;
+  for (int row = 0; row < 30; row++) rows.push_back("row " + std::to_string(row));
+  AddRows(rows);
+  RunOneTurn();
+  ClickRow(0);
+  ListBoxPane* pane = Pane();
+  ASSERT_EQ(FocusedPane(), pane);
+  int32_t visible = pane->VisibleRows();
+  ASSERT_LT(visible, 20);
+  Log().clear();
+  POINT over = kwtesting::ScreenPoint(WindowHandle(), 50, 50);
+  struct Turn {
+    int delta;
+    int32_t topRow;
+  } turns[] = {{-2 * WHEEL_DELTA, 6}, {WHEEL_DELTA / 2, 6}, {WHEEL_DELTA / 2, 3}, {-20 * WHEEL_DELTA, 30 - visible},
+               {40 * WHEEL_DELTA, 0}};
+  for (const Turn& turn : turns) {
+    kwtesting::TurnMouseWheel(over.x, over.y, turn.delta);
+    RunEngineLoop();
+    EXPECT_EQ(pane->TopRow(), turn.topRow) << "after a turn of " << turn.delta;
+  }
+  EXPECT_EQ(GetScrollPos(GetWindow(pane->handle, GW_CHILD), SB_CTL), 0);
+  EXPECT_EQ(SelectedRows(), std::vector<int32_t>{0});
+  EXPECT_EQ(LogWithoutModifierKeys(), Strings{});
+}
+
 TEST_F(ListboxTest, AKeyDownHandlerAnsweringTrueKeepsTheKeyFromTheList) {
   Open();
   AddRows({"a", "b"});

@@ -7,13 +7,12 @@
 void RuntimeShowWindow(void* window);
 void RuntimeCloseWindow(void* window);
 void* RuntimeControlReference(void* window, RuntimeString* name);
-RuntimeString* stringGetter(void* object, int32_t offset);
 _Bool checkBoxValueGetter(void* box, int32_t parameter);
 RuntimeString* popupTextGetter(void* popup, int32_t parameter);
 void RuntimePopupSelectionSetter(void* popup, int32_t parameter, int32_t row);
 int32_t RuntimePopupSelectionGetter(void* popup, int32_t parameter);
 
-enum { NameField = 24, SpaceKey = 0x20, UpKey = 0x26 };
+enum { SpaceKey = 0x20, UpKey = 0x26 };
 
 KW_STRING(window_name, "Window");
 KW_STRING(scene_name, "Sys$ControlsScene");
@@ -40,30 +39,20 @@ KW_STRING(first_name, "First");
 KW_STRING(second_name, "Second");
 KW_STRING(colours_name, "Colours");
 
-/* Writes the control's name, a suffix and a text. */
-static void TraceControl(void* control, RuntimeString* suffix, RuntimeString* text) {
-  RuntimeString* name = stringGetter(control, NameField);
-  RuntimeString* labelled = RuntimeAddString(name, suffix);
-  RuntimeString* line = RuntimeAddString(labelled, text);
-  lineTrace(line);
-  RuntimeUnlockString(line);
-  RuntimeUnlockString(labelled);
-  RuntimeUnlockString(name);
-}
 
 static int32_t Pushed(void* control) {
-  TraceControl(control, &action_suffix, 0);
+  TraceControlEvent(control, &action_suffix, 0);
   return 0;
 }
 
 static int32_t Toggled(void* control) {
-  TraceControl(control, checkBoxValueGetter(control, 0) ? &on_suffix : &off_suffix, 0);
+  TraceControlEvent(control, checkBoxValueGetter(control, 0) ? &on_suffix : &off_suffix, 0);
   return 0;
 }
 
 static int32_t Picked(void* control) {
   RuntimeString* text = popupTextGetter(control, 0);
-  TraceControl(control, &change_suffix, text);
+  TraceControlEvent(control, &change_suffix, text);
   RuntimeUnlockString(text);
   return 0;
 }

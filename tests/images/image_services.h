@@ -18,6 +18,20 @@ void timerModeSetter(void* timer, int32_t parameter, int32_t mode);
 void timerPeriodSetter(void* timer, int32_t parameter, int32_t period);
 void RuntimeRaiseException(void* exception);
 
+RuntimeString* stringGetter(void* object, int32_t offset);
+
+/* Writes a control's name (its first field after the object header), a suffix and a text;
+ * the suffix and the text may be nil. */
+static inline void TraceControlEvent(void* control, RuntimeString* suffix, RuntimeString* text) {
+  RuntimeString* name = stringGetter(control, 24);
+  RuntimeString* labelled = RuntimeAddString(name, suffix);
+  RuntimeString* line = RuntimeAddString(labelled, text);
+  lineTrace(line);
+  RuntimeUnlockString(line);
+  RuntimeUnlockString(labelled);
+  RuntimeUnlockString(name);
+}
+
 /* Writes a label and a number. */
 static inline void TraceNumber(const char* label, int32_t value) {
   RuntimeString* number = StringStr(value);

@@ -96,6 +96,21 @@ TEST_F(FileBuffersTest, FlushPutsTheWritesInTheHostFile) {
   CloseHandle(file);
 }
 
+// An application that waits for a person leaves its files readable by other programs (a trace
+// followed with tail, a document opened elsewhere); a look at the queue that does not wait
+// leaves the writes buffered.
+TEST_F(FileBuffersTest, WaitingForMessagesPutsTheWritesInTheHostFile) {
+  HFILE file = _lcreat(Windows("trace.log").c_str(), 0);
+  ASSERT_NE(file, HFILE_ERROR);
+  ASSERT_TRUE(Write(file, "ready\r"));
+  MSG message;
+  PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+  EXPECT_EQ(Get("trace.log"), "") << "still buffered";
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(Get("trace.log"), "ready\r");
+  _lclose(file);
+}
+
 TEST_F(FileBuffersTest, LongSequentialTransfersKeepEveryByte) {
   // Pieces of odd sizes across many buffer lengths, written and read back through two handles.
   HFILE writer = _lcreat(Windows("long.bin").c_str(), 0);

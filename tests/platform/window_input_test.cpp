@@ -218,6 +218,27 @@ TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskForThem) {
   }
 }
 
+// Two presses on a window with a press on another window between them are two clicks.
+TEST_F(InputTest, APressElsewhereBetweenTwoPressesIsNoDoubleClick) {
+  RegisterExtraClass("KWTestDoubleClicks", RecordingProcedure, CS_DBLCLKS);
+  HWND first = CreateWindowExA(0, "KWTestDoubleClicks", "", WS_POPUP | WS_VISIBLE, 100, 100, 50, 50, nullptr, nullptr,
+                               nullptr, nullptr);
+  HWND other = CreateWindowExA(0, "KWTestDoubleClicks", "", WS_POPUP | WS_VISIBLE, 200, 100, 50, 50, nullptr, nullptr,
+                               nullptr, nullptr);
+  kwtesting::PumpMessages();
+  Received().clear();
+  kwtesting::Click(120, 120);
+  kwtesting::Click(220, 120);
+  kwtesting::Click(120, 120);
+  kwtesting::PumpMessages();
+  std::vector<UINT> presses;
+  for (const auto& [window, number] : ReceivedAmong({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}))
+    if (window == first) presses.push_back(number);
+  EXPECT_EQ(presses, std::vector<UINT>({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  DestroyWindow(first);
+  DestroyWindow(other);
+}
+
 SHORT shiftStateAtKey = 0;
 
 LRESULT CALLBACK KeyStateRecorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -367,6 +388,25 @@ TEST_F(InputTest, TheCloseBoxClosesTheWindowThroughWmClose) {
   kwtesting::PumpMessages();
   EXPECT_EQ(ReceivedAmong({WM_NCLBUTTONUP, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}),
             Sequence({{framed, WM_NCLBUTTONUP}, {framed, WM_SYSCOMMAND}, {framed, WM_CLOSE}, {framed, WM_DESTROY}}));
+  EXPECT_FALSE(IsWindow(framed));
+}
+
+// Alt+F4 with the focus in a child closes the top-level window the same way; F4 alone does not.
+TEST_F(InputTest, AltF4ClosesTheTopLevelWindowThroughWmClose) {
+  HWND framed = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND child = CreateAt(WS_CHILD | WS_VISIBLE, framed, 10, 10, 50, 50);
+  kwtesting::PumpMessages();
+  SetFocus(child);
+  Received().clear();
+  kwtesting::PressKey(VK_F4);
+  kwtesting::PumpMessages();
+  EXPECT_TRUE(IsWindow(framed));
+  kwtesting::PressKey(VK_F4, kwtesting::AltKey);
+  kwtesting::PumpMessages();
+  EXPECT_EQ(ReceivedAmong({WM_SYSKEYDOWN, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}),
+            Sequence({{child, WM_SYSKEYDOWN}, {child, WM_SYSKEYDOWN}, {framed, WM_SYSCOMMAND}, {framed, WM_CLOSE},
+                      {framed, WM_DESTROY}, {child, WM_DESTROY}}))
+      << "Alt, then F4";
   EXPECT_FALSE(IsWindow(framed));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/intrinsic_types.h"
+#include "files/folder_item.h"
 #include "loader/main_loop.h"
 #include "platform/testing/testing.h"
 #include "ui/control_table.h"
@@ -107,8 +108,16 @@ inline int32_t OnMouseExit(RuntimeObject* object) {
   Record(object, "MouseExit");
   return 0;
 }
-inline int32_t OnDropObject(RuntimeObject* object, void* dropped) {
-  Record(object, "DropObject " + windowtest::Label(static_cast<RuntimeObject*>(dropped)));
+// A dropped control or window by its name, a dropped file by its path.
+inline int32_t OnDropObject(RuntimeObject* object, void* argument) {
+  auto* dropped = static_cast<RuntimeObject*>(argument);
+  std::string label;
+  if (dropped->classRecord == FindClassByName("FolderItem")) {
+    label = std::string("file ") + StringCText(FolderItemPath(dropped));  // borrowed
+  } else {
+    label = windowtest::Label(dropped);
+  }
+  Record(object, "DropObject " + label);
   return 0;
 }
 inline int32_t CreateInputPane(RuntimeObject* object) {

@@ -263,4 +263,28 @@ TEST_F(MouseInputTest, QueuedDropsReachTheirControlElseTheWindow) {
   RuntimeUnlockObject(window);
 }
 
+// Files dropped from the desktop become FolderItems, one drop each in the order given: on the
+// control under the point when it handles DropObject, else on the window. Only windows that
+// handle DropObject somewhere take files.
+TEST_F(MouseInputTest, FilesDroppedFromTheDesktopArriveAsFolderItems) {
+  RegisterFolderItemClass();
+  OpenControls();
+  HWND handle = AsWindow(window)->view->handle;
+  EXPECT_TRUE(GetWindowLongA(handle, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  EXPECT_FALSE(GetWindowLongA(AsWindow(anchor)->view->handle, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)
+      << "a window whose classes take no drops";
+  POINT onLeft = kwtesting::ScreenPoint(handle, 20, 20);
+  POINT onBackground = kwtesting::ScreenPoint(handle, 200, 150);
+  ASSERT_TRUE(kwtesting::DropFiles(onLeft.x, onLeft.y, {"/tmp/first.txt", "/tmp/a folder/second"}));
+  ASSERT_TRUE(kwtesting::DropFiles(onBackground.x, onBackground.y, {"/tmp/third.txt"}));
+  EXPECT_FALSE(kwtesting::DropFiles(1000, 740, {"/tmp/nowhere.txt"})) << "the desktop takes no files";
+  RunEngineLoop();
+  // The loop delivers what WM_DROPFILES queued at the start of its next turn.
+  PostMessageA(nullptr, WM_NULL, 0, 0);
+  RunEngineLoop();
+  EXPECT_EQ(Log(), (Strings{"Left DropObject file Z:\\tmp\\first.txt", "Left DropObject file Z:\\tmp\\a folder\\second",
+                            "Window DropObject file Z:\\tmp\\third.txt"}));
+  RuntimeUnlockObject(window);
+}
+
 }  // namespace

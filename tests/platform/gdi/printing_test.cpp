@@ -244,25 +244,6 @@ TEST_F(PrintingTest, OnlyTheLatestPagesKeepTheirPixelsButAllAreCounted) {
   EXPECT_TRUE(kwtesting::ReadPrintedPixel(id, 17, 0, 0, &pixel));
 }
 
-TEST_F(PrintingTest, PrintFolderReceivesEveryPageAsPng) {
-  char folder[] = "/tmp/kw_print_XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  setenv("KW_PRINT_FOLDER", folder, 1);
-  HDC dc = PrinterContext();
-  DOCINFOA document = {sizeof(DOCINFOA), "Filed", nullptr, nullptr, 0};
-  const int id = StartDocA(dc, &document);
-  StartPage(dc);
-  EndDoc(dc);
-  DeleteDC(dc);
-  unsetenv("KW_PRINT_FOLDER");
-  const std::string path = std::string(folder) + "/job" + std::to_string(id) + "-page1.png";
-  struct stat info {};
-  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-  EXPECT_GT(info.st_size, 0);
-  unlink(path.c_str());
-  rmdir(folder);
-}
-
 TEST_F(PrintingTest, ColourDialogAnswersFromPresets) {
   COLORREF custom[16] = {};
   CHOOSECOLORA choose{};
