@@ -173,7 +173,7 @@ bool TreeCursor::Restore() {
   while (next()) {
     CachedPage* page;
     int32_t offset;
-    LeafEntry(&page, &offset);
+    if (!LeafEntry(&page, &offset)) break;
     const uint8_t* entry = page->Entry(offset);
     if (LoadBig32(entry + kRecordId) == resumeRecordId_) {
       fresh_ = resumeFresh_;
@@ -308,7 +308,7 @@ bool TreeCursor::nextMatching(const uint8_t** record, int32_t* length) {
   while (next()) {
     CachedPage* page;
     int32_t offset;
-    LeafEntry(&page, &offset);
+    if (!LeafEntry(&page, &offset)) return false;  // next() stops only on a leaf entry
     const uint8_t* entry = page->Entry(offset);
     if (entry[kEntryStatus] == kDeleted) continue;
     if (!movedRecords_.empty() && movedRecords_.count(LoadBig32(entry + kRecordId))) continue;

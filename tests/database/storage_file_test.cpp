@@ -745,7 +745,9 @@ TEST(StorageFileTest, MappedPagesOfARealFileChangeRollBackAndGrowAsReadOnes) {
   for (int round = 0; round < 2; round++) {
     for (std::unique_ptr<StorageFile>& file : files) {
       ASSERT_TRUE(file);
-      if (round == 0) ASSERT_TRUE(file->createTree("t"));
+      if (round == 0) {
+        ASSERT_TRUE(file->createTree("t"));
+      }
       file->SetCacheLimit(4);
       for (size_t index = 0; index < work.size(); index++) {
         auto [what, key] = work[index];
@@ -758,7 +760,9 @@ TEST(StorageFileTest, MappedPagesOfARealFileChangeRollBackAndGrowAsReadOnes) {
           if (cursor->isLive() && what == 2) cursor->deleteCurrent();
         }
         // Commits, and now and then a rollback of what came since the last one.
-        if (index % 500 == 499) ASSERT_TRUE(index % 1500 == 1499 ? file->rollback() : file->commit());
+        if (index % 500 == 499) {
+          ASSERT_TRUE(index % 1500 == 1499 ? file->rollback() : file->commit());
+        }
       }
       ASSERT_TRUE(file->commit());
     }
