@@ -3,19 +3,26 @@
 // and flushes. Rows of (integer key, 100-byte text): inserted in one transaction and in
 // transactions of 1,000 rows, looked up by key, scanned whole and by key range. Each benchmark
 // times the engine and reports SQLite's time beside it and the ratio (below 1: the engine is
-// faster). Lookups and range scans reuse one cursor, as SQLite reuses its prepared statement. Both keep up to 64 MB of
-// pages in memory; SQLite reads inside one read transaction, so that it does not lock and check the file for every
-// statement. KW_BENCH_ROWS sets the row count (default 1,000,000).
+// faster), both the medians of the iterations; the two take turns, statement by statement or a
+// few transactions each, so that both meet the same load of the machine. KW_BENCH_CPU=1 times
+// the processor time of the thread instead of the elapsed time (steadier on a busy machine, but
+// blind to waiting for the disk). Lookups and range scans reuse one cursor, as SQLite reuses its prepared statement.
+// Both keep up to 64 MB of pages in memory; SQLite reads inside one read transaction, so that it does not lock and
+// check the file for every statement. KW_BENCH_ROWS sets the row count (default 1,000,000).
 //
 // The SQL benchmarks compare the same statements as text through databaseSQLExecute and
 // databaseSQLSelect with SQLite's prepare, step and finalize: inserts in one transaction, a
 // SELECT whose condition no key serves, a SELECT of a key range, and a join whose inner table
-// is found by its key. Every value of the result is read as text. KW_BENCH_SQL_ROWS sets the
-// row count (default 100,000).
+// is found by its key; then the other workloads of SQLite's own speed test that the dialect can
+// say: inserts in random key order, updates of 10% of the rows by a condition and of single rows
+// by key, deletes of key ranges, ORDER BY a column that is no key, GROUP BY with COUNT(*) and
+// LIKE scans. Every value of the result is read as text; SQLite's LIKE is made case-sensitive
+// like the engine's. KW_BENCH_SQL_ROWS sets the row count (default 100,000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -64,6 +71,13 @@ Scratch& Folder() {
 }
 
 double Seconds(const std::function<void()>& work) {
+  if (getenv("KW_BENCH_CPU")) {
+    timespec a, b;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+    work();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+    return (b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) * 1e-9;
+  }
   auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -90,12 +104,13 @@ std::unique_ptr<StorageFile> NewEngineFile(const std::string& name) {
   return file;
 }
 
-// Rows as an application's insert makes them: a value block encoded into a record.
-void EngineInsert(StorageFile& file, int32_t rows, int32_t perTransaction) {
+// Rows as an application's insert makes them: a value block encoded into a record. Keys from
+// first to last - 1, committed every perTransaction rows and at the end.
+void EngineInsert(StorageFile& file, int32_t first, int32_t last, int32_t perTransaction) {
   FieldFormat formats[] = {{0, kInteger, 0}, {1, kVarChar, 8}};
   alignas(8) uint8_t block[16] = {};
   ByteString record;
-  for (int32_t key = 0; key < rows; key++) {
+  for (int32_t key = first; key < last; key++) {
     std::string text = TextFor(key);
     RuntimeString* string = StringFromBytes(text.data(), kTextLength);
     memcpy(block, &key, 4);
@@ -116,9 +131,27 @@ ByteString EngineKey(int32_t key) {
 
 // SQLite: the same rows in a rowid table.
 
-sqlite3* NewSqliteFile(const std::string& name) {
+// A new, empty SQLite file: one left by an earlier run of the benchmark (its table there
+// already) would make every insert fail at once.
+sqlite3* OpenNewSqlite(const std::string& name) {
+  std::string path = Folder().host + "/" + name;
+  std::filesystem::remove(path);
+  std::filesystem::remove(path + "-journal");
   sqlite3* db;
-  sqlite3_open((Folder().host + "/" + name).c_str(), &db);
+  sqlite3_open(path.c_str(), &db);
+  return db;
+}
+
+int64_t SqliteRowCount(sqlite3* db, const char* table) {
+  sqlite3_stmt* count;
+  sqlite3_prepare_v2(db, (std::string("SELECT COUNT(*) FROM ") + table).c_str(), -1, &count, nullptr);
+  int64_t rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+  sqlite3_finalize(count);
+  return rows;
+}
+
+sqlite3* NewSqliteFile(const std::string& name) {
+  sqlite3* db = OpenNewSqlite(name);
   sqlite3_exec(db,
                "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;"
                "CREATE TABLE t(k INTEGER PRIMARY KEY, v TEXT);",
@@ -126,17 +159,17 @@ sqlite3* NewSqliteFile(const std::string& name) {
   return db;
 }
 
-void SqliteInsert(sqlite3* db, int32_t rows, int32_t perTransaction) {
+void SqliteInsert(sqlite3* db, int32_t first, int32_t last, int32_t perTransaction) {
   sqlite3_stmt* insert;
   sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?, ?)", -1, &insert, nullptr);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  for (int32_t key = 0; key < rows; key++) {
+  for (int32_t key = first; key < last; key++) {
     std::string text = TextFor(key);
     sqlite3_bind_int(insert, 1, key);
     sqlite3_bind_text(insert, 2, text.data(), kTextLength, SQLITE_TRANSIENT);
     sqlite3_step(insert);
     sqlite3_reset(insert);
-    if ((key + 1) % perTransaction == 0) sqlite3_exec(db, "COMMIT; BEGIN", nullptr, nullptr, nullptr);
+    if ((key + 1) % perTransaction == 0 && key + 1 < last) sqlite3_exec(db, "COMMIT; BEGIN", nullptr, nullptr, nullptr);
   }
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_finalize(insert);
@@ -146,7 +179,7 @@ void SqliteInsert(sqlite3* db, int32_t rows, int32_t perTransaction) {
 StorageFile& FilledEngine() {
   static std::unique_ptr<StorageFile> file = [] {
     std::unique_ptr<StorageFile> made = NewEngineFile("read.kwdb");
-    EngineInsert(*made, Rows(), Rows());
+    EngineInsert(*made, 0, Rows(), Rows());
     return made;
   }();
   return *file;
@@ -155,30 +188,57 @@ StorageFile& FilledEngine() {
 sqlite3* FilledSqlite() {
   static sqlite3* db = [] {
     sqlite3* made = NewSqliteFile("read.sqlite");
-    SqliteInsert(made, Rows(), Rows());
+    SqliteInsert(made, 0, Rows(), Rows());
     return made;
   }();
   return db;
 }
 
-void Report(benchmark::State& state, double engine, double sqlite) {
-  state.SetIterationTime(engine);
-  state.counters["sqlite_ms"] = sqlite * 1000;
-  state.counters["ratio_to_sqlite"] = engine / sqlite;
-}
+// The times of each iteration; the counters give the medians of both and their ratio.
+class Timings {
+ public:
+  void Add(benchmark::State& state, double engine, double sqlite) {
+    state.SetIterationTime(engine);
+    engine_.push_back(engine);
+    sqlite_.push_back(sqlite);
+  }
+  void Report(benchmark::State& state) {
+    if (engine_.empty()) return;
+    state.counters["sqlite_ms"] = Median(sqlite_) * 1000;
+    state.counters["ratio_to_sqlite"] = Median(engine_) / Median(sqlite_);
+  }
 
+ private:
+  static double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+  }
+  std::vector<double> engine_, sqlite_;
+};
+
+// Small transactions wait mostly for the disk, whose speed changes with the machine's other
+// work: the two engines take turns, a few transactions each, so that both meet the same disk.
 void Insert(benchmark::State& state) {
   int32_t perTransaction = state.range(0) ? static_cast<int32_t>(state.range(0)) : Rows();
+  const int32_t turn = std::max(perTransaction, Rows() / 20);
+  Timings timings;
   for (auto _ : state) {
     std::string name = "insert" + std::to_string(perTransaction);
     std::unique_ptr<StorageFile> file = NewEngineFile(name + ".kwdb");
-    double engine = Seconds([&] { EngineInsert(*file, Rows(), perTransaction); });
-    closeStorageFile(std::move(file));
     sqlite3* db = NewSqliteFile(name + ".sqlite");
-    double sqlite = Seconds([&] { SqliteInsert(db, Rows(), perTransaction); });
+    double engine = 0, sqlite = 0;
+    for (int32_t first = 0; first < Rows(); first += turn) {
+      int32_t last = std::min(Rows(), first + turn);
+      engine += Seconds([&] { EngineInsert(*file, first, last, perTransaction); });
+      sqlite += Seconds([&] { SqliteInsert(db, first, last, perTransaction); });
+    }
+    closeStorageFile(std::move(file));
+    if (SqliteRowCount(db, "t") != Rows()) state.SkipWithError("SQLite did not insert every row");
     sqlite3_close(db);
-    Report(state, engine, sqlite);
+    timings.Add(state, engine, sqlite);
   }
+  timings.Report(state);
   state.SetItemsProcessed(static_cast<int64_t>(Rows()) * state.iterations());
 }
 BENCHMARK(Insert)->Arg(0)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -189,6 +249,7 @@ void PointLookup(benchmark::State& state) {
   std::vector<int32_t> keys(kLookups);
   std::mt19937 random(3);
   for (int32_t& key : keys) key = static_cast<int32_t>(random() % static_cast<uint32_t>(Rows()));
+  Timings timings;
   for (auto _ : state) {
     int64_t found = 0;
     double engine = Seconds([&] {
@@ -212,15 +273,17 @@ void PointLookup(benchmark::State& state) {
     });
     sqlite3_finalize(select);
     if (found != 0) state.SkipWithError("the engines found different rows");
-    Report(state, engine, sqlite);
+    timings.Add(state, engine, sqlite);
   }
+  timings.Report(state);
   state.SetItemsProcessed(static_cast<int64_t>(kLookups) * state.iterations());
 }
-BENCHMARK(PointLookup)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PointLookup)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void FullScan(benchmark::State& state) {
   StorageFile& file = FilledEngine();
   sqlite3* db = FilledSqlite();
+  Timings timings;
   for (auto _ : state) {
     int64_t sum = 0;
     double engine = Seconds([&] {
@@ -238,11 +301,12 @@ void FullScan(benchmark::State& state) {
     });
     sqlite3_finalize(select);
     if (sum != 0) state.SkipWithError("the engines scanned different rows");
-    Report(state, engine, sqlite);
+    timings.Add(state, engine, sqlite);
   }
+  timings.Report(state);
   state.SetItemsProcessed(static_cast<int64_t>(Rows()) * state.iterations());
 }
-BENCHMARK(FullScan)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FullScan)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void RangeScan(benchmark::State& state) {
   StorageFile& file = FilledEngine();
@@ -250,6 +314,7 @@ void RangeScan(benchmark::State& state) {
   std::vector<int32_t> starts(kRanges);
   std::mt19937 random(5);
   for (int32_t& start : starts) start = static_cast<int32_t>(random() % static_cast<uint32_t>(Rows() - kRangeRows));
+  Timings timings;
   for (auto _ : state) {
     int64_t sum = 0;
     double engine = Seconds([&] {
@@ -274,11 +339,12 @@ void RangeScan(benchmark::State& state) {
     });
     sqlite3_finalize(select);
     if (sum != 0) state.SkipWithError("the engines scanned different rows");
-    Report(state, engine, sqlite);
+    timings.Add(state, engine, sqlite);
   }
+  timings.Report(state);
   state.SetItemsProcessed(static_cast<int64_t>(kRanges) * kRangeRows * state.iterations());
 }
-BENCHMARK(RangeScan)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(RangeScan)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // SQL: the table t (k key, v text, g = k % 100) and u (id key, k referring to t, w = id % 10).
 
@@ -347,10 +413,13 @@ int64_t SqliteRead(sqlite3* db, const std::string& sql) {
   return total;
 }
 
-// The statements that fill both tables, in one transaction.
-std::vector<std::string> FillStatements() {
+// The statements that fill both tables, in one transaction; t in key order or in a random one.
+std::vector<std::string> FillStatements(bool shuffled = false) {
+  std::vector<int32_t> keys(static_cast<size_t>(SqlRows()));
+  for (int32_t key = 0; key < SqlRows(); key++) keys[static_cast<size_t>(key)] = key;
+  if (shuffled) std::shuffle(keys.begin(), keys.end(), std::mt19937(17));
   std::vector<std::string> statements;
-  for (int32_t key = 0; key < SqlRows(); key++) statements.push_back(InsertT(key));
+  for (int32_t key : keys) statements.push_back(InsertT(key));
   std::mt19937 random(11);
   for (int32_t id = 0; id < kJoinRows; id++)
     statements.push_back(InsertU(id, static_cast<int32_t>(random() % static_cast<uint32_t>(SqlRows()))));
@@ -371,10 +440,11 @@ RuntimeObject* NewSqlEngine(const std::string& name) {
 }
 
 sqlite3* NewSqlSqlite(const std::string& name) {
-  sqlite3* db;
-  sqlite3_open((Folder().host + "/" + name).c_str(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;", nullptr, nullptr,
-               nullptr);
+  sqlite3* db = OpenNewSqlite(name);
+  sqlite3_exec(db,
+               "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;"
+               "PRAGMA case_sensitive_like=ON;",
+               nullptr, nullptr, nullptr);
   sqlite3_exec(db,
                "CREATE TABLE t(k INTEGER PRIMARY KEY, v VARCHAR(100), g INTEGER);"
                "CREATE TABLE u(id INTEGER PRIMARY KEY, k INTEGER, w INTEGER);",
@@ -387,63 +457,74 @@ struct SqlPair {
   sqlite3* sqlite;
 };
 
+SqlPair NewFilledSql(const std::string& name) {
+  SqlPair made{NewSqlEngine(name + ".kwdb"), NewSqlSqlite(name + ".sqlite")};
+  for (const std::string& statement : FillStatements()) EngineSql(made.engine, statement);
+  databaseCommit(made.engine);
+  sqlite3_exec(made.sqlite, "BEGIN", nullptr, nullptr, nullptr);
+  for (const std::string& statement : FillStatements()) SqliteSql(made.sqlite, statement);
+  sqlite3_exec(made.sqlite, "COMMIT", nullptr, nullptr, nullptr);
+  return made;
+}
+
 // Both filled once, for the reading benchmarks.
 SqlPair& FilledSql() {
-  static SqlPair pair = [] {
-    SqlPair made{NewSqlEngine("sql_read.kwdb"), NewSqlSqlite("sql_read.sqlite")};
-    for (const std::string& statement : FillStatements()) EngineSql(made.engine, statement);
-    databaseCommit(made.engine);
-    sqlite3_exec(made.sqlite, "BEGIN", nullptr, nullptr, nullptr);
-    for (const std::string& statement : FillStatements()) SqliteSql(made.sqlite, statement);
-    sqlite3_exec(made.sqlite, "COMMIT", nullptr, nullptr, nullptr);
-    return made;
-  }();
+  static SqlPair pair = NewFilledSql("sql_read");
   return pair;
 }
 
-void SqlInsert(benchmark::State& state) {
-  std::vector<std::string> statements = FillStatements();
+// Both fill a new pair of tables with the statements, in one transaction.
+void CompareInserts(benchmark::State& state, const std::string& name, const std::vector<std::string>& statements) {
+  Timings timings;
   for (auto _ : state) {
-    RuntimeObject* database = NewSqlEngine("sql_insert.kwdb");
+    RuntimeObject* database = NewSqlEngine(name + ".kwdb");
     double engine = Seconds([&] {
       for (const std::string& statement : statements) EngineSql(database, statement);
       databaseCommit(database);
     });
     RuntimeUnlockObject(database);
-    sqlite3* db = NewSqlSqlite("sql_insert.sqlite");
+    sqlite3* db = NewSqlSqlite(name + ".sqlite");
     double sqlite = Seconds([&] {
       sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
       for (const std::string& statement : statements) SqliteSql(db, statement);
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     });
+    if (SqliteRowCount(db, "t") != SqlRows()) state.SkipWithError("SQLite did not insert every row");
     sqlite3_close(db);
-    Report(state, engine, sqlite);
+    timings.Add(state, engine, sqlite);
   }
+  timings.Report(state);
   state.SetItemsProcessed(static_cast<int64_t>(statements.size()) * state.iterations());
 }
+
+void SqlInsert(benchmark::State& state) { CompareInserts(state, "sql_insert", FillStatements()); }
 BENCHMARK(SqlInsert)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void SqlInsertUnordered(benchmark::State& state) { CompareInserts(state, "sql_unordered", FillStatements(true)); }
+BENCHMARK(SqlInsertUnordered)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Compares the engine and SQLite on the same statements, which must read the same text.
 void CompareReads(benchmark::State& state, const std::vector<std::string>& statements) {
   SqlPair& pair = FilledSql();
+  Timings timings;
   for (auto _ : state) {
     int64_t total = 0;
-    double engine = Seconds([&] {
-      for (const std::string& statement : statements) total += EngineRead(pair.engine, statement);
-    });
-    double sqlite = Seconds([&] {
-      for (const std::string& statement : statements) total -= SqliteRead(pair.sqlite, statement);
-    });
+    double engine = 0, sqlite = 0;
+    for (const std::string& statement : statements) {
+      engine += Seconds([&] { total += EngineRead(pair.engine, statement); });
+      sqlite += Seconds([&] { total -= SqliteRead(pair.sqlite, statement); });
+    }
     if (total != 0) state.SkipWithError("the engines read different results");
-    Report(state, engine, sqlite);
+    timings.Add(state, engine, sqlite);
   }
+  timings.Report(state);
 }
 
 void SqlSelectWhere(benchmark::State& state) {
   CompareReads(state, {"SELECT k, v FROM t WHERE g = 7 AND v LIKE 'h%'", "SELECT k FROM t WHERE g >= 98"});
   state.SetItemsProcessed(2 * static_cast<int64_t>(SqlRows()) * state.iterations());
 }
-BENCHMARK(SqlSelectWhere)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SqlSelectWhere)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void SqlSelectKeyRange(benchmark::State& state) {
   std::vector<std::string> statements;
@@ -456,13 +537,83 @@ void SqlSelectKeyRange(benchmark::State& state) {
   CompareReads(state, statements);
   state.SetItemsProcessed(kRangeSelects * 1000 * state.iterations());
 }
-BENCHMARK(SqlSelectKeyRange)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SqlSelectKeyRange)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void SqlJoin(benchmark::State& state) {
   CompareReads(state, {"SELECT u.id, t.v FROM u, t WHERE u.k = t.k AND u.w < 5"});
   state.SetItemsProcessed(kJoinRows / 2 * state.iterations());
 }
-BENCHMARK(SqlJoin)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SqlJoin)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Both change a freshly filled pair of tables with the statements, in one transaction, and
+// must then hold the same rows.
+void CompareChanges(benchmark::State& state, const std::string& name, const std::vector<std::string>& statements) {
+  Timings timings;
+  for (auto _ : state) {
+    SqlPair pair = NewFilledSql(name);
+    double engine = Seconds([&] {
+      for (const std::string& statement : statements) EngineSql(pair.engine, statement);
+      databaseCommit(pair.engine);
+    });
+    double sqlite = Seconds([&] {
+      sqlite3_exec(pair.sqlite, "BEGIN", nullptr, nullptr, nullptr);
+      for (const std::string& statement : statements) SqliteSql(pair.sqlite, statement);
+      sqlite3_exec(pair.sqlite, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    const std::string check = "SELECT k, v, g FROM t";
+    if (EngineRead(pair.engine, check) != SqliteRead(pair.sqlite, check))
+      state.SkipWithError("the engines changed different rows");
+    RuntimeUnlockObject(pair.engine);
+    sqlite3_close(pair.sqlite);
+    timings.Add(state, engine, sqlite);
+  }
+  timings.Report(state);
+  state.SetItemsProcessed(static_cast<int64_t>(statements.size()) * state.iterations());
+}
+
+// 10% of the rows by a condition that no key serves.
+void SqlUpdate(benchmark::State& state) {
+  CompareChanges(state, "sql_update", {"UPDATE t SET v = 'changed', g = 500 WHERE g < 10"});
+}
+BENCHMARK(SqlUpdate)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void SqlUpdateByKey(benchmark::State& state) {
+  std::vector<std::string> statements;
+  std::mt19937 random(19);
+  for (int32_t index = 0; index < SqlRows() / 10; index++)
+    statements.push_back("UPDATE t SET g = " + std::to_string(index % 1000) +
+                         " WHERE k = " + std::to_string(random() % static_cast<uint32_t>(SqlRows())));
+  CompareChanges(state, "sql_update_key", statements);
+}
+BENCHMARK(SqlUpdateByKey)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// 10% of the rows, in ranges of 100 keys.
+void SqlDelete(benchmark::State& state) {
+  std::vector<std::string> statements;
+  for (int32_t start = 0; start + 1000 <= SqlRows(); start += 1000)
+    statements.push_back("DELETE FROM t WHERE k >= " + std::to_string(start + 500) + " AND k < " +
+                         std::to_string(start + 600));
+  CompareChanges(state, "sql_delete", statements);
+}
+BENCHMARK(SqlDelete)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void SqlOrderBy(benchmark::State& state) {
+  CompareReads(state, {"SELECT k, g FROM t ORDER BY g", "SELECT k, v FROM t WHERE g < 10 ORDER BY v"});
+  state.SetItemsProcessed(SqlRows() * 11 / 10 * state.iterations());
+}
+BENCHMARK(SqlOrderBy)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void SqlGroupBy(benchmark::State& state) {
+  CompareReads(state, {"SELECT g, COUNT(*) FROM t GROUP BY g"});
+  state.SetItemsProcessed(SqlRows() * state.iterations());
+}
+BENCHMARK(SqlGroupBy)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void SqlLike(benchmark::State& state) {
+  CompareReads(state, {"SELECT COUNT(*) FROM t WHERE v LIKE '%hg%'", "SELECT k, v FROM t WHERE v LIKE 'c_e%'"});
+  state.SetItemsProcessed(2 * SqlRows() * state.iterations());
+}
+BENCHMARK(SqlLike)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -131,7 +131,9 @@ bool ListPane::ChangeSelection(const ListSelection& next) {
   }
   ListSelection old = selection;
   selection = next;
-  for (int32_t row = topRow; RowShown(row); row++)
+  PortRect content = ContentRect();
+  int32_t height = EffectiveRowHeight(), count = RowCount();
+  for (int32_t row = topRow, top = content.top; row < count && top < content.bottom; row++, top += height)
     if (old.Contains(row) != selection.Contains(row)) InvalidateRow(row);
   if (guard > 0 || listener == nullptr) return true;
   return listener->ListSelectionChanged();

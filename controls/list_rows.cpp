@@ -1,6 +1,7 @@
 #include "controls/list_rows.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "core/object_model.h"
@@ -90,18 +91,23 @@ std::vector<int32_t> ListRows::SortTopLevel(int32_t column) {
   struct Block {
     int32_t first;
     int32_t end;
+    std::string key;  // the text of the column with each byte case-folded
   };
   std::vector<Block> leading, blocks;
   for (int32_t row = 0; row < Count();) {
     int32_t end = row + 1;
     while (end < Count() && rows_[static_cast<size_t>(end)].depth > 0) end++;
-    (rows_[static_cast<size_t>(row)].depth > 0 ? leading : blocks).push_back({row, end});
+    (rows_[static_cast<size_t>(row)].depth > 0 ? leading : blocks).push_back({row, end, {}});
     row = end;
   }
-  std::stable_sort(blocks.begin(), blocks.end(), [&](const Block& a, const Block& b) {
-    return StringCompareFolded(rows_[static_cast<size_t>(a.first)].Text(column),
-                               rows_[static_cast<size_t>(b.first)].Text(column)) < 0;
-  });
+  // The folded texts compare byte by byte as the case-insensitive comparison does, a prefix
+  // first: each is made once rather than at every comparison.
+  for (Block& block : blocks) {
+    RuntimeString* text = rows_[static_cast<size_t>(block.first)].Text(column);
+    block.key.assign(StringCText(text), static_cast<size_t>(StringLength(text)));
+    for (char& c : block.key) c = static_cast<char>(CaseFoldTable[static_cast<uint8_t>(c)]);
+  }
+  std::stable_sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) { return a.key < b.key; });
   std::vector<int32_t> newIndex(rows_.size());
   std::vector<ListRow> sorted;
   sorted.reserve(rows_.size());

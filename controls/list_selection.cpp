@@ -9,9 +9,10 @@ int32_t End(const SelectionRange& range) { return range.first + range.count; }
 }  // namespace
 
 bool ListSelection::Contains(int32_t row) const {
-  for (const SelectionRange& range : ranges_)
-    if (row >= range.first && row < End(range)) return true;
-  return false;
+  // The first range that ends after the row holds it, if any does.
+  auto range = std::partition_point(ranges_.begin(), ranges_.end(),
+                                    [row](const SelectionRange& candidate) { return End(candidate) <= row; });
+  return range != ranges_.end() && range->first <= row;
 }
 
 int32_t ListSelection::Count() const {
@@ -33,19 +34,33 @@ void ListSelection::SetRange(int32_t from, int32_t to, bool selected) {
   if (from > to) std::swap(from, to);
   if (to < 0) return;
   from = std::max(from, 0);
-  // Cut [from, to] out of every range, keeping the parts on either side.
-  std::vector<SelectionRange> kept;
-  for (const SelectionRange& range : ranges_) {
-    if (End(range) <= from || range.first > to) {
-      kept.push_back(range);
-      continue;
+  // Only the ranges that meet [from, to] change: they give way to the parts of them on either
+  // side and, when selecting, to [from, to] itself; then neighbours that touch are joined.
+  auto first = std::partition_point(ranges_.begin(), ranges_.end(),
+                                    [from](const SelectionRange& range) { return End(range) <= from; });
+  auto last =
+      std::partition_point(first, ranges_.end(), [to](const SelectionRange& range) { return range.first <= to; });
+  std::vector<SelectionRange> middle;
+  if (first != last && first->first < from) middle.push_back({first->first, from - first->first});
+  if (selected) middle.push_back({from, to - from + 1});
+  if (first != last && End(*(last - 1)) > to + 1) middle.push_back({to + 1, End(*(last - 1)) - (to + 1)});
+  size_t at = static_cast<size_t>(first - ranges_.begin());
+  ranges_.erase(first, last);
+  ranges_.insert(ranges_.begin() + static_cast<std::ptrdiff_t>(at), middle.begin(), middle.end());
+  // Join within the changed stretch and with the range on each side of it.
+  size_t begin = at > 0 ? at - 1 : 0;
+  size_t end = std::min(ranges_.size(), at + middle.size() + 1);
+  if (end <= begin) return;
+  size_t kept = begin;
+  for (size_t index = begin + 1; index < end; index++) {
+    if (ranges_[index].first <= End(ranges_[kept])) {
+      ranges_[kept].count = std::max(End(ranges_[kept]), End(ranges_[index])) - ranges_[kept].first;
+    } else {
+      ranges_[++kept] = ranges_[index];
     }
-    if (range.first < from) kept.push_back({range.first, from - range.first});
-    if (End(range) > to + 1) kept.push_back({to + 1, End(range) - (to + 1)});
   }
-  if (selected) kept.push_back({from, to - from + 1});
-  ranges_ = std::move(kept);
-  Merge();
+  ranges_.erase(ranges_.begin() + static_cast<std::ptrdiff_t>(kept + 1),
+                ranges_.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 void ListSelection::RowsInserted(int32_t at, int32_t count) {

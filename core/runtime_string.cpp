@@ -1,6 +1,7 @@
 #include "core/runtime_string.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -208,8 +209,8 @@ int CStringCompareExact(const char* a, const char* b) {
 
 RuntimeString* StringFromInteger(int32_t value) {
   char text[16];
-  int n = snprintf(text, sizeof text, "%d", static_cast<int>(value));
-  return NewString(text, n);
+  char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  return NewString(text, static_cast<int32_t>(end - text));
 }
 
 int32_t ParseInteger(const char* text) {

@@ -99,7 +99,13 @@ bool ConvertColumnText(BuiltinDatabase* database, uint8_t typeCode, RuntimeStrin
 RuntimeObject* OpenTableCursor(BuiltinDatabase* database, RuntimeString* table, SqlNameList* columns,
                                EngineConditionNode* condition);
 RuntimeObject* OpenTableSchemaCursor(BuiltinDatabase* database);
+// Gives a table cursor of this engine another condition and moves it to its first row, as if
+// it had been opened again with it; false, the cursor unchanged, for any other cursor.
+bool RebindTableCursor(RuntimeObject* cursor, EngineConditionNode* condition);
 RuntimeObject* OpenFieldSchemaCursor(BuiltinDatabase* database, RuntimeString* table);
+// The column names that the field schema cursor of a table of a built-in database lists, in its
+// order, from the schema the engine keeps; false for another engine or an unknown table.
+bool BuiltinColumnNames(RuntimeObject* database, const std::string& table, std::vector<std::string>* names);
 
 // The key part of an integer, as the catalog's table id field: 0x01 and four ordered bytes.
 ByteString IntegerKeyPart(int32_t value);

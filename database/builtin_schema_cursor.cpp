@@ -4,6 +4,7 @@
 
 #include "core/runtime_string.h"
 #include "database/builtin_engine.h"
+#include "database/database_objects.h"
 #include "database/database_services.h"
 #include "database/value_conversion.h"
 
@@ -117,6 +118,17 @@ RuntimeObject* Wrap(SchemaCursor* cursor, bool opened) {
 RuntimeObject* OpenTableSchemaCursor(BuiltinDatabase* database) {
   auto* cursor = new SchemaCursor(database, tableColumns);
   return Wrap(cursor, cursor->Open(kTablesTree, KeyFieldList{1}, nullptr));
+}
+
+bool BuiltinColumnNames(RuntimeObject* database, const std::string& table, std::vector<std::string>* names) {
+  DatabaseObject* object = AsDatabase(database);
+  if (object->definition != BuiltinEngineDefinition() || object->handle == nullptr) return false;
+  auto* builtin = static_cast<BuiltinDatabase*>(object->handle);
+  builtin->ClearError();
+  std::shared_ptr<TableSchema> schema = builtin->Find(table);
+  if (!schema) return false;
+  for (const ColumnInfo& column : schema->columns) names->push_back(column.name);
+  return true;
 }
 
 RuntimeObject* OpenFieldSchemaCursor(BuiltinDatabase* database, RuntimeString* table) {

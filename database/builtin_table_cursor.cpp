@@ -3,14 +3,18 @@
 //
 // When the condition requires the first primary key column, an integer, to lie in a range, the
 // scan begins at the lower bound and ends past the upper one instead of reading the whole table:
-// the rows and their order are the same.
+// the rows and their order are the same. The comparisons that made the range are then true of
+// every row whose key lies in it, and are not tested again.
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstring>
 
 #include "core/runtime_string.h"
 #include "database/builtin_engine.h"
+#include "database/database_objects.h"
 #include "database/database_services.h"
+#include "database/object_support.h"
 #include "database/value_conversion.h"
 #include "library/number_functions.h"
 
@@ -28,15 +32,40 @@ struct CursorColumn {
 };
 
 struct Condition {
-  ~Condition() { StringRelease(constant); }
+  ~Condition() { StringRelease(column); }
   uint8_t kind = kConditionAnd;
+  RuntimeString* column = nullptr;  // as the leaf named it
   std::unique_ptr<Condition> left, right;
   uint8_t fieldId = 0;
   uint8_t typeCode = 0;
-  RuntimeString* constant = nullptr;
+  std::unique_ptr<ConditionConstant> constant;
+  bool rangeImplied = false;  // a comparison of the key range's column that the range ensures
 };
 
 bool IsLeaf(uint8_t kind) { return kind <= kConditionIsNotNull; }
+
+// Whether the node has the copy's shape: the same kinds and, leaf by leaf, the same column
+// names as written.
+bool SameShape(const EngineConditionNode* node, const Condition* copy) {
+  if (node == nullptr || copy == nullptr) return node == nullptr && copy == nullptr;
+  if (node->kind != copy->kind) return false;
+  if (IsLeaf(node->kind))
+    return StringLength(node->column) == StringLength(copy->column) &&
+           memcmp(StringCText(node->column), StringCText(copy->column),
+                  static_cast<size_t>(StringLength(copy->column))) == 0;
+  return SameShape(node->left, copy->left.get()) && SameShape(node->right, copy->right.get());
+}
+
+// The node's constants into a copy of the same shape.
+void TakeConstants(const EngineConditionNode* node, Condition* copy) {
+  if (node == nullptr) return;
+  if (IsLeaf(node->kind)) {
+    copy->constant->Assign(node->constant);
+    return;
+  }
+  TakeConstants(node->left, copy->left.get());
+  TakeConstants(node->right, copy->right.get());
+}
 
 // A copy of the engine condition with the field id and type of each leaf's column; false when
 // a leaf names no column or the tree is malformed.
@@ -49,9 +78,10 @@ bool CopyCondition(const EngineConditionNode* node, const TableSchema& schema, i
   if (IsLeaf(node->kind)) {
     const ColumnInfo* column = schema.Column(StdString(node->column));
     if (column == nullptr) return false;
+    made->column = StringRetain(node->column);
     made->fieldId = static_cast<uint8_t>(column->position);
     made->typeCode = column->typeCode;
-    made->constant = StringRetain(node->constant);
+    made->constant = std::make_unique<ConditionConstant>(node->constant);
   } else if (node->kind == kConditionAnd || node->kind == kConditionOr) {
     if (!CopyCondition(node->left, schema, depth + 1, &made->left) ||
         !CopyCondition(node->right, schema, depth + 1, &made->right))
@@ -103,7 +133,7 @@ class TableCursor : public BuiltinCursor {
     *typeCode = kValueNull;
     *length = 0;
     if (!InRange(column) || !Readable()) return;
-    TreeCursor::FieldValue field = tree_->field(columns_[static_cast<size_t>(column)].fieldId);
+    TreeCursor::FieldValue field = Field(columns_[static_cast<size_t>(column)].fieldId);
     if (field.typeCode == 0) return;
     *typeCode = field.typeCode;
     if (field.typeCode == kLongVarChar || field.typeCode == kLongVarBinary) {
@@ -120,6 +150,7 @@ class TableCursor : public BuiltinCursor {
   }
 
   void ReleaseValue() {
+    if (largeValue_.capacity() == 0) return;
     largeValue_.clear();
     largeValue_.shrink_to_fit();
   }
@@ -128,15 +159,26 @@ class TableCursor : public BuiltinCursor {
     if (database_ == nullptr || !tree_ || ended_) return false;
     if (!started_) {
       started_ = true;
-      if (hasLower_ && !tree_->seek(IntegerKeyPart(lower_))) return End();
+      // A cursor given a new condition starts again from the beginning or its lower bound.
+      if ((hasLower_ || rebound_) && !tree_->seek(hasLower_ ? IntegerKeyPart(lower_) : ByteString())) return End();
     }
-    while (tree_->nextMatching()) {
-      if (hasUpper_) {
-        TreeCursor::FieldValue key = tree_->field(rangeField_);
-        int32_t number;
-        if (key.typeCode == kInteger && (memcpy(&number, key.value, 4), number > upper_)) break;
+    record_ = nullptr;
+    while (tree_->nextMatching(&record_, &recordLength_)) {
+      recordChanges_ = database_->file->Changes();
+      bool inRange = false;
+      if (hasLower_ || hasUpper_) {
+        TreeCursor::FieldValue key = Field(rangeField_);
+        if (key.typeCode == kInteger) {
+          int32_t number;
+          memcpy(&number, key.value, 4);
+          if (hasUpper_ && number > upper_) break;
+          inRange = !hasLower_ || number >= lower_;
+        }
       }
-      if (Satisfied(condition_.get())) return true;
+      if (Satisfied(condition_.get(), inRange)) {
+        conditionKnown_ = false;
+        return true;
+      }
     }
     return End();
   }
@@ -145,16 +187,27 @@ class TableCursor : public BuiltinCursor {
     if (Readable() && !tree_->deleteCurrent()) database_->SetError(kErrorStorage, "Unable to delete the record");
   }
 
+  // The condition is made once per row, for every column that asks; the key texts once.
   bool RowKey(int32_t column, const char** key, int32_t* keyLength, const char** condition, int32_t* conditionLength) {
     if (!InRange(column) || !Readable()) return false;
-    keyText_ = schema_->name + "!" + columns_[static_cast<size_t>(column)].name;
-    conditionText_.clear();
-    for (uint8_t position : schema_->primaryKey) {
-      const ColumnInfo* keyColumn = schema_->ColumnAt(position);
-      if (keyColumn == nullptr || !AppendKeyCondition(*keyColumn)) return false;
+    if (!conditionKnown_) {
+      conditionText_.clear();
+      conditionValid_ = true;
+      for (uint8_t position : schema_->primaryKey) {
+        const ColumnInfo* keyColumn = schema_->ColumnAt(position);
+        if (keyColumn == nullptr || !AppendKeyCondition(*keyColumn)) {
+          conditionValid_ = false;
+          break;
+        }
+      }
+      conditionKnown_ = true;
     }
-    *key = keyText_.data();
-    *keyLength = static_cast<int32_t>(keyText_.size());
+    if (!conditionValid_) return false;
+    if (keyTexts_.empty()) keyTexts_.resize(columns_.size());
+    std::string& keyText = keyTexts_[static_cast<size_t>(column)];
+    if (keyText.empty()) keyText = schema_->name + "!" + columns_[static_cast<size_t>(column)].name;
+    *key = keyText.data();
+    *keyLength = static_cast<int32_t>(keyText.size());
     *condition = conditionText_.data();
     *conditionLength = static_cast<int32_t>(conditionText_.size());
     return true;
@@ -162,22 +215,65 @@ class TableCursor : public BuiltinCursor {
 
   void UpdateRow(CursorFieldEdit* edits);
 
+  // The cursor made again for another condition, as the join makes its inner ones once per
+  // outer row; false (nothing changed) when the tree cursor was closed or a leaf names no
+  // column.
+  bool Rebind(EngineConditionNode* condition) {
+    if (database_ == nullptr || !tree_ || !tree_->isOpen()) return false;
+    // The join gives the same predicates with new constants, row after row.
+    if (SameShape(condition, condition_.get())) {
+      TakeConstants(condition, condition_.get());
+    } else {
+      std::unique_ptr<Condition> copy;
+      if (!CopyCondition(condition, *schema_, 0, &copy)) return false;
+      condition_ = std::move(copy);
+    }
+    started_ = ended_ = hasLower_ = hasUpper_ = false;
+    rebound_ = true;
+    PlanKeyRange();
+    return true;
+  }
+
  private:
   bool InRange(int32_t column) const { return column >= 0 && column < ColumnCount(); }
   bool Readable() const { return database_ && tree_ && started_ && !ended_; }
 
   bool End() {
-    // Records an update moved go in now, where this scan no longer meets them.
-    if (tree_ && !tree_->close() && database_) database_->SetError(kErrorStorage, "Unable to write a moved record");
+    // Records an update moved go in now, where this scan no longer meets them. A tree cursor
+    // without any stays open, on its pages, for a new condition.
+    if (tree_ && tree_->HasDeferred() && !tree_->close() && database_)
+      database_->SetError(kErrorStorage, "Unable to write a moved record");
     ended_ = true;
     return false;
   }
 
-  bool Satisfied(const Condition* node) {
+  // inRange: the row's key is an integer within the planned range.
+  bool Satisfied(const Condition* node, bool inRange) {
     if (node == nullptr) return true;
-    if (node->kind == kConditionAnd) return Satisfied(node->left.get()) && Satisfied(node->right.get());
-    if (node->kind == kConditionOr) return Satisfied(node->left.get()) || Satisfied(node->right.get());
-    return ValueSatisfies(ValueOf(tree_->field(node->fieldId)), node->kind, node->constant);
+    if (node->kind == kConditionAnd)
+      return Satisfied(node->left.get(), inRange) && Satisfied(node->right.get(), inRange);
+    if (node->kind == kConditionOr)
+      return Satisfied(node->left.get(), inRange) || Satisfied(node->right.get(), inRange);
+    if (inRange && node->rangeImplied) return true;
+    TreeCursor::FieldValue field = Field(node->fieldId);
+    if (field.typeCode == kInteger && node->kind <= kConditionNotEqual) {
+      // The most common test, made here: an integer against the constant read as one.
+      int32_t value, bound = node->constant->Integer();
+      memcpy(&value, field.value, 4);
+      return OrderSatisfies(value < bound ? -1 : value > bound ? 1 : 0, node->kind);
+    }
+    return ValueSatisfies(ValueOf(field), node->kind, *node->constant);
+  }
+
+  // A field of the current row, whose record is found once for every field read from it (and
+  // again after any change to the file's pages).
+  TreeCursor::FieldValue Field(uint8_t fieldId) {
+    if (record_ == nullptr || recordChanges_ != database_->file->Changes()) {
+      record_ = tree_->currentRecord(&recordLength_);
+      recordChanges_ = database_->file->Changes();
+      if (record_ == nullptr) return TreeCursor::FieldValue{};
+    }
+    return TreeCursor::FieldOf(record_, recordLength_, fieldId, fieldCopy_);
   }
 
   // The bounds that the leaves joined by AND at the top put on the first key column.
@@ -187,18 +283,19 @@ class TableCursor : public BuiltinCursor {
     if (first == nullptr || first->typeCode != kInteger) return;
     rangeField_ = static_cast<uint8_t>(first->position);
     int64_t lower = INT64_MIN, upper = INT64_MAX;
-    std::vector<const Condition*> pending{condition_.get()};
-    while (!pending.empty()) {
-      const Condition* node = pending.back();
-      pending.pop_back();
+    pending_.assign(1, condition_.get());
+    while (!pending_.empty()) {
+      Condition* node = pending_.back();
+      pending_.pop_back();
       if (node == nullptr) continue;
       if (node->kind == kConditionAnd) {
-        pending.push_back(node->left.get());
-        pending.push_back(node->right.get());
+        pending_.push_back(node->left.get());
+        pending_.push_back(node->right.get());
         continue;
       }
       if (node->kind == kConditionOr || node->fieldId != rangeField_) continue;
-      int64_t bound = IntegerFromText(node->constant);
+      int64_t bound = node->constant->Integer();
+      node->rangeImplied = node->kind <= kConditionGreaterOrEqual;  // the kinds folded into the range below
       switch (node->kind) {
         case kConditionEqual:
           lower = std::max(lower, bound);
@@ -238,8 +335,10 @@ class TableCursor : public BuiltinCursor {
   // "[column]=value" for one primary key column of the current row, after " and ".
   bool AppendKeyCondition(const ColumnInfo& column) {
     if (!conditionText_.empty()) conditionText_ += " and ";
-    conditionText_ += "[" + column.name + "]";
-    TreeCursor::FieldValue field = tree_->field(static_cast<uint8_t>(column.position));
+    conditionText_ += '[';
+    conditionText_ += column.name;
+    conditionText_ += ']';
+    TreeCursor::FieldValue field = Field(static_cast<uint8_t>(column.position));
     if (field.typeCode == 0) {
       // A key column without a value is named as such.
       conditionText_ += " is null";
@@ -249,7 +348,12 @@ class TableCursor : public BuiltinCursor {
     char text[48];
     switch (field.typeCode) {
       case kSmallInt:
-      case kInteger:
+      case kInteger: {
+        int32_t number = 0;
+        IntegerOfValue(ValueOf(field), &number);
+        conditionText_.append(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, number).ptr - text));
+        return true;
+      }
       case kFloat:
       case kDouble: {
         RuntimeString* number = ValueText(ValueOf(field));
@@ -280,16 +384,25 @@ class TableCursor : public BuiltinCursor {
   std::unique_ptr<Condition> condition_;
   bool started_ = false;
   bool ended_ = false;
+  bool rebound_ = false;
   bool hasLower_ = false, hasUpper_ = false;
   int32_t lower_ = 0, upper_ = 0;
   uint8_t rangeField_ = 0;
+  std::vector<Condition*> pending_;  // reused by PlanKeyRange
+  const uint8_t* record_ = nullptr;  // the current row's, when found
+  int32_t recordLength_ = 0;
+  uint64_t recordChanges_ = 0;
+  alignas(8) uint8_t fieldCopy_[8];
   ByteString largeValue_;
-  std::string keyText_, conditionText_;
+  std::vector<std::string> keyTexts_;
+  std::string conditionText_;
+  bool conditionKnown_ = false, conditionValid_ = false;  // for the current row
 };
 
 void TableCursor::UpdateRow(CursorFieldEdit* edits) {
   if (!Readable()) return;
   database_->ClearError();
+  conditionKnown_ = false;  // the key may change
   const std::vector<ColumnInfo>& columns = schema_->columns;
   std::vector<FieldFormat> formats;
   std::vector<uint64_t> block(columns.size(), 0);
@@ -360,6 +473,20 @@ const DatabaseCursorDefinition tableCursorDefinition = {4,       0,           Cl
                                                         nullptr, RowKey,      UpdateRow};
 
 }  // namespace
+
+bool RebindTableCursor(RuntimeObject* cursor, EngineConditionNode* condition) {
+  DatabaseCursorObject* object = cursor ? AsCursor(cursor) : nullptr;
+  if (object == nullptr || object->handle == nullptr || object->definition != &tableCursorDefinition ||
+      !Cursor(object->handle)->Rebind(condition))
+    return false;
+  FreeEdits(object->edits);
+  object->edits = nullptr;
+  object->editing = 0;
+  object->rowCounter = 0;
+  cursorMoveNext(cursor);
+  object->beforeData = object->endOfData;
+  return true;
+}
 
 RuntimeObject* OpenTableCursor(BuiltinDatabase* database, RuntimeString* table, SqlNameList* columns,
                                EngineConditionNode* condition) {

@@ -120,9 +120,15 @@ class GroupCursor : public ResultCursor {
     return stored;
   }
 
+  // Whether the current row's group value holds the group's bytes (compared where it lies).
   bool SameGroup(const Stored& group) {
-    Stored current = Read(static_cast<size_t>(groupColumn_));
-    return current.type == group.type && current.bytes == group.bytes;
+    CursorValue current = source_->Value(groupColumn_);
+    bool present = current.value && current.typeCode != kValueNull;
+    bool same = present ? current.typeCode == group.type && static_cast<size_t>(current.length) == group.bytes.size() &&
+                              memcmp(current.value, group.bytes.data(), group.bytes.size()) == 0
+                        : group.type == kValueNull;
+    source_->ReleaseValue();
+    return same;
   }
 
   std::unique_ptr<ResultCursor> source_;

@@ -1,7 +1,8 @@
 // The join cursor: nested loops over the tables of FROM, in their order. Each time a table's
 // cursor is opened (the inner ones once per row of the tables outside them) its engine
 // condition is built from the WHERE tree: the predicates on its own columns, with the columns of
-// outer tables replaced by their current values, so that the engine filters early.
+// outer tables replaced by their current values, so that the engine filters early. A table's
+// condition has the same shape every time: it is built once, and its constants taken anew.
 //
 // Predicates that cannot go to one table whole (a disjunction across tables, two columns of one
 // table, LIKE against a column of an inner table) are weakened to true there; the whole
@@ -11,6 +12,7 @@
 
 #include "core/object_model.h"
 #include "core/runtime_string.h"
+#include "database/builtin_engine.h"
 #include "database/database_services.h"
 #include "database/object_support.h"
 #include "database/result_cursor.h"
@@ -98,7 +100,11 @@ class JoinCursor : public ResultCursor {
   }
 
   ~JoinCursor() override {
-    for (Table& table : tables_) RuntimeUnlockObject(table.cursor);
+    for (Table& table : tables_) {
+      RuntimeUnlockObject(table.cursor);
+      FreeConditionTree(table.condition);
+    }
+    StringRelease(all_.name);
     RuntimeUnlockObject(database_);
   }
 
@@ -128,7 +134,7 @@ class JoinCursor : public ResultCursor {
     return onRow_ = false;
   }
 
-  bool RowKey(int32_t column, std::string* key, std::string* condition) override {
+  bool RowKey(int32_t column, std::string_view* key, std::string_view* condition) override {
     const Column& bound = columns_[static_cast<size_t>(column)];
     if (bound.table < 0 || bound.index < 0 || !onRow_) return false;
     RuntimeObject* cursor = tables_[static_cast<size_t>(bound.table)].cursor;
@@ -139,8 +145,9 @@ class JoinCursor : public ResultCursor {
         !definition->rowKey(AsCursor(cursor)->handle, bound.index, &keyText, &keyLength, &conditionText,
                             &conditionLength))
       return false;
-    key->assign(keyText ? keyText : "", keyText ? static_cast<size_t>(keyLength) : 0);
-    condition->assign(conditionText ? conditionText : "", conditionText ? static_cast<size_t>(conditionLength) : 0);
+    *key = keyText ? std::string_view(keyText, static_cast<size_t>(keyLength)) : std::string_view();
+    *condition =
+        conditionText ? std::string_view(conditionText, static_cast<size_t>(conditionLength)) : std::string_view();
     return true;
   }
 
@@ -170,6 +177,8 @@ class JoinCursor : public ResultCursor {
   struct Table {
     RuntimeObject* cursor = nullptr;
     bool resolved = false;  // the column indices of its items and predicates are known
+    bool conditionMade = false;
+    EngineConditionNode* condition = nullptr;  // its share of the WHERE tree, as last opened
   };
   struct Column {
     int table;
@@ -213,8 +222,11 @@ class JoinCursor : public ResultCursor {
     }
     for (;;) {
       if (AtEnd(level)) {
-        Close(level);
-        if (level == 0) return false;
+        // An inner cursor stays, to be given the next outer row's condition.
+        if (level == 0) {
+          Close(level);
+          return false;
+        }
         cursorMoveNext(tables_[--level].cursor);
         continue;
       }
@@ -225,15 +237,28 @@ class JoinCursor : public ResultCursor {
 
   void Open(size_t table) {
     const DatabaseEngineDefinition* engine = AsDatabase(database_)->definition;
-    EngineConditionNode* condition = Pushed(select_->where.get(), static_cast<int>(table));
-    SqlNameList all{nullptr, StringFromCString("*")};
-    RuntimeString* name = NewString(select_->tables[table].name);
-    RuntimeObject* cursor = ConnectDatabase(database_) && engine->tableCursor
-                                ? engine->tableCursor(AsDatabase(database_)->handle, name, &all, condition)
-                                : nullptr;
-    StringRelease(name);
-    StringRelease(all.name);
-    FreeConditionTree(condition);
+    Table& opened = tables_[table];
+    if (!opened.conditionMade) {
+      opened.condition = Pushed(select_->where.get(), static_cast<int>(table));
+      opened.conditionMade = true;
+    } else {
+      TakeValues(select_->where.get(), static_cast<int>(table), opened.condition);
+    }
+    EngineConditionNode* condition = opened.condition;
+    if (all_.name == nullptr) all_.name = StringFromCString("*");
+    RuntimeObject* cursor = tables_[table].cursor;
+    // The built-in engine's cursor takes the new condition without being made again.
+    if (cursor && !RebindTableCursor(cursor, condition)) {
+      Close(table);
+      cursor = nullptr;
+    }
+    if (cursor == nullptr) {
+      RuntimeString* name = NewString(select_->tables[table].name);
+      cursor = ConnectDatabase(database_) && engine->tableCursor
+                   ? engine->tableCursor(AsDatabase(database_)->handle, name, &all_, condition)
+                   : nullptr;
+      StringRelease(name);
+    }
     tables_[table].cursor = cursor;
     if (cursor && !tables_[table].resolved) Resolve(static_cast<int>(table));
   }
@@ -260,26 +285,61 @@ class JoinCursor : public ResultCursor {
     return column < 0 ? nullptr : CursorColumnText(tables_[static_cast<size_t>(table)].cursor, column);
   }
 
+  // How a leaf goes to a table's engine condition: as it stands, with an earlier table's value
+  // on the right, swapped to put an earlier table's value on the right, or not at all.
+  enum class Share { None, Constant, RightValue, LeftValue };
+  static Share ShareOf(const ConditionNode& leaf, int table) {
+    int left = leaf.leftTable, right = RightTable(leaf);
+    if (left == table && right == kNoTable) return Share::Constant;
+    if (left == table && right >= 0 && right < table) return Share::RightValue;
+    if (right == table && left >= 0 && left < table && !IsLike(leaf.kind)) return Share::LeftValue;
+    return Share::None;
+  }
+  static bool SharesAny(const ConditionNode* node, int table) {
+    if (node == nullptr) return false;
+    if (node->IsLeaf()) return ShareOf(*node, table) != Share::None;
+    return SharesAny(node->left.get(), table) || SharesAny(node->right.get(), table);
+  }
+
+  // The value of an earlier table's column that a leaf compares with, as text.
+  RuntimeString* EarlierValue(const ConditionNode* leaf, Share share) {
+    const LeafColumns& columns = leaves_[leafIndex_.at(leaf)];
+    return share == Share::RightValue ? CurrentText(RightTable(*leaf), columns.right)
+                                      : CurrentText(leaf->leftTable, columns.left);
+  }
+
   // The engine condition for a table: its share of the WHERE tree.
   EngineConditionNode* Pushed(const ConditionNode* node, int table) {
-    if (node == nullptr) return nullptr;
-    if (!node->IsLeaf()) {
-      EngineConditionNode* left = Pushed(node->left.get(), table);
-      EngineConditionNode* right = Pushed(node->right.get(), table);
-      if (left == nullptr && right == nullptr) return nullptr;
-      return new EngineConditionNode{left, right, node->kind, nullptr, nullptr};
+    if (!SharesAny(node, table)) return nullptr;
+    if (!node->IsLeaf())
+      return new EngineConditionNode{Pushed(node->left.get(), table), Pushed(node->right.get(), table), node->kind,
+                                     nullptr, nullptr};
+    switch (ShareOf(*node, table)) {
+      case Share::Constant:
+        return new EngineConditionNode{nullptr, nullptr, node->kind, NewString(node->column),
+                                       NewString(node->rightSide)};
+      case Share::RightValue:
+        return new EngineConditionNode{nullptr, nullptr, node->kind, NewString(node->column),
+                                       EarlierValue(node, Share::RightValue)};
+      default:
+        return new EngineConditionNode{nullptr, nullptr, Mirrored(node->kind), NewString(node->rightSide),
+                                       EarlierValue(node, Share::LeftValue)};
     }
-    const LeafColumns& columns = leaves_[leafIndex_.at(node)];
-    int left = node->leftTable, right = RightTable(*node);
-    if (left == table && right == kNoTable)
-      return new EngineConditionNode{nullptr, nullptr, node->kind, NewString(node->column), NewString(node->rightSide)};
-    if (left == table && right >= 0 && right < table)
-      return new EngineConditionNode{nullptr, nullptr, node->kind, NewString(node->column),
-                                     CurrentText(right, columns.right)};
-    if (right == table && left >= 0 && left < table && !IsLike(node->kind))
-      return new EngineConditionNode{nullptr, nullptr, Mirrored(node->kind), NewString(node->rightSide),
-                                     CurrentText(left, columns.left)};
-    return nullptr;
+  }
+
+  // The current values of the earlier tables' columns into the condition Pushed made for the
+  // table, whose nodes match those of the WHERE tree that share in it.
+  void TakeValues(const ConditionNode* node, int table, EngineConditionNode* pushed) {
+    if (pushed == nullptr) return;  // the node has no share
+    if (!node->IsLeaf()) {
+      TakeValues(node->left.get(), table, pushed->left);
+      TakeValues(node->right.get(), table, pushed->right);
+      return;
+    }
+    Share share = ShareOf(*node, table);
+    if (share != Share::RightValue && share != Share::LeftValue) return;
+    StringRelease(pushed->constant);
+    pushed->constant = EarlierValue(node, share);
   }
 
   // The whole condition on the joined row.
@@ -307,6 +367,7 @@ class JoinCursor : public ResultCursor {
   std::vector<LeafColumns> leaves_;
   bool finalCheck_ = false;
   bool started_ = false, finished_ = false, onRow_ = false;
+  SqlNameList all_{nullptr, nullptr};  // "*": every column of a table
   int valueTable_ = -1;
 };
 

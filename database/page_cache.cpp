@@ -1,6 +1,7 @@
 #include "database/page_cache.h"
 
 #include <algorithm>
+#include <cstring>
 
 const std::vector<uint16_t>& CachedPage::EntryOffsets() {
   if (!offsetsValid) {
@@ -13,7 +14,35 @@ const std::vector<uint16_t>& CachedPage::EntryOffsets() {
   return offsets;
 }
 
+const std::vector<uint64_t>* CachedPage::KeyPrefixes(const KeyFieldList& keyFields) {
+  if (dirty) return nullptr;
+  // Only a data record's key depends on the key fields.
+  uint32_t kind = Kind();
+  bool data = kind == storage_format::kDataLeaf;
+  if (data && keyFields.size() > prefixFields.size()) return nullptr;
+  if (prefixesValid && (!data || (prefixFieldCount == keyFields.size() &&
+                                  std::equal(keyFields.begin(), keyFields.end(), prefixFields.begin()))))
+    return &prefixes;
+  // Making them costs about as much as one search without them.
+  if (searches < 1) {
+    searches++;
+    return nullptr;
+  }
+  const std::vector<uint16_t>& entries = EntryOffsets();
+  prefixes.resize(entries.size());
+  for (size_t index = 0; index < entries.size(); index++)
+    prefixes[index] = EntryKeyPrefix(kind, Area() + entries[index], keyFields);
+  if (data) {
+    prefixFieldCount = static_cast<uint8_t>(keyFields.size());
+    std::copy(keyFields.begin(), keyFields.end(), prefixFields.begin());
+  }
+  prefixesValid = true;
+  return &prefixes;
+}
+
 void CachedPage::OffsetsInserted(int32_t offset, int32_t length) {
+  prefixesValid = false;
+  searches = 0;
   auto position = std::lower_bound(offsets.begin(), offsets.end(), static_cast<uint16_t>(offset));
   position = offsets.insert(position, static_cast<uint16_t>(offset));
   for (++position; position != offsets.end(); ++position) *position = static_cast<uint16_t>(*position + length);
@@ -34,9 +63,11 @@ CachedPage* PageCache::Make() {
 }
 
 void PageCache::Discard(CachedPage* page) {
+  page->bytes = nullptr;
+  page->mapped = false;
   page->dirty = false;
   page->useCount = 0;
-  page->offsetsValid = false;
+  page->EntriesMoved();
   if (spare_.size() < kSparePages) {
     spare_.push_back(page);
   } else {
@@ -50,13 +81,23 @@ void PageCache::Add(CachedPage* page) {
   if (slot >= bucket.size()) bucket.resize(slot + 1, nullptr);
   bucket[slot] = page;
   count_++;
+  if (page->mapped) return;
+  owned_++;
   if (!page->dirty) LinkNewest(page);
+}
+
+void PageCache::Own(CachedPage* page) {
+  if (!page->mapped) return;
+  const uint8_t* mapped = page->bytes;
+  memcpy(page->UseStorage(), mapped, storage_format::kPageSize);
+  owned_++;
 }
 
 void PageCache::Drop(CachedPage* page) {
   Unlink(page);
   buckets_[page->number % kBuckets][page->number / kBuckets] = nullptr;
   count_--;
+  if (!page->mapped) owned_--;
   Discard(page);
 }
 
@@ -66,7 +107,7 @@ void PageCache::Clear() {
     bucket.clear();
   }
   oldest_ = newest_ = nullptr;
-  count_ = 0;
+  count_ = owned_ = 0;
   for (CachedPage* page : spare_) delete page;
   spare_.clear();
 }
@@ -84,7 +125,7 @@ void PageCache::SetDirty(CachedPage* page, bool dirty) {
 void PageCache::Trim(int32_t limit) {
   // Every page is looked at no more than twice: once to take its second chance, once to go.
   CachedPage* page = oldest_;
-  for (int32_t steps = 2 * count_; count_ > limit && page && steps > 0; steps--) {
+  for (int32_t steps = 2 * owned_; owned_ > limit && page && steps > 0; steps--) {
     CachedPage* newer = page->newer;
     if (page->useCount == 0 && !page->used) {
       Drop(page);

@@ -1,11 +1,16 @@
 // The pages of one open database file held in memory: 32 buckets chosen by the page number
-// modulo 32, and a recency list of the pages that may be dropped.
+// modulo 32, and a recency list of the pages that may be dropped. Pages read through a mapping
+// of the file hold no copy of their bytes: they stay until the file closes and count against no
+// limit. A page's own bytes are allocated apart from it, only for a page that needs them, so
+// that the records searched most lie close together.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "database/record_encoding.h"
 #include "database/storage_format.h"
 
 struct CachedPage {
@@ -22,19 +27,58 @@ struct CachedPage {
   // the page changes.
   bool offsetsValid = false;
   std::vector<uint16_t> offsets;
-  alignas(8) uint8_t bytes[storage_format::kPageSize];
+  // The first 8 bytes of each entry's key (KeyPrefix), in the order of the offsets, under the
+  // key fields they were made for (kept here, for lists of up to 16 fields): a search compares
+  // these before it reads an entry. Made only for a clean page, and forgotten when the page
+  // changes.
+  bool prefixesValid = false;
+  uint8_t searches = 0;  // since the entries last moved: a page searched once gets no prefixes
+  uint8_t prefixFieldCount = 0;
+  std::array<uint8_t, 16> prefixFields;
+  std::vector<uint64_t> prefixes;
+  // The page's bytes: its own storage, or, for a page read through a mapping of the file and not
+  // changed since, the file's bytes in memory (read only: a change copies them first).
+  uint8_t* bytes = nullptr;
+  uint32_t kind_ = 0;
+  int32_t used_ = 0;
+  bool mapped = false;
+  std::unique_ptr<uint8_t[]> storage;  // kept for the page's next use once allocated
+
+  // Makes the page's own storage its bytes.
+  uint8_t* UseStorage() {
+    if (!storage) storage.reset(new uint8_t[storage_format::kPageSize]);
+    bytes = storage.get();
+    mapped = false;
+    return bytes;
+  }
 
   uint8_t* Area() { return bytes + storage_format::kPageHeaderSize; }
-  uint32_t Kind() const { return storage_format::LoadBig32(bytes + storage_format::kPageKind); }
-  int32_t Used() const { return storage_format::LoadBig16(bytes + storage_format::kPageUsed); }
+  // The kind and the used count, kept here as well as in the page's header, which a search
+  // would otherwise read from another place in memory.
+  uint32_t Kind() const { return kind_; }
+  int32_t Used() const { return used_; }
   void SetUsed(int32_t used) {
     storage_format::StoreBig16(bytes + storage_format::kPageUsed, static_cast<uint32_t>(used));
+    used_ = used;
+  }
+  // Takes the kind and used count from the bytes, once they are the page's.
+  void ReadHeader() {
+    kind_ = storage_format::LoadBig32(bytes + storage_format::kPageKind);
+    used_ = storage_format::LoadBig16(bytes + storage_format::kPageUsed);
   }
   uint8_t* Entry(int32_t offset) { return Area() + offset; }
   int32_t EntryLength(int32_t offset) const {
     return storage_format::LoadBig16(bytes + storage_format::kPageHeaderSize + offset);
   }
   const std::vector<uint16_t>& EntryOffsets();
+  // The prefixes for searches under the key fields; null for a page being changed.
+  const std::vector<uint64_t>* KeyPrefixes(const KeyFieldList& keyFields);
+  // The entries moved: offsets and prefixes are made again when next needed.
+  void EntriesMoved() {
+    offsetsValid = false;
+    prefixesValid = false;
+    searches = 0;
+  }
   // Keeps the offsets right after an entry of length bytes was inserted at offset.
   void OffsetsInserted(int32_t offset, int32_t length);
 };
@@ -53,10 +97,13 @@ class PageCache {
     uint32_t slot = number / kBuckets;
     return slot < bucket.size() ? bucket[slot] : nullptr;
   }
-  // A page to fill, from those dropped before when there are any.
+  // A page to fill, from those dropped before when there are any: its bytes are either its
+  // storage (UseStorage) or a mapping's.
   CachedPage* Make();
   // Takes ownership of a page whose number is not cached yet.
   void Add(CachedPage* page);
+  // A mapped page takes a copy of its bytes, to be changed.
+  void Own(CachedPage* page);
   // Removes the page; it is kept for the next Make, or freed.
   void Drop(CachedPage* page);
   // Gives back a page that Make handed out and that was never added.
@@ -66,7 +113,8 @@ class PageCache {
   // A use of a clean page keeps it longer; a dirty page leaves the list until it is written back.
   void Touch(CachedPage* page) { page->used = true; }
   void SetDirty(CachedPage* page, bool dirty);
-  // Frees the least recently used clean pages that nothing pins until at most limit are held.
+  // Frees the least recently used clean pages that nothing pins until at most limit copies of
+  // pages are held.
   void Trim(int32_t limit);
 
   int32_t Count() const { return count_; }
@@ -80,6 +128,7 @@ class PageCache {
   CachedPage* oldest_ = nullptr;
   CachedPage* newest_ = nullptr;
   int32_t count_ = 0;
+  int32_t owned_ = 0;  // pages holding a copy of their bytes
   // Dropped pages kept for reuse: a cache that reads as much as it drops allocates nothing.
   std::vector<CachedPage*> spare_;
 };

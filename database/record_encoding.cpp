@@ -27,32 +27,6 @@ const std::array<uint8_t, 256> storage_format::SortWeights = {
 
 namespace {
 
-// Fixed value sizes by type code; 0 for the strings (4-byte length, then the bytes) and -1 for
-// codes that are not stored.
-constexpr int32_t FixedSize(uint8_t typeCode) {
-  switch (typeCode) {
-    case kSmallInt:
-      return 2;
-    case kInteger:
-    case kFloat:
-    case kLongVarChar:
-    case kLongVarBinary:
-      return 4;
-    case kDouble:
-      return 8;
-    case kDate:
-    case kTime:
-      return 6;
-    case kBoolean:
-      return 1;
-    case kVarChar:
-    case kBinaryChunk:
-      return 0;
-    default:
-      return -1;
-  }
-}
-
 // Hands the bytes of a field's key part to emit, one at a time, while emit returns true: 0x00
 // for a missing field, else 0x01 and the ordered form of the value. Making a key and comparing
 // a record's key without making it share this.
@@ -108,18 +82,6 @@ void StoreSlot(uint8_t* valueBlock, int32_t offset, T value) {
 
 }  // namespace
 
-int32_t FieldValueSize(uint8_t typeCode, const uint8_t* value, int32_t available) {
-  int32_t size = FixedSize(typeCode);
-  if (size < 0) return -1;
-  if (size == 0) {
-    if (available < 4) return -1;
-    uint32_t length = LoadBig32(value);
-    if (length > static_cast<uint32_t>(available - 4)) return -1;
-    size = 4 + static_cast<int32_t>(length);
-  }
-  return size <= available ? size : -1;
-}
-
 bool RecordFieldsValid(const uint8_t* record, int32_t length) {
   int32_t offset = kRecordFields;
   if (length < offset) return false;
@@ -133,15 +95,12 @@ bool RecordFieldsValid(const uint8_t* record, int32_t length) {
 }
 
 FieldLocation FindField(const uint8_t* record, int32_t length, uint8_t fieldId) {
-  int32_t offset = kRecordFields;
-  while (offset + 2 <= length) {
-    uint8_t typeCode = record[offset + 1];
-    int32_t size = FieldValueSize(typeCode, record + offset + 2, length - offset - 2);
-    if (size < 0) break;  // a damaged record: nothing past this point can be read
-    if (record[offset] == fieldId) return FieldLocation{typeCode, record + offset + 2, size};
-    offset += 2 + size;
-  }
-  return FieldLocation{};
+  FieldLocation found;
+  ForEachField(record, length, [&](uint8_t id, const FieldLocation& field) {
+    if (id == fieldId) found = field;
+    return id != fieldId;
+  });
+  return found;
 }
 
 void AppendKeyPart(ByteString* key, const FieldLocation& field) {
@@ -203,6 +162,38 @@ int CompareEntryKey(uint32_t pageKind, const uint8_t* entry, const KeyFieldList&
     return CompareRecordKey(entry, LoadBig16(entry + kEntryLength), keyFields, key.data(), key.size());
   EntryKey(pageKind, entry, keyFields, scratch);
   return CompareKeys(*scratch, key);
+}
+
+uint64_t KeyPrefix(const uint8_t* key, size_t length) {
+  uint64_t prefix = 0;
+  for (size_t index = 0; index < 8; index++) prefix = prefix << 8 | (index < length ? key[index] : 0);
+  return prefix;
+}
+
+uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const KeyFieldList& keyFields) {
+  int32_t length = LoadBig16(entry + kEntryLength);
+  if (pageKind == kInteriorPage) return KeyPrefix(entry + kInteriorKey, static_cast<size_t>(length - kInteriorKey));
+  uint8_t bytes[8] = {};
+  size_t count = 0;
+  auto emit = [&](uint8_t byte) {
+    bytes[count++] = byte;
+    return count < 8;
+  };
+  if (pageKind == kDirectoryLeaf) {
+    // 0x01 0x01, the weights of the name, 0x00.
+    int32_t nameLength = length - kDirectoryName;
+    if (emit(0x01) && emit(0x01)) {
+      int32_t index = 0;
+      while (index < nameLength && emit(SortWeights[entry[kDirectoryName + index]])) index++;
+      if (index == nameLength) emit(0x00);
+    }
+  } else if (keyFields.empty()) {
+    return KeyPrefix(entry + kRecordId, 4);
+  } else {
+    for (uint8_t fieldId : keyFields)
+      if (!EmitKeyPart(FindField(entry, length, fieldId), emit)) break;
+  }
+  return KeyPrefix(bytes, count);
 }
 
 int CompareKeys(const uint8_t* a, size_t lengthA, const uint8_t* b, size_t lengthB) {

@@ -2,6 +2,7 @@
 // and the byte-string keys that order every tree.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,9 +28,53 @@ struct FieldLocation {
   int32_t size = 0;  // bytes of the value, including a string's 4-byte length
 };
 
+// Fixed value sizes by type code; 0 for the strings (4-byte length, then the bytes) and -1 for
+// codes that are not stored.
+constexpr int32_t FixedSize(uint8_t typeCode) {
+  switch (typeCode) {
+    case storage_format::kSmallInt:
+      return 2;
+    case storage_format::kInteger:
+    case storage_format::kFloat:
+    case storage_format::kLongVarChar:
+    case storage_format::kLongVarBinary:
+      return 4;
+    case storage_format::kDouble:
+      return 8;
+    case storage_format::kDate:
+    case storage_format::kTime:
+      return 6;
+    case storage_format::kBoolean:
+      return 1;
+    case storage_format::kVarChar:
+    case storage_format::kBinaryChunk:
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+// FixedSize of every type code, looked up rather than worked out for each field of a record.
+inline constexpr std::array<int8_t, 256> kFixedSizes = [] {
+  std::array<int8_t, 256> sizes{};
+  for (int code = 0; code < 256; code++)
+    sizes[static_cast<size_t>(code)] = static_cast<int8_t>(FixedSize(static_cast<uint8_t>(code)));
+  return sizes;
+}();
+
 // The size of a value of the given type that starts at value, with available bytes left in
 // the record; -1 for an unknown type code or a value running past the record.
-int32_t FieldValueSize(uint8_t typeCode, const uint8_t* value, int32_t available);
+inline int32_t FieldValueSize(uint8_t typeCode, const uint8_t* value, int32_t available) {
+  int32_t size = kFixedSizes[typeCode];
+  if (size < 0) return -1;
+  if (size == 0) {
+    if (available < 4) return -1;
+    uint32_t length = storage_format::LoadBig32(value);
+    if (length > static_cast<uint32_t>(available - 4)) return -1;
+    size = 4 + static_cast<int32_t>(length);
+  }
+  return size <= available ? size : -1;
+}
 
 // Whether the fields of a data record of length bytes are well formed: known type codes and
 // values that end exactly at the record's end. Records failing this are never stored.
@@ -37,6 +82,18 @@ bool RecordFieldsValid(const uint8_t* record, int32_t length);
 
 // The first field with the given id; typeCode 0 when there is none.
 FieldLocation FindField(const uint8_t* record, int32_t length, uint8_t fieldId);
+// Calls visit(fieldId, location) for the fields of a data record in their order while it
+// returns true; a damaged field ends the record.
+template <typename Visit>
+void ForEachField(const uint8_t* record, int32_t length, Visit visit) {
+  int32_t offset = storage_format::kRecordFields;
+  while (offset + 2 <= length) {
+    uint8_t typeCode = record[offset + 1];
+    int32_t size = FieldValueSize(typeCode, record + offset + 2, length - offset - 2);
+    if (size < 0 || !visit(record[offset], FieldLocation{typeCode, record + offset + 2, size})) return;
+    offset += 2 + size;
+  }
+}
 
 // Keys. A missing field gives 0x00; a present one 0x01 followed by its ordered form.
 void AppendKeyPart(ByteString* key, const FieldLocation& field);
@@ -53,6 +110,12 @@ int CompareRecordKey(const uint8_t* record, int32_t length, const KeyFieldList& 
 // not stored as it is.
 int CompareEntryKey(uint32_t pageKind, const uint8_t* entry, const KeyFieldList& keyFields, const ByteString& key,
                     ByteString* scratch);
+// The first 8 bytes of a key as a big-endian number, zero past the key's end: keys whose
+// prefixes differ are in the order of their prefixes; equal prefixes leave the order open.
+uint64_t KeyPrefix(const uint8_t* key, size_t length);
+inline uint64_t KeyPrefix(const ByteString& key) { return KeyPrefix(key.data(), key.size()); }
+// The prefix of an entry's key, made without making the key.
+uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const KeyFieldList& keyFields);
 // Unsigned byte order; a prefix sorts first.
 int CompareKeys(const uint8_t* a, size_t lengthA, const uint8_t* b, size_t lengthB);
 inline int CompareKeys(const ByteString& a, const ByteString& b) {

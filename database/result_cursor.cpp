@@ -35,9 +35,10 @@ void UpdateRow(void* handle, CursorFieldEdit* edits) { Cursor(handle)->UpdateRow
 bool RowKey(void* handle, int32_t column, const char** key, int32_t* keyLength, const char** condition,
             int32_t* conditionLength) {
   ResultCursor* cursor = Cursor(handle);
-  if (column < 0 || column >= cursor->ShownColumns() ||
-      !cursor->RowKey(column, &cursor->keyText, &cursor->conditionText))
-    return false;
+  std::string_view keyText, conditionText;
+  if (column < 0 || column >= cursor->ShownColumns() || !cursor->RowKey(column, &keyText, &conditionText)) return false;
+  cursor->keyText.assign(keyText);
+  cursor->conditionText.assign(conditionText);
   *key = cursor->keyText.data();
   *keyLength = static_cast<int32_t>(cursor->keyText.size());
   *condition = cursor->conditionText.data();

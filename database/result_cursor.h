@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/runtime_layout.h"
@@ -23,8 +24,9 @@ class ResultCursor {
   virtual void ReleaseValue() {}
   // Moves to the next row; false once there is none.
   virtual bool Next() = 0;
-  // The key text and condition that identify the row behind a column, where known.
-  virtual bool RowKey(int32_t, std::string*, std::string*) { return false; }
+  // The key text and condition that identify the row behind a column, where known; good until
+  // the cursor moves or is asked again.
+  virtual bool RowKey(int32_t, std::string_view*, std::string_view*) { return false; }
   // Where the current row stands for exactly one row of one table (a SELECT of one table,
   // unsorted), deleting or changing it changes that row; other results are changed through
   // their row keys.
@@ -49,8 +51,13 @@ RuntimeObject* NewResultDatabaseCursor(std::unique_ptr<ResultCursor> cursor);
 // The rows of the tables of FROM in nested loops, the WHERE condition pushed down to each
 // table's cursor; the columns are the select items, hidden ones included.
 std::unique_ptr<ResultCursor> NewJoinCursor(RuntimeObject* database, std::shared_ptr<const SelectStatement> select);
-// Every row of the source in the order of the order items (then of all columns).
-std::unique_ptr<ResultCursor> NewSortCursor(std::unique_ptr<ResultCursor> source, std::vector<OrderItem> order);
+// Every row of the source in the order of the order items (then of all columns). With rowKeys
+// each row keeps the keys that identify the rows behind its columns.
+std::unique_ptr<ResultCursor> NewSortCursor(std::unique_ptr<ResultCursor> source, std::vector<OrderItem> order,
+                                            bool rowKeys = true);
+// The bytes of row records a sort keeps in memory before it writes sorted runs (0: the default,
+// 16 MB), for sorts made from now on; the previous budget.
+size_t SetSortBudget(size_t bytes);
 // A row per run of source rows with equal group column values (all rows when groupColumn is
 // -1): plain columns from the run's first row, aggregate columns over the run.
 std::unique_ptr<ResultCursor> NewGroupCursor(std::unique_ptr<ResultCursor> source, std::vector<int> aggregates,

@@ -1,15 +1,18 @@
 // The sort cursor: reads every row of its source, then returns them in order. Rows are kept in
-// memory up to a budget of 64000 bytes of values; beyond it each sorted batch is written to a
+// memory up to a budget of 16 MB of row records; beyond it each sorted batch is written to a
 // temporary file as a run, runs are merged sixteen at a time, and the last runs are merged as
-// the rows are read. Each row keeps, per column, the key that identifies the row behind it, so
-// that a sorted result can be edited like an unsorted one.
+// the rows are read. Each row may keep, per column, the key that identifies the row behind it,
+// so that a sorted result can be edited like an unsorted one.
 //
 // Values compare by kind first (NULL, numbers, text, dates, times, booleans, other), so that
 // any two rows have one order: numbers numerically, integers exactly, text through the sort
-// weights (a prefix first), dates and times field by field.
+// weights (a prefix first), dates and times field by field. Each row carries a sort key that
+// orders as those rules do under plain byte comparison: the order items, then every column for
+// rows whose items are equal.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "core/runtime_string.h"
 #include "database/result_cursor.h"
@@ -20,16 +23,20 @@ using namespace storage_format;
 
 namespace {
 
-constexpr size_t kBudget = 64000;
+// Decision: the rows held in memory are bounded by the bytes of their records, 16 MB, rather
+// than by 64000 bytes of values: a budget that small writes a result of a few thousand rows to
+// the temporary file, many times slower than sorting it in memory, for a saving no machine the
+// engine runs on needs.
+constexpr size_t kDefaultBudget = 16 << 20;
+size_t budget = kDefaultBudget;
+// Merged runs are written in pieces of this size.
+constexpr size_t kWriteChunk = 1 << 20;
 constexpr size_t kFanIn = 16;
 constexpr size_t kReadChunk = 8192;
 
-struct Cell {
-  uint8_t type = kValueNull;
-  bool keyed = false;
-  std::string bytes, key, condition;
-};
-using Row = std::vector<Cell>;
+// Cell flags in a row record.
+constexpr uint8_t kKeyed = 1;          // a row key (by its number) and its condition follow the value
+constexpr uint8_t kSameCondition = 2;  // the condition is the previous cell's
 
 int Family(uint8_t type) {
   switch (type) {
@@ -51,112 +58,183 @@ int Family(uint8_t type) {
   }
 }
 
-// One of the three numbers of a date or time.
-int16_t Field16(const std::string& bytes, size_t offset) {
-  int16_t value = 0;
-  if (bytes.size() >= offset + 2) memcpy(&value, bytes.data() + offset, 2);
+uint32_t Load32(const char* bytes) {
+  uint32_t value;
+  memcpy(&value, bytes, 4);
   return value;
 }
 
-CursorValue ValueOf(const Cell& cell) {
-  return CursorValue{cell.type, cell.bytes.data(), static_cast<int32_t>(cell.bytes.size())};
-}
-
-template <typename T>
-int Order(T a, T b) {
-  return a < b ? -1 : b < a ? 1 : 0;
-}
-
-int CompareBytes(const std::string& a, const std::string& b, bool weighted) {
-  size_t common = std::min(a.size(), b.size());
-  for (size_t index = 0; index < common; index++) {
-    auto x = static_cast<uint8_t>(a[index]), y = static_cast<uint8_t>(b[index]);
-    if (weighted) {
-      x = SortWeights[x];
-      y = SortWeights[y];
-    }
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return Order(a.size(), b.size());
-}
-
-int CompareCells(const Cell& a, const Cell& b) {
-  int family = Family(a.type);
-  if (family != Family(b.type)) return Order(family, Family(b.type));
+// The sort key of one value: its kind, then an order-keeping form of it. Text and other bytes
+// end themselves: a zero byte as 0x00 0x01, the end as 0x00 0x00, so that a text sorts before
+// the texts it begins.
+void AppendSortKey(std::string* key, const CursorValue& value, bool descending) {
+  size_t start = key->size();
+  int family = Family(value.typeCode);
+  const auto* bytes = static_cast<const uint8_t*>(value.value);
+  size_t length = bytes ? static_cast<size_t>(value.length) : 0;
+  key->resize(start + 1 + (family == 1 ? 8 : family == 3 || family == 4 ? 6 : 2 * length + 2));
+  char* at = key->data() + start;
+  *at++ = static_cast<char>(family);
   switch (family) {
     case 0:
-      return 0;
+      break;
     case 1: {
-      int32_t i = 0, j = 0;
-      if (IntegerOfValue(ValueOf(a), &i) && IntegerOfValue(ValueOf(b), &j)) return Order(i, j);
-      double x = 0, y = 0;
-      NumberOfValue(ValueOf(a), &x);
-      NumberOfValue(ValueOf(b), &y);
-      // NaN after every number, so that the order stays total.
-      if (std::isnan(x) || std::isnan(y)) return Order(std::isnan(x), std::isnan(y));
-      return Order(x, y);
+      // Every integer is exact as a double; NaN after every number, zero without a sign.
+      int32_t integer;
+      double number = 0;
+      bool sized = length >= (value.typeCode == kSmallInt ? 2u : value.typeCode == kDouble ? 8u : 4u);
+      if (sized && IntegerOfValue(value, &integer)) {
+        number = integer;
+      } else if (sized) {
+        NumberOfValue(value, &number);
+      }
+      uint64_t bits;
+      if (std::isnan(number)) {
+        bits = ~0ull;
+      } else {
+        if (number == 0) number = 0;
+        memcpy(&bits, &number, 8);
+        bits = bits >> 63 ? ~bits : bits | 1ull << 63;
+      }
+      for (int shift = 56; shift >= 0; shift -= 8) *at++ = static_cast<char>(bits >> shift);
+      break;
     }
-    case 2:
-      return CompareBytes(a.bytes, b.bytes, true);
     case 3:
     case 4:
-      for (size_t offset = 0; offset < 6; offset += 2)
-        if (int order = Order(Field16(a.bytes, offset), Field16(b.bytes, offset))) return order;
-      return 0;
-    default:
-      return CompareBytes(a.bytes, b.bytes, false);
-  }
-}
-
-size_t RowBytes(const Row& row) {
-  size_t bytes = 0;
-  for (const Cell& cell : row) bytes += cell.bytes.size() + cell.key.size() + cell.condition.size();
-  return bytes;
-}
-
-void Append32(std::string* out, uint32_t value) { out->append(reinterpret_cast<const char*>(&value), 4); }
-
-void AppendText(std::string* out, const std::string& text) {
-  Append32(out, static_cast<uint32_t>(text.size()));
-  out->append(text);
-}
-
-void AppendRow(std::string* out, const Row& row) {
-  Append32(out, static_cast<uint32_t>(row.size()));
-  for (const Cell& cell : row) {
-    out->push_back(static_cast<char>(cell.type));
-    out->push_back(cell.keyed ? 1 : 0);
-    AppendText(out, cell.bytes);
-    if (cell.keyed) {
-      AppendText(out, cell.key);
-      AppendText(out, cell.condition);
+      for (size_t offset = 0; offset < 6; offset += 2) {
+        int16_t field = 0;
+        if (length >= offset + 2) memcpy(&field, bytes + offset, 2);
+        uint16_t ordered = static_cast<uint16_t>(field) ^ 0x8000u;
+        *at++ = static_cast<char>(ordered >> 8);
+        *at++ = static_cast<char>(ordered);
+      }
+      break;
+    default: {
+      const bool weighted = family == 2;
+      for (size_t index = 0; index < length; index++) {
+        uint8_t byte = weighted ? SortWeights[bytes[index]] : bytes[index];
+        *at++ = static_cast<char>(byte);
+        if (byte == 0) *at++ = 1;
+      }
+      *at++ = 0;
+      *at++ = 0;
+      break;
     }
   }
+  key->resize(static_cast<size_t>(at - key->data()));
+  if (descending)
+    for (size_t index = start; index < key->size(); index++) (*key)[index] = static_cast<char>(~(*key)[index]);
 }
 
-// One run of the temporary file, read in order.
+// The 8 bytes of a key from offset as a number, zero past its end, for quick comparisons.
+uint64_t Prefix(const char* key, size_t length, size_t offset = 0) {
+  uint64_t prefix = 0;
+  for (size_t index = offset; index < offset + 8; index++)
+    prefix = prefix << 8 | (index < length ? static_cast<uint8_t>(key[index]) : 0);
+  return prefix;
+}
+
+// A row record: the payload's length and bytes, then the sort key's length and bytes. The
+// payload holds the cell count and each cell: type, flags, value, and when keyed the number of
+// the row key and the condition.
+struct RecordView {
+  const char* start = nullptr;
+  const char* payload = nullptr;
+  uint32_t payloadLength = 0;
+  const char* key = nullptr;
+  uint32_t keyLength = 0;
+
+  static RecordView At(const char* record) {
+    RecordView view;
+    view.start = record;
+    view.payloadLength = Load32(record);
+    view.payload = record + 4;
+    view.keyLength = Load32(view.payload + view.payloadLength);
+    view.key = view.payload + view.payloadLength + 4;
+    return view;
+  }
+  size_t Size() const { return 8 + payloadLength + keyLength; }
+};
+
+int CompareRecords(const RecordView& a, const RecordView& b) {
+  int order = memcmp(a.key, b.key, std::min(a.keyLength, b.keyLength));
+  if (order) return order;
+  return a.keyLength < b.keyLength ? -1 : a.keyLength > b.keyLength ? 1 : 0;
+}
+
+struct CellView {
+  uint8_t type = kValueNull;
+  bool keyed = false;
+  const char* value = nullptr;
+  uint32_t length = 0;
+  uint32_t key = 0;  // the row key's number
+  const char* condition = nullptr;
+  uint32_t conditionLength = 0;
+};
+
+// The cells of a payload; false for a payload that does not hold them (a run that came back
+// damaged, or a key number that names no key).
+bool DecodeCells(const char* payload, uint32_t payloadLength, size_t keys, std::vector<CellView>* cells) {
+  const char* at = payload;
+  const char* end = payload + payloadLength;
+  auto take = [&](uint32_t* length, const char** bytes) {
+    if (end - at < 4) return false;
+    *length = Load32(at);
+    at += 4;
+    if (static_cast<uint64_t>(end - at) < *length) return false;
+    *bytes = at;
+    at += *length;
+    return true;
+  };
+  if (end - at < 2) return false;
+  uint16_t count;
+  memcpy(&count, at, 2);
+  at += 2;
+  cells->resize(count);
+  const CellView* previous = nullptr;
+  for (CellView& cell : *cells) {
+    if (end - at < 2) return false;
+    cell.type = static_cast<uint8_t>(at[0]);
+    uint8_t flags = static_cast<uint8_t>(at[1]);
+    at += 2;
+    if (!take(&cell.length, &cell.value)) return false;
+    cell.keyed = flags & kKeyed;
+    if (cell.keyed) {
+      if (end - at < 4) return false;
+      cell.key = Load32(at);
+      at += 4;
+      if (cell.key >= keys) return false;
+      if ((flags & kSameCondition) && previous && previous->keyed) {
+        cell.condition = previous->condition;
+        cell.conditionLength = previous->conditionLength;
+      } else if (!take(&cell.conditionLength, &cell.condition)) {
+        return false;
+      }
+    }
+    previous = &cell;
+  }
+  return at == end;
+}
+
+// One run of the temporary file, read record by record.
 class RunReader {
  public:
   RunReader(StorageIoFile* file, int64_t start, int64_t end) : file_(file), position_(start), end_(end) {}
 
-  // The next row; false at the end of the run or when its bytes cannot be read back.
-  bool Read(Row* row) {
-    uint32_t cells;
-    if (!Take(&cells, 4) || cells > 0xFFFF) return false;
-    row->assign(cells, Cell{});
-    for (Cell& cell : *row) {
-      uint8_t head[2];
-      if (!Take(head, 2) || !TakeText(&cell.bytes)) return false;
-      cell.type = head[0];
-      cell.keyed = head[1] != 0;
-      if (cell.keyed && (!TakeText(&cell.key) || !TakeText(&cell.condition))) return false;
-    }
-    return true;
+  // The next record into record; false at the end of the run or when it cannot be read back.
+  bool Read(std::string* record) {
+    record->clear();
+    if (!Take(record, 4)) return false;
+    uint32_t payloadLength = Load32(record->data());
+    if (payloadLength > Left() || !Take(record, payloadLength + 4)) return false;
+    uint32_t keyLength = Load32(record->data() + 4 + payloadLength);
+    return keyLength <= Left() && Take(record, keyLength);
   }
 
  private:
-  bool Take(void* out, size_t count) {
-    auto* bytes = static_cast<char*>(out);
+  uint64_t Left() const { return static_cast<uint64_t>(end_ - position_) + (buffer_.size() - used_); }
+
+  bool Take(std::string* out, size_t count) {
     while (count > 0) {
       if (used_ == buffer_.size()) {
         int64_t chunk = std::min<int64_t>(kReadChunk, end_ - position_);
@@ -167,20 +245,11 @@ class RunReader {
         used_ = 0;
       }
       size_t step = std::min(count, buffer_.size() - used_);
-      memcpy(bytes, buffer_.data() + used_, step);
+      out->append(buffer_, used_, step);
       used_ += step;
-      bytes += step;
       count -= step;
     }
     return true;
-  }
-
-  bool TakeText(std::string* text) {
-    uint32_t length;
-    // No text is longer than what is left of the run.
-    if (!Take(&length, 4) || length > static_cast<uint64_t>(end_ - position_) + (buffer_.size() - used_)) return false;
-    text->resize(length);
-    return Take(text->data(), length);
   }
 
   StorageIoFile* file_;
@@ -189,26 +258,64 @@ class RunReader {
   size_t used_ = 0;
 };
 
+// Records kept one after another in blocks that never move, so that a record's address stays.
+class Arena {
+ public:
+  char* Allocate(size_t size) {
+    if (count_ == 0 || used_ + size > blockSize_) {
+      blockSize_ = std::max(kBlockSize, size);
+      if (blocks_.size() > count_ && blockSizes_[count_] >= size) {
+        blockSize_ = blockSizes_[count_];
+      } else {
+        blocks_.resize(count_);
+        blockSizes_.resize(count_);
+        blocks_.emplace_back(new char[blockSize_]);
+        blockSizes_.push_back(blockSize_);
+      }
+      count_++;
+      used_ = 0;
+    }
+    char* at = blocks_[count_ - 1].get() + used_;
+    used_ += size;
+    bytes_ += size;
+    return at;
+  }
+  size_t Bytes() const { return bytes_; }
+  // Forgets the records; the blocks are kept for the next ones.
+  void Clear() {
+    count_ = 0;
+    used_ = bytes_ = 0;
+  }
+
+ private:
+  static constexpr size_t kBlockSize = 1 << 20;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<size_t> blockSizes_;
+  size_t count_ = 0;  // blocks in use, the last one filling
+  size_t blockSize_ = 0, used_ = 0, bytes_ = 0;
+};
+
 class SortCursor : public ResultCursor {
  public:
-  SortCursor(std::unique_ptr<ResultCursor> source, std::vector<OrderItem> order)
-      : source_(std::move(source)), order_(std::move(order)) {}
+  SortCursor(std::unique_ptr<ResultCursor> source, std::vector<OrderItem> order, bool rowKeys)
+      : source_(std::move(source)), order_(std::move(order)), rowKeys_(rowKeys) {}
 
   int32_t ColumnCount() const override { return source_->ColumnCount(); }
   RuntimeString* ColumnName(int32_t column) const override { return source_->ColumnName(column); }
 
   CursorValue Value(int32_t column) override {
-    if (!onRow_ || static_cast<size_t>(column) >= current_.size()) return CursorValue{};
-    const Cell& cell = current_[static_cast<size_t>(column)];
+    if (!onRow_ || static_cast<size_t>(column) >= cells_.size()) return CursorValue{};
+    const CellView& cell = cells_[static_cast<size_t>(column)];
     if (cell.type == kValueNull) return CursorValue{};
-    return CursorValue{cell.type, cell.bytes.data(), static_cast<int32_t>(cell.bytes.size())};
+    return CursorValue{cell.type, cell.value, static_cast<int32_t>(cell.length)};
   }
 
-  bool RowKey(int32_t column, std::string* key, std::string* condition) override {
-    if (!onRow_ || static_cast<size_t>(column) >= current_.size() || !current_[static_cast<size_t>(column)].keyed)
+  bool RowKey(int32_t column, std::string_view* key, std::string_view* condition) override {
+    if (!onRow_ || static_cast<size_t>(column) >= cells_.size() || !cells_[static_cast<size_t>(column)].keyed)
       return false;
-    *key = current_[static_cast<size_t>(column)].key;
-    *condition = current_[static_cast<size_t>(column)].condition;
+    const CellView& cell = cells_[static_cast<size_t>(column)];
+    *key = keys_[cell.key];
+    *condition = std::string_view(cell.condition, cell.conditionLength);
     return true;
   }
 
@@ -219,65 +326,179 @@ class SortCursor : public ResultCursor {
   }
 
  private:
+  // A row held in memory: its key's first 16 bytes and length, and its record in the arena.
+  struct Held {
+    uint64_t prefix, prefix2;
+    const char* record;
+    uint32_t keyLength;
+  };
   struct Run {
     int64_t start, end;
   };
-  // A run being merged, or the rows that stayed in memory when the last run could not be written.
+  // A run being merged, or the rows that stayed in memory when the last run could not be
+  // written.
   struct Source {
-    Source(RunReader from, std::vector<Row>* rows) : reader(from), memory(rows) {}
+    explicit Source(RunReader from, const std::vector<Held>* rows = nullptr) : reader(from), memory(rows) {}
     RunReader reader;
-    std::vector<Row>* memory;
+    const std::vector<Held>* memory;
     size_t next = 0;
-    Row row;
+    std::string record;
+    const char* held = nullptr;  // the current record, when in memory
     bool valid = false;
+
+    uint64_t prefix = 0;  // of the current record's key
+
     void Advance() {
       if (memory == nullptr) {
-        valid = reader.Read(&row);
-        return;
+        valid = reader.Read(&record);
+      } else {
+        valid = next < memory->size();
+        if (valid) held = (*memory)[next++].record;
       }
-      valid = next < memory->size();
-      if (valid) row = std::move((*memory)[next++]);
+      if (valid) {
+        RecordView view = View();
+        prefix = Prefix(view.key, view.keyLength);
+      }
     }
+    // The current record (found again each time: a source may have moved).
+    RecordView View() const { return RecordView::At(memory ? held : record.data()); }
   };
 
-  bool Less(const Row& a, const Row& b) const {
-    for (const OrderItem& item : order_) {
-      auto column = static_cast<size_t>(item.index);
-      if (column >= a.size() || column >= b.size()) continue;
-      int order = CompareCells(a[column], b[column]);
-      if (order) return item.descending ? order > 0 : order < 0;
+  // Sources merged through a heap of their current records, the earliest source first among
+  // equal ones.
+  class Merger {
+   public:
+    std::vector<Source> sources;
+
+    void Start() {
+      heap_.clear();
+      for (size_t index = 0; index < sources.size(); index++)
+        if (sources[index].valid) heap_.push_back(index);
+      std::make_heap(heap_.begin(), heap_.end(), Later{this});
     }
-    for (size_t column = 0; column < a.size() && column < b.size(); column++)
-      if (int order = CompareCells(a[column], b[column])) return order < 0;
-    return false;
+    Source* Top() { return heap_.empty() ? nullptr : &sources[heap_.front()]; }
+    // The top source moves on to its next record.
+    void Advance() {
+      std::pop_heap(heap_.begin(), heap_.end(), Later{this});
+      Source& source = sources[heap_.back()];
+      source.Advance();
+      if (source.valid) {
+        std::push_heap(heap_.begin(), heap_.end(), Later{this});
+      } else {
+        heap_.pop_back();
+      }
+    }
+
+   private:
+    struct Later {
+      const Merger* merger;
+      bool operator()(size_t a, size_t b) const {
+        const Source& x = merger->sources[a];
+        const Source& y = merger->sources[b];
+        if (x.prefix != y.prefix) return x.prefix > y.prefix;
+        int order = CompareRecords(x.View(), y.View());
+        return order ? order > 0 : a > b;
+      }
+    };
+    std::vector<size_t> heap_;
+  };
+
+  // The number of a row key text, the same for the same text.
+  uint32_t KeyNumber(size_t column, std::string_view key) {
+    if (column < lastKey_.size() && keys_[lastKey_[column]] == key) return lastKey_[column];
+    auto [found, added] = keyNumbers_.try_emplace(std::string(key), static_cast<uint32_t>(keys_.size()));
+    if (added) keys_.emplace_back(key);
+    if (column >= lastKey_.size()) lastKey_.resize(column + 1, found->second);
+    lastKey_[column] = found->second;
+    return found->second;
   }
 
-  Row ReadSourceRow() {
-    Row row(static_cast<size_t>(source_->ColumnCount()));
-    for (size_t column = 0; column < row.size(); column++) {
-      Cell& cell = row[column];
-      CursorValue value = source_->Value(static_cast<int32_t>(column));
-      if (value.value && value.typeCode != kValueNull) {
-        cell.type = value.typeCode;
-        cell.bytes.assign(static_cast<const char*>(value.value), static_cast<size_t>(value.length));
-      }
+  // Room for size more bytes of the row being read.
+  char* Room(size_t size) {
+    size_t at = rowLength_;
+    if (row_.size() < at + size) row_.resize(std::max(2 * row_.size(), at + size));
+    rowLength_ += size;
+    return row_.data() + at;
+  }
+  void Put32(uint32_t value) { memcpy(Room(4), &value, 4); }
+
+  // Reads the source's current row as a record into row_ (its first rowLength_ bytes), its sort
+  // key in key_.
+  void ReadSourceRow() {
+    rowLength_ = 0;
+    int32_t count = std::min<int32_t>(source_->ColumnCount(), 0xFFFF);
+    Put32(0);  // the payload's length, known at its end
+    uint16_t cells = static_cast<uint16_t>(count);
+    memcpy(Room(2), &cells, 2);
+    spots_.resize(static_cast<size_t>(count));
+    // Where the previous keyed cell's condition lies in the row.
+    size_t conditionAt = 0, conditionLength = 0;
+    bool previousKeyed = false;
+    for (int32_t column = 0; column < count; column++) {
+      CursorValue value = source_->Value(column);
+      uint8_t type = value.value && value.typeCode != kValueNull ? value.typeCode : kValueNull;
+      uint32_t length = type == kValueNull || value.length < 0 ? 0 : static_cast<uint32_t>(value.length);
+      char* cell = Room(6 + length);
+      cell[0] = static_cast<char>(type);
+      cell[1] = 0;
+      memcpy(cell + 2, &length, 4);
+      if (length) memcpy(cell + 6, value.value, length);
       source_->ReleaseValue();
-      cell.keyed = source_->RowKey(static_cast<int32_t>(column), &cell.key, &cell.condition);
+      size_t flags = static_cast<size_t>(cell + 1 - row_.data());
+      spots_[static_cast<size_t>(column)] = {type, flags + 5, length};
+      std::string_view key, condition;
+      bool keyed = rowKeys_ && source_->RowKey(column, &key, &condition);
+      if (keyed) {
+        // The cells of one table share their condition: it is kept once.
+        bool same = previousKeyed && condition.size() == conditionLength &&
+                    condition.compare(0, conditionLength, row_.data() + conditionAt, conditionLength) == 0;
+        row_[flags] = static_cast<char>(kKeyed | (same ? kSameCondition : 0));
+        Put32(KeyNumber(static_cast<size_t>(column), key));
+        if (!same) {
+          Put32(static_cast<uint32_t>(condition.size()));
+          conditionLength = condition.size();
+          char* at = Room(conditionLength);
+          memcpy(at, condition.data(), conditionLength);
+          conditionAt = static_cast<size_t>(at - row_.data());
+        }
+      }
+      previousKeyed = keyed;
     }
-    return row;
+    uint32_t payloadLength = static_cast<uint32_t>(rowLength_ - 4);
+    memcpy(row_.data(), &payloadLength, 4);
+    // The order items, then every other column: a column that is an order item adds nothing
+    // where the order items are equal.
+    key_.clear();
+    auto valueOf = [this](size_t column) {
+      const CellSpot& spot = spots_[column];
+      return CursorValue{spot.type, row_.data() + spot.at, static_cast<int32_t>(spot.length)};
+    };
+    for (const OrderItem& item : order_)
+      if (item.index >= 0 && static_cast<size_t>(item.index) < spots_.size())
+        AppendSortKey(&key_, valueOf(static_cast<size_t>(item.index)), item.descending);
+    for (size_t column = 0; column < spots_.size(); column++)
+      if (!IsOrderItem(column)) AppendSortKey(&key_, valueOf(column), false);
+    Put32(static_cast<uint32_t>(key_.size()));
+    memcpy(Room(key_.size()), key_.data(), key_.size());
+  }
+
+  bool IsOrderItem(size_t column) const {
+    for (const OrderItem& item : order_)
+      if (item.index >= 0 && static_cast<size_t>(item.index) == column) return true;
+    return false;
   }
 
   void Load() {
     loaded_ = true;
-    size_t bytes = 0;
     while (source_->Next()) {
-      Row row = ReadSourceRow();
-      size_t size = RowBytes(row);
-      if (bytes + size > kBudget && !rows_.empty() && Spill()) bytes = 0;
-      bytes += size;
-      rows_.push_back(std::move(row));
+      ReadSourceRow();
+      if (arena_.Bytes() + rowLength_ > budget && !held_.empty()) Spill();
+      char* record = arena_.Allocate(rowLength_);
+      memcpy(record, row_.data(), rowLength_);
+      held_.push_back({Prefix(key_.data(), key_.size()), Prefix(key_.data(), key_.size(), 8), record,
+                       static_cast<uint32_t>(key_.size())});
     }
-    if (runs_.empty() || (!rows_.empty() && !Spill())) SortInMemory();
+    if (runs_.empty() || (!held_.empty() && !Spill())) SortInMemory();
     while (runs_.size() > kFanIn) {
       std::vector<Run> group(runs_.begin(), runs_.begin() + kFanIn);
       Run merged;
@@ -285,19 +506,45 @@ class SortCursor : public ResultCursor {
       runs_.erase(runs_.begin(), runs_.begin() + kFanIn);
       runs_.push_back(merged);
     }
-    for (const Run& run : runs_) AddSource(&sources_, run);
-    if (!runs_.empty() && !rows_.empty()) {
-      sources_.emplace_back(RunReader(nullptr, 0, 0), &rows_);
-      sources_.back().Advance();
+    for (const Run& run : runs_) AddSource(&merger_.sources, run);
+    if (!runs_.empty() && !held_.empty()) {
+      merger_.sources.emplace_back(RunReader(nullptr, 0, 0), &held_);
+      merger_.sources.back().Advance();
+    }
+    merger_.Start();
+  }
+
+  // The order of rows by their keys' first 16 bytes; with whole keys, by the keys (keys of 16
+  // bytes or fewer are whole in their prefixes, padded with zeros).
+  static int PrefixOrder(const Held& a, const Held& b, bool whole) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    if (a.prefix2 != b.prefix2) return a.prefix2 < b.prefix2 ? -1 : 1;
+    if (!whole) return 0;
+    if (a.keyLength <= 16 && b.keyLength <= 16)
+      return a.keyLength == b.keyLength ? 0 : a.keyLength < b.keyLength ? -1 : 1;
+    return CompareRecords(RecordView::At(a.record), RecordView::At(b.record));
+  }
+
+  // In key order, rows of equal keys in the order they were read. The rows are first sorted by
+  // what their prefixes tell; each run of rows of equal prefixes is then sorted by the whole
+  // keys, unless already in order (as the equal keys of a group are).
+  void SortInMemory() {
+    auto less = [](bool whole) {
+      return [whole](const Held& a, const Held& b) { return PrefixOrder(a, b, whole) < 0; };
+    };
+    std::stable_sort(held_.begin(), held_.end(), less(false));
+    for (auto first = held_.begin(); first != held_.end();) {
+      auto last = first + 1;
+      bool ordered = true;
+      for (; last != held_.end() && PrefixOrder(*first, *last, false) == 0; ++last)
+        ordered = ordered && PrefixOrder(*(last - 1), *last, true) <= 0;
+      if (!ordered) std::stable_sort(first, last, less(true));
+      first = last;
     }
   }
 
-  void SortInMemory() {
-    std::stable_sort(rows_.begin(), rows_.end(), [this](const Row& a, const Row& b) { return Less(a, b); });
-  }
-
   void AddSource(std::vector<Source>* sources, const Run& run) {
-    sources->emplace_back(RunReader(file_.get(), run.start, run.end), nullptr);
+    sources->emplace_back(RunReader(file_.get(), run.start, run.end));
     sources->back().Advance();
   }
 
@@ -309,7 +556,8 @@ class SortCursor : public ResultCursor {
     std::string bytes;
     if (file_) {
       SortInMemory();
-      for (const Row& row : rows_) AppendRow(&bytes, row);
+      bytes.reserve(arena_.Bytes());
+      for (const Held& held : held_) bytes.append(held.record, RecordView::At(held.record).Size());
     }
     if (!file_ || bytes.size() > static_cast<size_t>(INT32_MAX) ||
         !file_->Write(length_, bytes.data(), static_cast<int32_t>(bytes.size()))) {
@@ -318,21 +566,25 @@ class SortCursor : public ResultCursor {
     }
     runs_.push_back({length_, length_ + static_cast<int64_t>(bytes.size())});
     length_ += static_cast<int64_t>(bytes.size());
-    rows_.clear();
+    held_.clear();
+    arena_.Clear();
     return true;
   }
 
   // Merges the runs into a new one at the end of the file.
   bool Merge(const std::vector<Run>& group, Run* merged) {
-    std::vector<Source> sources;
-    for (const Run& run : group) AddSource(&sources, run);
+    Merger merger;
+    for (const Run& run : group) AddSource(&merger.sources, run);
+    merger.Start();
     merged->start = length_;
     std::string bytes;
-    Row row;
-    for (bool more = TakeSmallest(&sources, &row); more || !bytes.empty();) {
-      if (more) AppendRow(&bytes, row);
-      more = more && TakeSmallest(&sources, &row);
-      if (bytes.size() < kBudget && more) continue;
+    for (Source* smallest = merger.Top(); smallest || !bytes.empty(); smallest = merger.Top()) {
+      if (smallest) {
+        RecordView view = smallest->View();
+        bytes.append(view.start, view.Size());
+        merger.Advance();
+        if (bytes.size() < kWriteChunk) continue;
+      }
       if (!file_->Write(length_, bytes.data(), static_cast<int32_t>(bytes.size()))) return false;
       length_ += static_cast<int64_t>(bytes.size());
       bytes.clear();
@@ -341,43 +593,66 @@ class SortCursor : public ResultCursor {
     return true;
   }
 
-  // The smallest of the sources' current rows (the earliest run among equals), each source then
-  // moving on to its next row.
-  bool TakeSmallest(std::vector<Source>* sources, Row* row) {
-    Source* smallest = nullptr;
-    for (Source& source : *sources)
-      if (source.valid && (smallest == nullptr || Less(source.row, smallest->row))) smallest = &source;
-    if (smallest == nullptr) return false;
-    *row = std::move(smallest->row);
-    smallest->Advance();
-    return true;
-  }
+  bool Decode(const RecordView& view) { return DecodeCells(view.payload, view.payloadLength, keys_.size(), &cells_); }
 
   bool NextInMemory() {
-    if (position_ >= rows_.size()) {
-      rows_.clear();
+    if (position_ >= held_.size()) {
+      held_.clear();
+      arena_ = Arena();
       return false;
     }
-    current_ = std::move(rows_[position_++]);
-    return true;
+    return Decode(RecordView::At(held_[position_++].record));
   }
 
-  bool NextMerged() { return TakeSmallest(&sources_, &current_); }
+  bool NextMerged() {
+    Source* smallest = merger_.Top();
+    if (smallest == nullptr) return false;
+    RecordView view = smallest->View();
+    current_.assign(view.start, view.Size());
+    merger_.Advance();
+    return Decode(RecordView::At(current_.data()));
+  }
 
   std::unique_ptr<ResultCursor> source_;
   std::vector<OrderItem> order_;
+  bool rowKeys_;
   bool loaded_ = false, onRow_ = false, spillFailed_ = false;
-  std::vector<Row> rows_;
+  // The rows in memory: their records, and the rows in order.
+  Arena arena_;
+  std::vector<Held> held_;
   size_t position_ = 0;
-  Row current_;
+  // The current row's record (when it came from a run) and its cells.
+  std::string current_;
+  std::vector<CellView> cells_;
   std::unique_ptr<StorageIoFile> file_;
   int64_t length_ = 0;
   std::vector<Run> runs_;
-  std::vector<Source> sources_;
+  Merger merger_;
+  // The row key texts the records name by number, and the last number of each column.
+  std::vector<std::string> keys_;
+  std::unordered_map<std::string, uint32_t> keyNumbers_;
+  std::vector<uint32_t> lastKey_;
+  // The row being read: its record, where its values lie in it, and its sort key.
+  struct CellSpot {
+    uint8_t type;
+    size_t at;
+    uint32_t length;
+  };
+  std::string row_;
+  size_t rowLength_ = 0;
+  std::vector<CellSpot> spots_;
+  std::string key_;
 };
 
 }  // namespace
 
-std::unique_ptr<ResultCursor> NewSortCursor(std::unique_ptr<ResultCursor> source, std::vector<OrderItem> order) {
-  return std::make_unique<SortCursor>(std::move(source), std::move(order));
+size_t SetSortBudget(size_t bytes) {
+  size_t previous = budget;
+  budget = bytes ? bytes : kDefaultBudget;
+  return previous;
+}
+
+std::unique_ptr<ResultCursor> NewSortCursor(std::unique_ptr<ResultCursor> source, std::vector<OrderItem> order,
+                                            bool rowKeys) {
+  return std::make_unique<SortCursor>(std::move(source), std::move(order), rowKeys);
 }

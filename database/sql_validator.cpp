@@ -6,6 +6,7 @@
 
 #include "core/object_model.h"
 #include "core/runtime_string.h"
+#include "database/builtin_engine.h"
 #include "database/database_services.h"
 #include "database/object_support.h"
 #include "database/result_cursor.h"
@@ -25,6 +26,8 @@ bool Fail(SqlError* error, int32_t code, const std::string& message) {
 // The names of a table's columns, in the order of its field schema cursor.
 bool TableColumns(RuntimeObject* database, const std::string& table, std::vector<std::string>* columns,
                   SqlError* error) {
+  // The built-in engine answers from the schema it keeps, without a cursor.
+  if (BuiltinColumnNames(database, table, columns)) return true;
   const DatabaseEngineDefinition* engine = AsDatabase(database)->definition;
   RuntimeString* name = StringFromBytes(table.data(), static_cast<int32_t>(table.size()));
   RuntimeObject* cursor =

@@ -12,6 +12,10 @@ namespace {
 
 // The file layer addresses at most 2 GiB.
 constexpr int64_t kMaximumFileLength = 0x7FFFFFFF;
+// Mappings of the file: views of 64 KB (and a page), up to an amount of address space that a
+// 32-bit process can spare; pages beyond it are read.
+constexpr int64_t kMappingChunk = 65536;
+constexpr int64_t kMappedLimit = sizeof(void*) == 4 ? int64_t{512} << 20 : int64_t{64} << 30;
 // Pages written back with one call.
 constexpr size_t kPagesPerWrite = 32;
 // A journal grown past this is cut back after its commit.
@@ -135,11 +139,27 @@ bool closeStorageFile(std::unique_ptr<StorageFile> storage) {
     storage->io_.Remove(journal::PathFor(storage->path_));
   }
   storage->cache_.Clear();
+  storage->UnmapAll();
   storage->file_.reset();
   return closed;
 }
 
-StorageFile::~StorageFile() { DetachCursors(); }
+StorageFile::~StorageFile() {
+  DetachCursors();
+  cache_.Clear();
+  UnmapAll();
+}
+
+void StorageFile::UnmapAll() {
+  if (file_) {
+    for (const MappedChunk& chunk : chunks_)
+      if (chunk.view) file_->Unmap(chunk.view);
+    for (const uint8_t* view : replacedViews_) file_->Unmap(view);
+  }
+  chunks_.clear();
+  replacedViews_.clear();
+  mappedBytes_ = 0;
+}
 
 void StorageFile::DetachCursors() {
   for (TreeCursor* cursor : cursors_) {
@@ -167,16 +187,49 @@ CachedPage* StorageFile::Fetch(uint32_t number) {
   if (number >= committedPageCount_) return nullptr;
   CachedPage* page = cache_.Make();
   page->number = number;
-  if (!file_->Read(kHeaderSize + static_cast<int64_t>(number) * kPageSize, page->bytes, kPageSize) ||
-      !PageValid(page->bytes)) {
+  if (uint8_t* mapped = MappedPage(number)) {
+    // Read where the file lies in memory: no copy. A page is checked as it enters the cache,
+    // and a mapped page stays until the file closes (the engine is the file's only writer).
+    page->bytes = mapped;
+    page->mapped = true;
+    if (!PageValid(page->bytes)) {
+      cache_.Discard(page);
+      return nullptr;
+    }
+  } else if (!file_->Read(kHeaderSize + static_cast<int64_t>(number) * kPageSize, page->UseStorage(), kPageSize) ||
+             !PageValid(page->bytes)) {
     cache_.Discard(page);
     return nullptr;
   }
+  page->ReadHeader();
   page->useCount = 1;
   cache_.Add(page);
   if (page->Kind() == kDataLeaf) PurgeDeleted(page);
   cache_.Trim(cacheLimit_);
   return page;
+}
+
+uint8_t* StorageFile::MappedPage(uint32_t number) {
+  int64_t start = kHeaderSize + static_cast<int64_t>(number) * kPageSize, end = start + kPageSize;
+  if (mappingRefused_ || end > committedLength_) return nullptr;
+  auto chunk = static_cast<size_t>(start / kMappingChunk);
+  int64_t chunkStart = static_cast<int64_t>(chunk) * kMappingChunk;
+  if (chunk >= chunks_.size()) chunks_.resize(chunk + 1);
+  MappedChunk& mapped = chunks_[chunk];
+  if (mapped.view == nullptr || chunkStart + mapped.length < end) {
+    int64_t length = std::min(committedLength_ - chunkStart, kMappingChunk + kPageSize);
+    if (mappedBytes_ + length > kMappedLimit) return nullptr;
+    const uint8_t* view = file_->Map(chunkStart, length);
+    // A file that cannot be mapped is read as before.
+    if (view == nullptr) {
+      mappingRefused_ = true;
+      return nullptr;
+    }
+    if (mapped.view) replacedViews_.push_back(mapped.view);
+    mapped = {view, length};
+    mappedBytes_ += length;
+  }
+  return const_cast<uint8_t*>(mapped.view) + (start - chunkStart);
 }
 
 void StorageFile::Release(CachedPage* page) {
@@ -186,10 +239,11 @@ void StorageFile::Release(CachedPage* page) {
 CachedPage* StorageFile::NewPage(uint32_t kind, uint32_t owner) {
   if (!CanAddPages(1)) return nullptr;
   CachedPage* page = cache_.Make();
-  memset(page->bytes, 0, kPageSize);
+  memset(page->UseStorage(), 0, kPageSize);
   page->number = pageCount_++;
   StoreBig32(page->bytes + kPageKind, kind);
   StoreBig32(page->bytes + kPageOwner, owner == StorageFile::kOwnNumber ? page->number : owner);
+  page->ReadHeader();
   page->useCount = 1;
   cache_.Add(page);
   MarkChanged(page);
@@ -201,6 +255,8 @@ bool StorageFile::CanAddPages(uint32_t count) const {
 }
 
 void StorageFile::MarkChanged(CachedPage* page) {
+  changes_++;
+  cache_.Own(page);
   if (page->dirty) return;
   // The transaction's header fields reach the file when it is written back.
   inTransaction_ = true;
@@ -224,7 +280,7 @@ void StorageFile::PageChanging(CachedPage* page, const TreeCursor* changing) {
     }
   }
   MarkChanged(page);
-  page->offsetsValid = false;
+  page->EntriesMoved();
 }
 
 // Deleted records of finished transactions go when their page is first read.
@@ -490,16 +546,22 @@ bool StorageFile::commit() {
 // before the header with the flag cleared is written.
 bool StorageFile::WriteBack(const std::vector<CachedPage*>& pages, bool* touched) {
   uint8_t header[kHeaderSize];
-  std::vector<uint8_t> originals;
+  // The committed images of the pages to overwrite: where the file is mapped, the mapping
+  // holds them; the others are read.
   std::vector<journal::PageImage> images;
-  for (CachedPage* page : pages)
-    if (page->number < committedPageCount_) images.push_back({page->number, nullptr});
-  originals.resize(images.size() * kPageSize);
-  for (size_t index = 0; index < images.size(); index++) {
-    images[index].bytes = originals.data() + index * kPageSize;
-    if (!file_->Read(kHeaderSize + static_cast<int64_t>(images[index].number) * kPageSize,
-                     originals.data() + index * kPageSize, kPageSize))
-      return false;
+  size_t unmapped = 0;
+  for (CachedPage* page : pages) {
+    if (page->number >= committedPageCount_) continue;
+    images.push_back({page->number, MappedPage(page->number)});
+    if (images.back().bytes == nullptr) unmapped++;
+  }
+  std::unique_ptr<uint8_t[]> originals(unmapped ? new uint8_t[unmapped * kPageSize] : nullptr);
+  uint8_t* original = originals.get();
+  for (journal::PageImage& image : images) {
+    if (image.bytes) continue;
+    if (!file_->Read(kHeaderSize + static_cast<int64_t>(image.number) * kPageSize, original, kPageSize)) return false;
+    image.bytes = original;
+    original += kPageSize;
   }
   if (!file_->Read(0, header, kHeaderSize)) return false;
   if (!journal_) journal_ = io_.Create(journal::PathFor(path_));
@@ -539,6 +601,7 @@ bool StorageFile::WriteBack(const std::vector<CachedPage*>& pages, bool* touched
 // moved keep their older stamps and stay reachable, a record inserted and deleted in the same
 // transaction does not come back, and roots the transaction grew shrink back with the pages.
 void StorageFile::DiscardTransaction() {
+  changes_++;
   for (TreeCursor* cursor : cursors_) {
     cursor->SavePosition();
     cursor->DropDeferred();

@@ -66,6 +66,9 @@ class StorageFile {
   // After an I/O failure that left the file needing recovery, every operation fails until the
   // file is opened again.
   bool Broken() const { return broken_; }
+  // Counts the changes to pages and the rollbacks: the bytes of an entry found while it stays
+  // the same are still where they were found (its cursor not having moved).
+  uint64_t Changes() const { return changes_; }
 
  private:
   friend class TreeCursor;
@@ -81,6 +84,9 @@ class StorageFile {
   // change by MarkChanged, which opens the transaction and puts the page on the change chain; a
   // change that moves entries by PageChanging, on behalf of the cursor making it.
   CachedPage* Fetch(uint32_t number);
+  // The bytes of a committed page in a mapping of the file, or null (the page is then read).
+  uint8_t* MappedPage(uint32_t number);
+  void UnmapAll();
   void Release(CachedPage* page);
   CachedPage* NewPage(uint32_t kind, uint32_t owner);
   void MarkChanged(CachedPage* page);
@@ -116,6 +122,18 @@ class StorageFile {
   std::unique_ptr<StorageIoFile> journal_;
   PageCache cache_;
   int32_t cacheLimit_ = 8192;
+  // Views of the committed file, each from a multiple of kMappingChunk to a page beyond the next
+  // one (so that every page lies whole in one), or shorter at the end of the file. A view made
+  // longer as the file grows replaces the shorter one, which stays until close: pages may still
+  // point into it.
+  struct MappedChunk {
+    const uint8_t* view = nullptr;
+    int64_t length = 0;
+  };
+  std::vector<MappedChunk> chunks_;
+  std::vector<const uint8_t*> replacedViews_;
+  int64_t mappedBytes_ = 0;
+  bool mappingRefused_ = false;
 
   uint32_t pageCount_ = 0;
   uint32_t nextRecordId_ = 1;
@@ -131,6 +149,7 @@ class StorageFile {
   // A change that stopped half-way: the transaction can only be rolled back.
   bool transactionDamaged_ = false;
   bool broken_ = false;
+  uint64_t changes_ = 0;
 
   std::vector<TreeCursor*> cursors_;
   std::unordered_map<uint32_t, uint32_t> treeRoots_;         // directory entry id -> root page
@@ -168,8 +187,9 @@ class TreeCursor {
   bool seek(const ByteString& key);
   // The next leaf entry in key order, whatever its status; false at the end.
   bool next();
-  // The next live entry that begins with the prefix filter.
-  bool nextMatching();
+  // The next live entry that begins with the prefix filter; with record, its bytes and length
+  // (as currentRecord gives them).
+  bool nextMatching(const uint8_t** record = nullptr, int32_t* length = nullptr);
   bool isValid();
   bool isLive();
   // The current entry's bytes, good until the cursor or the file changes.
@@ -182,6 +202,9 @@ class TreeCursor {
   // Numbers, references, dates and times as a host-order copy; strings and binary chunks as
   // their bytes after the length; a boolean as its byte.
   FieldValue field(uint8_t fieldId);
+  // The same of a data record's field, the copy made in copy.
+  static FieldValue FieldOf(const uint8_t* record, int32_t length, uint8_t fieldId, uint8_t copy[8]);
+  static FieldValue ValueAt(const FieldLocation& found, uint8_t copy[8]);
   bool deleteCurrent();
   // Inserts a complete entry before the current position; the cursor stays on the entry that
   // was there. Refused (false, nothing changed) when the entry would not fit a page.
@@ -192,6 +215,9 @@ class TreeCursor {
   bool replaceCurrent(const ByteString& newRecord, const ByteString& newKey);
   // Inserts the deferred records and releases the pages.
   bool close();
+  bool isOpen() const { return file_ != nullptr; }
+  // Whether updates left records to insert at close.
+  bool HasDeferred() const { return deferredLength_ > 0; }
 
   // The key of the current entry under the cursor's key field list.
   bool CurrentKey(ByteString* key);
@@ -215,6 +241,11 @@ class TreeCursor {
   void Retarget(const TreeIdentity& tree, const KeyFieldList& keyFields);
 
   bool Reset();
+  int CompareAt(CachedPage* page, size_t index, const ByteString& key, uint64_t prefix,
+                const std::vector<uint64_t>* prefixes);
+  size_t LowerBound(CachedPage* page, const ByteString& key, uint64_t prefix, size_t low, size_t high,
+                    const std::vector<uint64_t>* prefixes);
+  bool SeekInLeaf(const ByteString& key, uint64_t prefix);
   bool Push(uint32_t page, int32_t offset);
   void ReleaseLevels();
   bool Ready();

@@ -30,6 +30,19 @@ class StreamFile : public StorageIoFile {
 
   int64_t Length() override { return stream_->Length(); }
 
+  const uint8_t* Map(int64_t offset, int64_t count) override {
+    if (!Representable(offset, count) || count == 0) return nullptr;
+    HANDLE file = reinterpret_cast<HANDLE>(static_cast<intptr_t>(stream_->NativeHandle()));
+    HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping == nullptr) return nullptr;
+    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, static_cast<DWORD>(offset), static_cast<SIZE_T>(count));
+    // The view keeps what it needs of the mapping.
+    CloseHandle(mapping);
+    return static_cast<const uint8_t*>(view);
+  }
+
+  void Unmap(const uint8_t* view) override { UnmapViewOfFile(view); }
+
  private:
   std::unique_ptr<FileStream> stream_;
 };

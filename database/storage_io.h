@@ -17,6 +17,11 @@ class StorageIoFile {
   virtual bool SetLength(int64_t length) = 0;
   // -1 when it cannot be known.
   virtual int64_t Length() = 0;
+  // The bytes [offset, offset + count) in memory, read only, shared with the file (they change
+  // as the file is written), or null where that cannot be. offset is a multiple of 64 KB, and
+  // the range lies within the file as last flushed. The view stays until Unmap.
+  virtual const uint8_t* Map(int64_t /*offset*/, int64_t /*count*/) { return nullptr; }
+  virtual void Unmap(const uint8_t* /*view*/) {}
 };
 
 class StorageIo {

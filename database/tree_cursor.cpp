@@ -20,6 +20,18 @@ bool StartsWith(const ByteString& key, const ByteString& prefix) {
   return key.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), key.begin());
 }
 
+// The first index in [low, high) whose prefix is not below (above, with after) the sought one,
+// by a search without branches on the comparisons: their outcomes are random.
+size_t PrefixBound(const uint64_t* prefixes, size_t low, size_t high, uint64_t prefix, bool after) {
+  if (low >= high) return low;
+  const uint64_t* base = prefixes + low;
+  for (size_t count = high - low; count > 1; count -= count / 2) {
+    const uint64_t* middle = base + count / 2;
+    base = (after ? *middle <= prefix : *middle < prefix) ? middle : base;
+  }
+  return static_cast<size_t>(base - prefixes) + (after ? *base <= prefix : *base < prefix);
+}
+
 }  // namespace
 
 TreeCursor::TreeCursor(StorageFile* file, TreeIdentity tree, KeyFieldList keyFields)
@@ -161,7 +173,7 @@ bool TreeCursor::Restore() {
   while (next()) {
     CachedPage* page;
     int32_t offset;
-    LeafEntry(&page, &offset);
+    if (!LeafEntry(&page, &offset)) break;
     const uint8_t* entry = page->Entry(offset);
     if (LoadBig32(entry + kRecordId) == resumeRecordId_) {
       fresh_ = resumeFresh_;
@@ -181,22 +193,76 @@ bool TreeCursor::Ready() {
 
 // Search and steps.
 
+// The order of the entry at index against the sought key, by the prefixes when they differ.
+int TreeCursor::CompareAt(CachedPage* page, size_t index, const ByteString& key, uint64_t prefix,
+                          const std::vector<uint64_t>* prefixes) {
+  if (prefixes) {
+    uint64_t entry = (*prefixes)[index];
+    if (entry != prefix) return entry < prefix ? -1 : 1;
+  }
+  return CompareEntryKey(page->Kind(), page->Entry(page->offsets[index]), keyFields_, key, &scratchKey_);
+}
+
+// The index of the first entry in [low, high) whose key is not less than key (high when none).
+// With prefixes, only the entries whose prefix equals the sought one are compared whole.
+size_t TreeCursor::LowerBound(CachedPage* page, const ByteString& key, uint64_t prefix, size_t low, size_t high,
+                              const std::vector<uint64_t>* prefixes) {
+  if (prefixes) {
+    low = PrefixBound(prefixes->data(), low, high, prefix, false);
+    if (low == high || (*prefixes)[low] != prefix) return low;
+    high = PrefixBound(prefixes->data(), low, high, prefix, true);
+    prefixes = nullptr;
+  }
+  while (low < high) {
+    size_t middle = (low + high) / 2;
+    if (CompareAt(page, middle, key, prefix, prefixes) < 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+// A key that lies within the current leaf (after its first entry, not after its last) is found
+// there without descending from the root: every entry before the leaf is not greater than its
+// first one, so the lower bound cannot lie before it.
+bool TreeCursor::SeekInLeaf(const ByteString& key, uint64_t prefix) {
+  if (resume_ != Resume::None || levels_.empty()) return false;
+  CachedPage* page = levels_.back().pinned;
+  if (page->Kind() == kInteriorPage) return false;
+  size_t count = page->EntryOffsets().size();
+  if (count < 2) return false;
+  const std::vector<uint64_t>* prefixes = page->KeyPrefixes(keyFields_);
+  if (CompareAt(page, 0, key, prefix, prefixes) >= 0 || CompareAt(page, count - 1, key, prefix, prefixes) < 0)
+    return false;
+  levels_.back().offset = page->offsets[LowerBound(page, key, prefix, 1, count - 1, prefixes)];
+  fresh_ = true;
+  atStart_ = false;
+  return true;
+}
+
 bool TreeCursor::seek(const ByteString& key) {
-  if (file_ == nullptr || !Reset()) return false;
+  if (file_ == nullptr) return false;
+  uint64_t prefix = KeyPrefix(key);
+  if (SeekInLeaf(key, prefix)) return true;
+  if (!Reset()) return false;
   atStart_ = false;
   for (;;) {
     CachedPage* page = levels_.back().pinned;
+    // What the search reads of a page it has not met lately is far apart in memory: asked for
+    // together, the reads overlap instead of waiting one after another.
+    __builtin_prefetch(page->bytes);
+    __builtin_prefetch(page->offsets.data());
+    if (size_t count = page->prefixes.size()) {
+      const uint64_t* prefixes = page->prefixes.data();
+      __builtin_prefetch(prefixes + count / 2);
+      __builtin_prefetch(prefixes + count / 4);
+      __builtin_prefetch(prefixes + 3 * count / 4);
+    }
     const std::vector<uint16_t>& offsets = page->EntryOffsets();
     uint32_t kind = page->Kind();
-    size_t low = 0, high = offsets.size();
-    while (low < high) {
-      size_t middle = (low + high) / 2;
-      if (CompareEntryKey(kind, page->Entry(offsets[middle]), keyFields_, key, &scratchKey_) < 0) {
-        low = middle + 1;
-      } else {
-        high = middle;
-      }
-    }
+    size_t low = LowerBound(page, key, prefix, 0, offsets.size(), page->KeyPrefixes(keyFields_));
     if (kind != kInteriorPage || offsets.empty()) {
       levels_.back().offset = low < offsets.size() ? offsets[low] : page->Used();
       return true;
@@ -235,14 +301,14 @@ bool TreeCursor::next() {
   }
 }
 
-bool TreeCursor::nextMatching() {
+bool TreeCursor::nextMatching(const uint8_t** record, int32_t* length) {
   if (!Ready()) return false;
   // Entries that begin with the filter all follow its lower bound.
   if (filtered_ && atStart_ && !seek(prefixFilter_)) return false;
   while (next()) {
     CachedPage* page;
     int32_t offset;
-    LeafEntry(&page, &offset);
+    if (!LeafEntry(&page, &offset)) return false;  // next() stops only on a leaf entry
     const uint8_t* entry = page->Entry(offset);
     if (entry[kEntryStatus] == kDeleted) continue;
     if (!movedRecords_.empty() && movedRecords_.count(LoadBig32(entry + kRecordId))) continue;
@@ -256,6 +322,10 @@ bool TreeCursor::nextMatching() {
         }
         continue;
       }
+    }
+    if (record) {
+      *record = entry;
+      *length = page->EntryLength(offset);
     }
     return true;
   }
@@ -297,18 +367,25 @@ int TreeCursor::CompareCurrentKey(const ByteString& key) {
 }
 
 TreeCursor::FieldValue TreeCursor::field(uint8_t fieldId) {
-  FieldValue result;
   int32_t length;
   const uint8_t* record = currentRecord(&length);
-  if (record == nullptr || leafKind_ != kDataLeaf) return result;
-  FieldLocation found = FindField(record, length, fieldId);
+  if (record == nullptr || leafKind_ != kDataLeaf) return FieldValue{};
+  return FieldOf(record, length, fieldId, fieldCopy_);
+}
+
+TreeCursor::FieldValue TreeCursor::FieldOf(const uint8_t* record, int32_t length, uint8_t fieldId, uint8_t copy[8]) {
+  return ValueAt(FindField(record, length, fieldId), copy);
+}
+
+TreeCursor::FieldValue TreeCursor::ValueAt(const FieldLocation& found, uint8_t copy[8]) {
+  FieldValue result;
   if (found.typeCode == 0) return result;
   result.typeCode = found.typeCode;
-  result.value = fieldCopy_;
+  result.value = copy;
   switch (found.typeCode) {
     case kSmallInt: {
       int16_t value = static_cast<int16_t>(LoadBig16(found.value));
-      memcpy(fieldCopy_, &value, sizeof value);
+      memcpy(copy, &value, sizeof value);
       result.length = 2;
       break;
     }
@@ -317,13 +394,13 @@ TreeCursor::FieldValue TreeCursor::field(uint8_t fieldId) {
     case kLongVarChar:
     case kLongVarBinary: {
       uint32_t value = LoadBig32(found.value);
-      memcpy(fieldCopy_, &value, sizeof value);
+      memcpy(copy, &value, sizeof value);
       result.length = 4;
       break;
     }
     case kDouble: {
       uint64_t value = static_cast<uint64_t>(LoadBig32(found.value)) << 32 | LoadBig32(found.value + 4);
-      memcpy(fieldCopy_, &value, sizeof value);
+      memcpy(copy, &value, sizeof value);
       result.length = 8;
       break;
     }
@@ -331,7 +408,7 @@ TreeCursor::FieldValue TreeCursor::field(uint8_t fieldId) {
     case kTime:
       for (int part = 0; part < 3; part++) {
         int16_t value = static_cast<int16_t>(LoadBig16(found.value + 2 * part));
-        memcpy(fieldCopy_ + 2 * part, &value, sizeof value);
+        memcpy(copy + 2 * part, &value, sizeof value);
       }
       result.length = 6;
       break;
@@ -534,8 +611,8 @@ bool TreeCursor::Split(size_t fromBottom, const uint8_t* entry, int32_t length) 
     return restored;
   };
 
-  uint8_t* area = page->Area();
   file_->PageChanging(page, this);
+  uint8_t* area = page->Area();  // after the change is announced: a page read from a mapping moves then
   if (fromBottom == 0) tailMoved_ = cut != kEntryLeadsTail;
   CachedPage* made = file_->NewPage(kind, owner);
   if (made == nullptr) return failed();

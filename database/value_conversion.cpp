@@ -32,26 +32,6 @@ bool NumberFields(const RuntimeString* text, char separator, int least, int most
 
 int Sign(double difference) { return difference < 0 ? -1 : difference > 0 ? 1 : 0; }
 
-// The outcome of an ordering comparison for the kinds that compare (0 to 5).
-bool OrderSatisfies(int order, uint8_t kind) {
-  switch (kind) {
-    case kConditionEqual:
-      return order == 0;
-    case kConditionLess:
-      return order < 0;
-    case kConditionGreater:
-      return order > 0;
-    case kConditionLessOrEqual:
-      return order <= 0;
-    case kConditionGreaterOrEqual:
-      return order >= 0;
-    case kConditionNotEqual:
-      return order != 0;
-    default:
-      return false;
-  }
-}
-
 int CompareFields(const int16_t* a, const int16_t* b) {
   for (int index = 0; index < 3; index++)
     if (a[index] != b[index]) return a[index] < b[index] ? -1 : 1;
@@ -78,11 +58,14 @@ std::string SqlLiteral(const std::string& text) {
 }
 
 int32_t IntegerFromText(const RuntimeString* text) {
-  // Text may hold zero bytes: every byte counts, as the digits anywhere do.
-  std::string bytes = StdString(text);
-  for (char& c : bytes)
-    if (c == 0) c = ' ';
-  return ParseInteger(bytes.c_str());
+  // As ParseInteger over the whole text: zero bytes inside it end nothing.
+  const char* bytes = StringCText(text);
+  int32_t length = StringLength(text);
+  bool negative = length > 0 && bytes[0] == '-';
+  uint32_t value = 0;
+  for (int32_t index = 0; index < length; index++)
+    if (bytes[index] >= '0' && bytes[index] <= '9') value = value * 10 + static_cast<uint32_t>(bytes[index] - '0');
+  return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
 double NumberFromText(RuntimeString* text) { return StringVal(text); }
@@ -160,19 +143,30 @@ RuntimeString* ValueText(const CursorValue& value) {
 
 bool LikeMatches(const uint8_t* text, int32_t textLength, const uint8_t* pattern, int32_t patternLength) {
   // Each "%" first matches nothing and takes one more byte each time what follows fails; only
-  // the last "%" needs retrying, so the match takes at most text × pattern steps.
+  // the last "%" needs retrying, so the match takes at most text × pattern steps. Where a plain
+  // byte follows the "%", what follows can only begin at that byte: the "%" takes every byte
+  // before its next occurrence at once, and the match fails when there is none.
   int32_t t = 0, p = 0;
   int32_t starPattern = -1, starText = 0;
+  auto skipToLiteral = [&] {
+    if (p >= patternLength || pattern[p] == '%' || pattern[p] == '_') return true;
+    const void* found = memchr(text + t, pattern[p], static_cast<size_t>(textLength - t));
+    if (found == nullptr) return false;
+    starText = t = static_cast<int32_t>(static_cast<const uint8_t*>(found) - text);
+    return true;
+  };
   while (t < textLength) {
     if (p < patternLength && pattern[p] == '%') {
       starPattern = p++;
       starText = t;
+      if (!skipToLiteral()) return false;
     } else if (p < patternLength && (pattern[p] == '_' || pattern[p] == text[t])) {
       p++;
       t++;
     } else if (starPattern >= 0) {
       p = starPattern + 1;
       t = ++starText;
+      if (!skipToLiteral()) return false;
     } else {
       return false;
     }
@@ -181,7 +175,54 @@ bool LikeMatches(const uint8_t* text, int32_t textLength, const uint8_t* pattern
   return p == patternLength;
 }
 
+ConditionConstant::ConditionConstant(RuntimeString* text) { Assign(text); }
+
+ConditionConstant::~ConditionConstant() { StringRelease(text_); }
+
+void ConditionConstant::Assign(RuntimeString* text) {
+  RuntimeString* old = text_;
+  text_ = StringRetain(text);
+  StringRelease(old);
+  integer_ = IntegerFromText(text);
+  booleanKnown_ = numberKnown_ = false;
+  date_.known = time_.known = false;
+}
+
+bool ConditionConstant::Boolean() const {
+  if (!booleanKnown_) {
+    boolean_ = BooleanFromText(text_);
+    booleanKnown_ = true;
+  }
+  return boolean_;
+}
+
+double ConditionConstant::Number() const {
+  if (!numberKnown_) {
+    number_ = NumberFromText(text_);
+    numberKnown_ = true;
+  }
+  return number_;
+}
+
+bool ConditionConstant::Date(int16_t fields[3]) const { return Parsed(&date_, DateFromText, fields); }
+
+bool ConditionConstant::Time(int16_t fields[3]) const { return Parsed(&time_, TimeFromText, fields); }
+
+bool ConditionConstant::Parsed(ParsedFields* parsed, bool (*parse)(const RuntimeString*, int16_t*),
+                               int16_t fields[3]) const {
+  if (!parsed->known) {
+    parsed->valid = parse(text_, parsed->fields);
+    parsed->known = true;
+  }
+  memcpy(fields, parsed->fields, sizeof parsed->fields);
+  return parsed->valid;
+}
+
 bool ValueSatisfies(const CursorValue& value, uint8_t kind, RuntimeString* constant) {
+  return ValueSatisfies(value, kind, ConditionConstant(constant));
+}
+
+bool ValueSatisfies(const CursorValue& value, uint8_t kind, const ConditionConstant& constant) {
   bool present = value.typeCode != kValueNull && value.value != nullptr;
   if (kind == kConditionIsNull) return !present;
   if (kind == kConditionIsNotNull) return present;
@@ -192,38 +233,38 @@ bool ValueSatisfies(const CursorValue& value, uint8_t kind, RuntimeString* const
     case kInteger: {
       int32_t number = 0;
       IntegerOfValue(value, &number);
-      int32_t bound = IntegerFromText(constant);
+      int32_t bound = constant.Integer();
       return OrderSatisfies(number < bound ? -1 : number > bound ? 1 : 0, kind);
     }
     case kFloat:
     case kDouble: {
       double number = 0;
       NumberOfValue(value, &number);
-      return OrderSatisfies(Sign(number - NumberFromText(constant)), kind);
+      return OrderSatisfies(Sign(number - constant.Number()), kind);
     }
     case kDate:
     case kTime: {
       int16_t stored[3], bound[3];
       memcpy(stored, value.value, sizeof stored);
-      bool parsed = value.typeCode == kDate ? DateFromText(constant, bound) : TimeFromText(constant, bound);
+      bool parsed = value.typeCode == kDate ? constant.Date(bound) : constant.Time(bound);
       return parsed && OrderSatisfies(CompareFields(stored, bound), kind);
     }
     case kBoolean: {
       // Equal or not to the truth of the constant, read as an inserted value is.
       bool stored = *static_cast<const uint8_t*>(value.value) != 0;
       if (kind != kConditionEqual && kind != kConditionNotEqual) return false;
-      return (stored == BooleanFromText(constant)) == (kind == kConditionEqual);
+      return (stored == constant.Boolean()) == (kind == kConditionEqual);
     }
     case kVarChar:
     case kValueText: {
       const auto* bytes = static_cast<const uint8_t*>(value.value);
+      RuntimeString* text = constant.Text();
       if (like) {
-        bool matches = LikeMatches(bytes, value.length, reinterpret_cast<const uint8_t*>(StringCText(constant)),
-                                   StringLength(constant));
+        bool matches =
+            LikeMatches(bytes, value.length, reinterpret_cast<const uint8_t*>(StringCText(text)), StringLength(text));
         return matches == (kind == kConditionLike);
       }
-      return OrderSatisfies(BytesCompareFolded(bytes, value.length, StringCText(constant), StringLength(constant)),
-                            kind);
+      return OrderSatisfies(BytesCompareFolded(bytes, value.length, StringCText(text), StringLength(text)), kind);
     }
     default:
       return false;

@@ -45,10 +45,65 @@ bool NumberOfValue(const CursorValue& value, double* number);
 RuntimeString* ValueText(const CursorValue& value);
 bool IsTextType(uint8_t typeCode);
 
+// The constant of a comparison leaf, read once in every form a value may compare it in.
+class ConditionConstant {
+ public:
+  explicit ConditionConstant(RuntimeString* text = nullptr);
+  ~ConditionConstant();
+  ConditionConstant(const ConditionConstant&) = delete;
+  ConditionConstant& operator=(const ConditionConstant&) = delete;
+
+  // Another text in place of this one.
+  void Assign(RuntimeString* text);
+  RuntimeString* Text() const { return text_; }
+  int32_t Integer() const { return integer_; }
+  double Number() const;
+  bool Boolean() const;
+  // False when the text is no date (time); the fields otherwise.
+  bool Date(int16_t fields[3]) const;
+  bool Time(int16_t fields[3]) const;
+
+ private:
+  RuntimeString* text_ = nullptr;
+  int32_t integer_ = 0;
+  // The other forms are read on first need.
+  mutable bool booleanKnown_ = false, boolean_ = false;
+  struct ParsedFields {
+    bool known = false;
+    bool valid = false;
+    int16_t fields[3] = {};
+  };
+  bool Parsed(ParsedFields* parsed, bool (*parse)(const RuntimeString*, int16_t*), int16_t fields[3]) const;
+  mutable bool numberKnown_ = false;
+  mutable double number_ = 0;
+  mutable ParsedFields date_, time_;
+};
+
+// The outcome of an ordering comparison for the kinds that compare (0 to 5).
+inline bool OrderSatisfies(int order, uint8_t kind) {
+  switch (kind) {
+    case kConditionEqual:
+      return order == 0;
+    case kConditionLess:
+      return order < 0;
+    case kConditionGreater:
+      return order > 0;
+    case kConditionLessOrEqual:
+      return order <= 0;
+    case kConditionGreaterOrEqual:
+      return order >= 0;
+    case kConditionNotEqual:
+      return order != 0;
+    default:
+      return false;
+  }
+}
+
 // Whether the value satisfies a comparison leaf (kinds 0 to 9) against the constant text. By
 // the value's type: integers against the constant read as an integer; text with the runtime's
 // case-folded comparison, LIKE byte-exact; single and double values against the constant's
 // numeric value; dates and times field by field. NULL and other types satisfy only IS NULL.
+bool ValueSatisfies(const CursorValue& value, uint8_t kind, const ConditionConstant& constant);
 bool ValueSatisfies(const CursorValue& value, uint8_t kind, RuntimeString* constant);
 
 // LIKE: "%" any run of bytes, "_" one byte, every other byte itself; byte-exact, and the whole

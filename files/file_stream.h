@@ -59,6 +59,9 @@ class FileStream {
   void DeleteWhenClosed() { deleteOnClose_ = true; }
 
   bool IsOpen() const { return handle_ != -1; }
+  // The layer's handle of the open file (-1 when closed), for calls of the layer made beside the
+  // stream (mapping the file); they see only what the stream has written and flushed.
+  int32_t NativeHandle() const { return handle_; }
   const RuntimeString* Path() const { return path_; }
 
  private:

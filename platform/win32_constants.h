@@ -146,6 +146,10 @@
   X(DWORD, PAGE_EXECUTE_WRITECOPY, 0x80)       \
   X(DWORD, PAGE_GUARD, 0x100)                  \
   X(DWORD, PAGE_NOCACHE, 0x200)                \
+  X(DWORD, FILE_MAP_COPY, 0x0001)              \
+  X(DWORD, FILE_MAP_WRITE, 0x0002)             \
+  X(DWORD, FILE_MAP_READ, 0x0004)              \
+  X(DWORD, FILE_MAP_ALL_ACCESS, 0x000F001F)    \
   X(int, OF_READ, 0x0000)                      \
   X(int, OF_WRITE, 0x0001)                     \
   X(int, OF_READWRITE, 0x0002)                 \
@@ -206,6 +210,8 @@
   X(DWORD, ERROR_INSUFFICIENT_BUFFER, 122)     \
   X(DWORD, ERROR_MOD_NOT_FOUND, 126)           \
   X(DWORD, ERROR_PROC_NOT_FOUND, 127)          \
+  X(DWORD, ERROR_FILE_INVALID, 1006)           \
+  X(DWORD, ERROR_MAPPED_ALIGNMENT, 1132)       \
   X(UINT, WM_NULL, 0x0000)                     \
   X(UINT, WM_CREATE, 0x0001)                   \
   X(UINT, WM_DESTROY, 0x0002)                  \

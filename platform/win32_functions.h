@@ -97,7 +97,14 @@
     (HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten, \
      LPOVERLAPPED lpOverlapped))                                                                \
   X(BOOL, FlushFileBuffers, (HANDLE hFile))                                                     \
-  X(BOOL, CloseHandle, (HANDLE hObject))
+  X(BOOL, CloseHandle, (HANDLE hObject))                                                        \
+  X(HANDLE, CreateFileMappingA,                                                                 \
+    (HANDLE hFile, LPSECURITY_ATTRIBUTES lpFileMappingAttributes, DWORD flProtect,              \
+     DWORD dwMaximumSizeHigh, DWORD dwMaximumSizeLow, LPCSTR lpName))                           \
+  X(LPVOID, MapViewOfFile,                                                                      \
+    (HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwFileOffsetHigh,                  \
+     DWORD dwFileOffsetLow, SIZE_T dwNumberOfBytesToMap))                                       \
+  X(BOOL, UnmapViewOfFile, (LPCVOID lpBaseAddress))
 
 // Code pages and comparison.
 #define KW_KERNEL32_STRING_FUNCTIONS(X)                                                         \

@@ -6,13 +6,16 @@
 #
 # Micro-benchmarks run KW_BENCH_REPETITIONS times (default 5) and report the median processor
 # time, which a machine shared with other work disturbs least; the file and database measures
-# are wall-clock times of whole runs, as their own programs report them, and the X11 display's
-# the median wall-clock time (the X server's work is in another process). The load average is
-# printed before and after: compare figures taken at similar loads.
+# are wall-clock times of whole runs, as their own programs report them, the database's the
+# medians of KW_BENCH_DB_REPETITIONS runs (default 3), and the X11 display's the median
+# wall-clock time (the X server's work is in another process). The large controls are timed
+# against their goal of well under 100 ms at two sizes ten times apart, and the growth between
+# them. The load average is printed before and after: compare figures taken at similar loads.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 repetitions=${KW_BENCH_REPETITIONS:-5}
-programs=(memory_bench string_bench library_bench arrays_bench files_bench database_bench main_loop_bench)
+database_repetitions=${KW_BENCH_DB_REPETITIONS:-3}
+programs=(memory_bench string_bench library_bench arrays_bench files_bench database_bench main_loop_bench controls_bench)
 # Benchmarks without a goal of their own, listed after the measures.
 others=(loader_bench gdi_bench window_bench)
 # The X11 display against the headless one, on an Xvfb of its own.
@@ -29,7 +32,9 @@ for program in memory_bench string_bench library_bench arrays_bench "${others[@]
 done
 "$top/build/bench/bench/files_bench" --benchmark_repetitions=3 --benchmark_format=json \
   --benchmark_out="$results/files_bench.json" --benchmark_out_format=json >/dev/null
-for program in database_bench main_loop_bench; do
+"$top/build/bench/bench/database_bench" --benchmark_repetitions="$database_repetitions" --benchmark_format=json \
+  --benchmark_out="$results/database_bench.json" --benchmark_out_format=json >/dev/null
+for program in main_loop_bench controls_bench; do
   "$top/build/bench/bench/$program" --benchmark_format=json --benchmark_out="$results/$program.json" \
     --benchmark_out_format=json >/dev/null
 done
@@ -42,7 +47,7 @@ folder = sys.argv[1]
 runs = {}
 OTHERS = ["loader_bench", "gdi_bench", "window_bench"]
 for program in ["memory_bench", "string_bench", "library_bench", "arrays_bench", "files_bench",
-                "database_bench", "main_loop_bench", "x11_bench"] + OTHERS:
+                "database_bench", "main_loop_bench", "controls_bench", "x11_bench"] + OTHERS:
     with open(f"{folder}/{program}.json") as file:
         runs[program] = json.load(file)["benchmarks"]
 
@@ -89,8 +94,10 @@ def against_stdio(measure, name, goal):
     lines.append((measure, show(engine), show(engine / ratio), ratio, goal))
 
 def against_sqlite(measure, name, goal):
-    b = entries("database_bench", name)[0]
-    lines.append((measure, show(wall(b)), show(b["sqlite_ms"] / 1000), b["ratio_to_sqlite"], goal))
+    engine = median_of("database_bench", name, wall)
+    sqlite = median_of("database_bench", name, lambda b: b["sqlite_ms"] / 1000)
+    ratio = median_of("database_bench", name, lambda b: b["ratio_to_sqlite"])
+    lines.append((measure, show(engine), show(sqlite), ratio, goal))
 
 pair("small-block allocate + free pair vs glibc malloc/free", "memory_bench", "SmallAllocPair", "MallocPair", 0.33)
 pair("4096 mixed small blocks vs glibc", "memory_bench", "SmallAllocMixed", "MallocMixed", 0.67)
@@ -106,14 +113,21 @@ against_stdio("BinaryStream 100 MB round trip in 4-byte pieces vs stdio", "Binar
 against_stdio("1,000,000 text lines through the text streams vs stdio", "TextStreamLines/iterations:1", 1.5)
 for label, name in (("insert in one transaction", "Insert/0/iterations:1/manual_time"),
                     ("insert in 1,000-row transactions", "Insert/1000/iterations:1/manual_time"),
-                    ("point lookups", "PointLookup/iterations:3/manual_time"),
-                    ("full scan", "FullScan/iterations:3/manual_time"),
-                    ("range scan", "RangeScan/iterations:3/manual_time")):
+                    ("point lookups", "PointLookup/iterations:5/manual_time"),
+                    ("full scan", "FullScan/iterations:5/manual_time"),
+                    ("range scan", "RangeScan/iterations:5/manual_time")):
     against_sqlite(f"database vs SQLite: {label}", name, 0.67)
 for label, name in (("inserts", "SqlInsert/iterations:1/manual_time"),
-                    ("SELECT with a condition", "SqlSelectWhere/iterations:3/manual_time"),
-                    ("key range", "SqlSelectKeyRange/iterations:3/manual_time"),
-                    ("join by key", "SqlJoin/iterations:3/manual_time")):
+                    ("SELECT with a condition", "SqlSelectWhere/iterations:5/manual_time"),
+                    ("key range", "SqlSelectKeyRange/iterations:5/manual_time"),
+                    ("join by key", "SqlJoin/iterations:5/manual_time"),
+                    ("inserts in random key order", "SqlInsertUnordered/iterations:1/manual_time"),
+                    ("UPDATE of 10% of the rows by a condition", "SqlUpdate/iterations:1/manual_time"),
+                    ("UPDATE of single rows by key", "SqlUpdateByKey/iterations:1/manual_time"),
+                    ("DELETE of key ranges", "SqlDelete/iterations:1/manual_time"),
+                    ("ORDER BY a column that is no key", "SqlOrderBy/iterations:5/manual_time"),
+                    ("GROUP BY with COUNT(*)", "SqlGroupBy/iterations:5/manual_time"),
+                    ("LIKE scans", "SqlLike/iterations:5/manual_time")):
     against_sqlite(f"SQL vs SQLite: {label}", name, 0.67)
 
 for label, name in (("MIT-SHM", "RepaintOnXSharedMemory"), ("requests", "RepaintOnXRequests")):
@@ -135,6 +149,22 @@ print(f"{'idle application with a 1-second Timer, 10 s':{width}}  {percent:9.3f}
 key = median_wall("x11_bench", "KeyFromServerToWindowProcedure/real_time")
 trip = median_wall("x11_bench", "ServerRoundTrip/real_time")
 print(f"{'key from the X server to the window procedure':{width}}  {show(key)}, an X round trip {show(trip)}")
+
+print()
+print("large controls (goal: each well under 100 ms, growing no faster than the size)")
+for program_name, sizes, size_label, measures in (
+        ("ListBox", (10000, 100000), lambda n: f"{n:,} rows",
+         (("add_ms", "add the rows"), ("scroll_to_end_ms", "scroll to the end"), ("sort_ms", "sort by a column"),
+          ("select_all_ms", "select every row"))),
+        ("EditField", (100 << 10, 1 << 20), lambda n: f"{n >> 10:,} KB",
+         (("set_ms", "set the text"), ("type_at_start_ms", "type at the start"), ("find_ms", "find a word"),
+          ("select_all_delete_ms", "select all and delete")))):
+    found = {n: entries("controls_bench", f"{program_name}/{n}/iterations:1/manual_time") for n in sizes}
+    for counter, label in measures:
+        small, large = (found[n][0][counter] if found[n] else float("nan") for n in sizes)
+        verdict = "met" if large < 100 and large <= 20 * max(small, 1.0) else "NOT MET"
+        print(f"  {program_name} {label:24} {size_label(sizes[0]):>10} {small:8.2f} ms   "
+              f"{size_label(sizes[1]):>10} {large:8.2f} ms   grows x{large / max(small, 1e-9):5.1f} for x10  {verdict}")
 
 print()
 print("other benchmarks (median processor time)")

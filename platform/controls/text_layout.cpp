@@ -1,6 +1,7 @@
 #include "platform/controls/text_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kwplatform {
 
@@ -55,6 +56,17 @@ void TextLayout::Build(HDC dc, const TextEditor& editor, const FontOf& fontOf, c
   widths_.assign(text.size() + 1, 0);
   textWidth_ = 0;
   if (!multiLine) wrapWidth = 0;
+  // Runs of characters share their format: the font and its measurements are looked up when
+  // the format changes, not for every character.
+  uint32_t formatIndex = UINT32_MAX;
+  HFONT font = nullptr;
+  FontMetrics* metrics = nullptr;
+  auto useFormat = [&](uint32_t index) {
+    if (index == formatIndex) return;
+    formatIndex = index;
+    font = fontOf(index);
+    metrics = &MetricsOf(dc, font);
+  };
   int top = 0;
   size_t start = 0;
   for (;;) {
@@ -67,8 +79,13 @@ void TextLayout::Build(HDC dc, const TextEditor& editor, const FontOf& fontOf, c
     while (index < text.size() && !(multiLine && IsBreak(text[index]))) {
       char shown = passwordCharacter != 0 ? passwordCharacter : text[index];
       int width = 0;
-      if (shown == '\t') width = (x / TabWidth + 1) * TabWidth - x;
-      else if (!IsBreak(shown)) width = CharacterWidth(dc, fontOf(editor.FormatIndexAt(index)), static_cast<unsigned char>(shown));
+      if (shown == '\t') {
+        width = (x / TabWidth + 1) * TabWidth - x;
+      } else if (!IsBreak(shown)) {
+        useFormat(editor.FormatIndexAt(index));
+        width = metrics->widths[static_cast<unsigned char>(shown)];
+        if (width < 0) width = CharacterWidth(dc, font, static_cast<unsigned char>(shown));
+      }
       // Wrapping: the line ends after its last space, or before the character that overflows.
       if (wrapWidth > 0 && x + width > wrapWidth && index > start && shown != ' ') {
         if (lastSpace != std::string::npos) index = lastSpace + 1;
@@ -87,7 +104,15 @@ void TextLayout::Build(HDC dc, const TextEditor& editor, const FontOf& fontOf, c
     if (breakLength == 0 && index < text.size()) x = x_[index - 1] + widths_[index - 1];
     for (size_t position = line.end; position < line.next; position++) x_[position] = x;
     if (line.end == text.size()) x_[line.end] = x;
-    MeasureHeight(dc, editor, fontOf, &line);
+    // A line is as tall as its tallest font; an empty line takes the font at its position.
+    size_t last = std::max(line.end, line.start + 1);
+    for (size_t position = line.start; position < last; position++) {
+      uint32_t near = editor.FormatIndexNear(position);
+      if (position > line.start && near == formatIndex) continue;
+      useFormat(near);
+      line.height = std::max(line.height, metrics->height);
+      line.ascent = std::max(line.ascent, metrics->ascent);
+    }
     textWidth_ = std::max(textWidth_, x);
     lines_.push_back(line);
     top += line.height;
@@ -100,7 +125,9 @@ void TextLayout::Build(HDC dc, const TextEditor& editor, const FontOf& fontOf, c
       TextLine empty;
       empty.start = empty.end = empty.next = text.size();
       empty.top = top;
-      MeasureHeight(dc, editor, fontOf, &empty);
+      useFormat(editor.FormatIndexNear(empty.start));
+      empty.height = metrics->height;
+      empty.ascent = metrics->ascent;
       x_[text.size()] = 0;
       lines_.push_back(empty);
     }
@@ -108,20 +135,11 @@ void TextLayout::Build(HDC dc, const TextEditor& editor, const FontOf& fontOf, c
   }
 }
 
-// A line is as tall as its tallest font; an empty line takes the font at its position.
-void TextLayout::MeasureHeight(HDC dc, const TextEditor& editor, const FontOf& fontOf, TextLine* line) {
-  size_t last = std::max(line->end, line->start + 1);
-  for (size_t position = line->start; position < last; position++) {
-    const FontMetrics& metrics = MetricsOf(dc, fontOf(editor.FormatIndexNear(position)));
-    line->height = std::max(line->height, metrics.height);
-    line->ascent = std::max(line->ascent, metrics.ascent);
-  }
-}
-
 size_t TextLayout::LineOf(size_t position) const {
-  size_t line = 0;
-  while (line + 1 < lines_.size() && lines_[line + 1].start <= position) line++;
-  return line;
+  // The last line that starts at or before the position (the first line when none does).
+  auto after = std::upper_bound(lines_.begin() + (lines_.empty() ? 0 : 1), lines_.end(), position,
+                                [](size_t at, const TextLine& line) { return at < line.start; });
+  return after == lines_.begin() ? 0 : static_cast<size_t>(after - lines_.begin()) - 1;
 }
 
 size_t TextLayout::PositionInLine(size_t line, int x) const {
@@ -135,8 +153,10 @@ size_t TextLayout::PositionInLine(size_t line, int x) const {
 }
 
 size_t TextLayout::PositionAt(int x, int y) const {
-  size_t line = 0;
-  while (line + 1 < lines_.size() && y >= lines_[line + 1].top) line++;
+  // The last line whose top is at or above y (the first line when none is).
+  auto after = std::upper_bound(lines_.begin() + (lines_.empty() ? 0 : 1), lines_.end(), y,
+                                [](int at, const TextLine& line) { return at < line.top; });
+  size_t line = after == lines_.begin() ? 0 : static_cast<size_t>(after - lines_.begin()) - 1;
   return PositionInLine(line, x);
 }
 

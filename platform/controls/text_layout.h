@@ -54,7 +54,6 @@ class TextLayout {
   };
   FontMetrics& MetricsOf(HDC dc, HFONT font);
   int CharacterWidth(HDC dc, HFONT font, unsigned char character);
-  void MeasureHeight(HDC dc, const TextEditor& editor, const FontOf& fontOf, TextLine* line);
 
   std::map<HFONT, FontMetrics> metrics_;
   std::vector<TextLine> lines_;

@@ -30,6 +30,7 @@ struct SharedFile {
   std::unique_ptr<char[]> ahead;  // read-ahead
   int64_t aheadStart = 0;
   int64_t aheadLength = 0;
+  bool direct = false;  // mapped: no buffering
 };
 
 struct DescriptorState {
@@ -47,6 +48,7 @@ struct Registry {
   std::vector<std::unique_ptr<DescriptorState>> descriptors;  // by descriptor
   std::map<std::pair<dev_t, ino_t>, std::weak_ptr<SharedFile>> files;
   int filesWithPendingWrites = 0;
+  std::map<std::pair<dev_t, ino_t>, int> mapped;  // holds of HoldFileUnbuffered per file
 };
 
 // Never destroyed: files may still be closed while the process exits. A process that returns
@@ -140,6 +142,11 @@ int64_t ReadAt(DescriptorState& state, int descriptor, int64_t offset, char* out
     return -1;
   }
   SharedFile& file = *state.file;
+  if (file.direct) {
+    int64_t done = ReadFully(descriptor, out, count, offset);
+    if (done >= 0) state.sequentialFrom = offset + done;
+    return done;
+  }
   // Pending writes that end after the read's start are made first: the read, or what it reads
   // ahead, may cover them, and a run beyond the host's end of the file makes the bytes before
   // it part of the file.
@@ -178,6 +185,7 @@ int64_t WriteAt(DescriptorState& state, int descriptor, int64_t offset, const ch
   }
   if (count == 0) return 0;
   SharedFile& file = *state.file;
+  if (file.direct) return WriteFully(descriptor, data, count, offset) ? count : -1;
   // Bytes read ahead stay true: the write lands in them too.
   if (Overlap(offset, count, file.aheadStart, file.aheadLength)) {
     int64_t from = std::max(offset, file.aheadStart);
@@ -222,6 +230,7 @@ void AttachFileBuffers(int descriptor) {
   if (!state->file) {
     state->file = std::make_shared<SharedFile>();
     state->file->identity = {status.st_dev, status.st_ino};
+    state->file->direct = registry.mapped.count(state->file->identity) != 0;
     known = state->file;
   }
   state->position = position;
@@ -348,6 +357,32 @@ void WriteOutAllFileBuffers() {
   if (registry.filesWithPendingWrites == 0) return;
   for (auto& [identity, known] : registry.files)
     if (std::shared_ptr<SharedFile> file = known.lock()) WriteOut(*file);
+}
+
+std::shared_ptr<void> HoldFileUnbuffered(int descriptor) {
+  struct stat status;
+  if (fstat(descriptor, &status) != 0) return nullptr;
+  using Identity = std::pair<dev_t, ino_t>;
+  auto identity = std::make_shared<Identity>(status.st_dev, status.st_ino);
+  RegistryLock guard;
+  Registry& registry = TheRegistry();
+  if (auto known = registry.files.find(*identity); known != registry.files.end()) {
+    if (std::shared_ptr<SharedFile> file = known->second.lock()) {
+      if (!WriteOut(*file)) return nullptr;
+      file->aheadLength = 0;
+      file->direct = true;
+    }
+  }
+  registry.mapped[*identity]++;
+  return std::shared_ptr<void>(identity.get(), [identity](void*) {
+    RegistryLock guard;
+    Registry& registry = TheRegistry();
+    auto held = registry.mapped.find(*identity);
+    if (--held->second > 0) return;
+    registry.mapped.erase(held);
+    if (auto known = registry.files.find(*identity); known != registry.files.end())
+      if (std::shared_ptr<SharedFile> file = known->second.lock()) file->direct = false;
+  });
 }
 
 }  // namespace kwplatform

@@ -11,10 +11,12 @@
 // still in a buffer, as a crash of a program writing through stdio would.
 //
 // Descriptors that are not registered (devices, pipes, descriptors made elsewhere) go straight
-// to the host through the same calls.
+// to the host through the same calls. So do the transfers of a file while the process maps it
+// (file mappings and their views share the host's bytes, which a buffer would hide from them).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace kwplatform {
 
@@ -40,5 +42,9 @@ bool BufferedSetEndAtPosition(int descriptor);
 bool BufferedWriteOut(int descriptor);
 // Hands every pending write of the process to the host.
 void WriteOutAllFileBuffers();
+// Makes the pending writes of the descriptor's file and sends its transfers straight to the host
+// for as long as a copy of the hold lives (a file mapping and each of its views keep one). Null,
+// with errno set, when the pending writes could not be made.
+std::shared_ptr<void> HoldFileUnbuffered(int descriptor);
 
 }  // namespace kwplatform

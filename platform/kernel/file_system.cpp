@@ -246,6 +246,11 @@ BOOL Transfer(HANDLE hFile, void* buffer, DWORD count, LPDWORD done, LPOVERLAPPE
 
 }  // namespace
 
+int kwplatform::FileDescriptor(HANDLE file) {
+  std::shared_ptr<OpenFile> keep;
+  return DescriptorOf(file, &keep);
+}
+
 extern "C" {
 
 HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA data) {

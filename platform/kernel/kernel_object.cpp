@@ -35,7 +35,7 @@ bool CloseKernelObject(HANDLE handle) { return KernelObjects().Remove(HandleValu
 
 extern "C" DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
   std::shared_ptr<kwplatform::KernelObject> object = kwplatform::FindKernelObject(handle);
-  if (!object) {
+  if (!object || !object->Waitable()) {
     SetLastError(ERROR_INVALID_HANDLE);
     return WAIT_FAILED;
   }

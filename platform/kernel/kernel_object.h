@@ -1,4 +1,4 @@
-// Waitable kernel objects (semaphores, threads) in the kernel-object handle table. Handles are
+// Kernel objects (semaphores, threads, file mappings) in the kernel-object handle table. Handles are
 // closed with CloseHandle; an object lives on while a thread still uses it.
 #pragma once
 
@@ -20,6 +20,8 @@ class KernelObject {
   // Waits up to milliseconds (INFINITE for no limit) until the object is signalled, and takes
   // the signal where taking one changes the object (a semaphore's count); true when it came.
   bool Wait(DWORD milliseconds);
+  // Objects that are no synchronisation objects (file mappings) cannot be waited for.
+  virtual bool Waitable() const { return true; }
 
  protected:
   // Whether the object is signalled, taking the signal; called with lock_ held.

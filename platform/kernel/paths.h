@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/win32.h"
+
 namespace kwplatform {
 
 // The host path for a Windows path, or false when it names no host location (an unmapped
@@ -32,5 +34,8 @@ void NoteCreatedFile(int descriptor, const std::string& hostPath);
 void ForgetCreatedFile(int descriptor);
 // Makes the descriptor's data durable and, after a creation, the folder entry that names it.
 bool FlushDescriptor(int descriptor);
+// The host descriptor behind a file handle of CreateFileA or _lopen; -1, with the error set, for
+// anything else.
+int FileDescriptor(HANDLE file);
 
 }  // namespace kwplatform

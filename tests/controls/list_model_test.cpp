@@ -2,6 +2,7 @@
 // and the column widths.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,29 @@ TEST(ListSelection, RangesInEitherDirection) {
   selection.SelectOnly(-1);
   EXPECT_EQ(selection.First(), -1);
   EXPECT_EQ(selection.Count(), 0);
+}
+
+// Many changes of ranges here and there agree, row by row, with a plain list of flags, and
+// leave disjoint ranges with gaps between them.
+TEST(ListSelection, RandomChangesAgreeWithRowByRowFlags) {
+  constexpr int32_t rows = 200;
+  std::vector<bool> flags(rows, false);
+  ListSelection selection;
+  std::mt19937 random(3);
+  for (int step = 0; step < 3000; step++) {
+    auto from = static_cast<int32_t>(random() % rows), to = static_cast<int32_t>(random() % rows);
+    if (step % 3 == 0) to = from;  // single rows as often as not
+    bool selected = random() % 3 != 0;
+    selection.SetRange(from, to, selected);
+    for (int32_t row = std::min(from, to); row <= std::max(from, to); row++) flags[static_cast<size_t>(row)] = selected;
+    for (int32_t row = 0; row < rows; row++)
+      ASSERT_EQ(selection.Contains(row), flags[static_cast<size_t>(row)]) << step;
+    const Ranges& ranges = selection.Ranges();
+    for (size_t index = 0; index < ranges.size(); index++) {
+      ASSERT_GT(ranges[index].count, 0);
+      if (index > 0) ASSERT_GT(ranges[index].first, ranges[index - 1].first + ranges[index - 1].count);
+    }
+  }
 }
 
 TEST(ListSelection, FollowsInsertedAndRemovedRows) {

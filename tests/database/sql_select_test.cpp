@@ -1,6 +1,8 @@
 // SELECT over the built-in engine: conditions, ordering, grouping and joins on small tables.
 #include <algorithm>
+#include <cstring>
 
+#include "database/result_cursor.h"
 #include "tests/database/database_test_support.h"
 
 using namespace database_test;
@@ -36,6 +38,42 @@ class SelectTest : public DatabaseTest {
 };
 
 using Strings = std::vector<std::string>;
+
+// "%" before a plain byte jumps to that byte's next occurrence: matches that need a later one,
+// or none, or a retry of the last "%" after a partial match.
+TEST(LikeMatchesTest, PatternsMatchTheWholeText) {
+  const struct {
+    const char *text, *pattern;
+    bool matches;
+  } cases[] = {
+      {"abcdef", "%c%", true},
+      {"abcdef", "%cd", false},
+      {"abcdcd", "%cd", true},
+      {"aXbXc", "%X_c", false},
+      {"aXbXcc", "%X_c", true},
+      {"hello", "%", true},
+      {"", "%", true},
+      {"", "_", false},
+      {"abc", "a%c", true},
+      {"abc", "%z%", false},
+      {"aab", "%ab", true},
+      {"abc", "%%c", true},
+      {"abcabd", "%ab_", true},
+      {"ABC", "a%", false},
+      {"abc", "abc", true},
+      {"abc", "ab", false},
+      {"xyz", "%y", false},
+      {"a%b", "a%b", true},
+      {"banana", "%an%na", true},
+      {"banana", "%nab%", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LikeMatches(reinterpret_cast<const uint8_t*>(c.text), static_cast<int32_t>(strlen(c.text)),
+                          reinterpret_cast<const uint8_t*>(c.pattern), static_cast<int32_t>(strlen(c.pattern))),
+              c.matches)
+        << c.text << " LIKE " << c.pattern;
+  }
+}
 
 TEST_F(SelectTest, StarListsEveryColumnInNameOrder) {
   RuntimeObject* cursor = SelectCursor("SELECT * FROM items WHERE id = 1");
@@ -89,6 +127,26 @@ TEST_F(SelectTest, OrderByPositionNameAndDirection) {
   EXPECT_EQ(Column("SELECT quantity FROM orders ORDER BY item DESC, quantity"), (Strings{"2", "1", "3", "8"}));
 }
 
+// The sort orders by kind (NULL, numbers, text, dates), numbers by value whether integer or
+// not, text by the sort weights with a prefix first, dates field by field; rows equal under the
+// order items follow the other columns.
+TEST_F(SelectTest, OrderByKeepsTheOrderOfEveryKindOfValue) {
+  Execute("CREATE TABLE kinds (id integer, n double, s varchar(20), d date, PRIMARY KEY (id))");
+  const char* rows[] = {
+      "(1, '-2.5', 'b', '2001-2-3')",   "(2, '0', 'ab', '1999-12-31')",   "(3, '-0', 'B', '2001-10-1')",
+      "(4, '1e10', 'a', '5-1-1')",      "(5, '3', '', '2001-2-3')",       "(6, '-1e10', 'Ab', '2001-2-30')",
+      "(7, '2.75', 'abc', '2000-1-1')", "(8, '-2.5', 'a b', '2000-1-1')",
+  };
+  for (const char* values : rows) Execute(std::string("INSERT INTO kinds (id, n, s, d) VALUES ") + values);
+  Execute("INSERT INTO kinds (id) VALUES (9)");
+  EXPECT_EQ(Column("SELECT id FROM kinds ORDER BY n"), (Strings{"9", "6", "1", "8", "2", "3", "7", "5", "4"}));
+  EXPECT_EQ(Column("SELECT id FROM kinds ORDER BY n DESC"), (Strings{"4", "5", "7", "2", "3", "1", "8", "6", "9"}));
+  EXPECT_EQ(Column("SELECT id FROM kinds ORDER BY s"), (Strings{"9", "5", "6", "4", "8", "2", "7", "3", "1"}));
+  EXPECT_EQ(Column("SELECT id FROM kinds ORDER BY d, id DESC"), (Strings{"9", "4", "2", "8", "7", "5", "1", "6", "3"}));
+  // An integer column against numbers of its own kind, negative ones first.
+  EXPECT_EQ(Column("SELECT number FROM orders ORDER BY quantity DESC"), (Strings{"102", "100", "103", "101"}));
+}
+
 TEST_F(SelectTest, AggregatesOverAllRowsAndGroups) {
   EXPECT_EQ(Select("SELECT MIN(price), MAX(price), SUM(price), AVG(price), COUNT(*) FROM items"),
             (Rows{{"5", "30", "64", "12.8", "5"}}));
@@ -115,6 +173,28 @@ TEST_F(SelectTest, JoinsMatchRowsAcrossTables) {
   EXPECT_EQ(Select("SELECT name FROM items WHERE price < id"), Rows{});
   EXPECT_EQ(Select("SELECT i.name, COUNT(*) FROM orders o, items i WHERE o.item = i.id GROUP BY i.name"),
             (Rows{{"banana", "2"}, {"Melon", "1"}}));
+}
+
+// The inner tables' cursors take each outer row's values in turn: three tables, many rows.
+TEST_F(SelectTest, JoinsOfManyOuterRowsMatchEveryRow) {
+  Execute("CREATE TABLE a (x integer, y integer, PRIMARY KEY (x))");
+  Execute("CREATE TABLE b (y integer, z integer, PRIMARY KEY (y))");
+  Execute("CREATE TABLE c (z integer, w integer, PRIMARY KEY (z))");
+  for (int n = 0; n < 300; n++) {
+    Execute("INSERT INTO a (x, y) VALUES (" + std::to_string(n) + ", " + std::to_string(n * 7 % 200) + ")");
+    if (n < 150) Execute("INSERT INTO b (y, z) VALUES (" + std::to_string(n) + ", " + std::to_string(n % 40) + ")");
+    if (n < 40 && n % 3) Execute("INSERT INTO c (z, w) VALUES (" + std::to_string(n) + ", " + std::to_string(n) + ")");
+  }
+  Strings expected;
+  for (int x = 0; x < 300; x++) {
+    int y = x * 7 % 200, z = y % 40;
+    if (y < 150 && z % 3 && z > 5) expected.push_back(std::to_string(x) + "-" + std::to_string(z));
+  }
+  Strings found;
+  for (const std::vector<std::string>& row :
+       Select("SELECT a.x, c.w FROM a, b, c WHERE a.y = b.y AND b.z = c.z AND c.w > 5"))
+    found.push_back(row[0] + "-" + row[1]);
+  EXPECT_EQ(found, expected);
 }
 
 TEST_F(SelectTest, FailuresReportTheirCodes) {
@@ -159,7 +239,8 @@ TEST_F(SelectTest, UpdateAndDeleteChangeTheRowsOfTheirCondition) {
 
 TEST_F(SelectTest, LargeSortsSpillToRunsAndMergeInOrder) {
   Execute("CREATE TABLE big (n integer, text varchar(200))");
-  const int rows = 12000;  // some 1.4 MB of values: more runs than one merge takes
+  const int rows = 12000;  // some 1.4 MB of values: more runs of 64000 bytes than one merge takes
+  size_t budget = SetSortBudget(64000);
   RuntimeObject* record = nullptr;
   for (int n = 0; n < rows; n++) {
     int key = (n * 7919) % rows;
@@ -178,6 +259,7 @@ TEST_F(SelectTest, LargeSortsSpillToRunsAndMergeInOrder) {
   EXPECT_EQ(expected, -1);
   RuntimeUnlockObject(field);
   RuntimeUnlockObject(cursor);
+  SetSortBudget(budget);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "core/runtime_string.h"
 #include "database/journal.h"
@@ -273,6 +274,52 @@ TEST(StorageFileTest, RootGrowthIsRecordedAndManyRandomInsertsStayOrdered) {
     int32_t found;
     memcpy(&found, cursor->field(0).value, 4);
     EXPECT_EQ(found, key);
+  }
+}
+
+// One cursor seeks again and again, near its last place and far from it, as a join's inner
+// cursor does: each seek lands where a scan from the start finds the first key not less than
+// the sought one. Text keys share their first bytes and equal keys run across leaves, so the
+// searches must compare whole keys and must not stop in the leaf they start from.
+TEST(StorageFileTest, RepeatedSeeksOfOneCursorFindTheLowerBound) {
+  MemoryStorage io;
+  std::unique_ptr<StorageFile> file = NewDatabase(io);
+  ASSERT_TRUE(file->createTree("t"));
+  auto name = [](int32_t number) { return "common prefix " + std::to_string(1000 + number / 3); };
+  std::mt19937 random(5);
+  for (int32_t index = 0; index < 3000; index++) {
+    int32_t number = static_cast<int32_t>(random() % 600);
+    ASSERT_TRUE(file->insertRecord(
+        "t", Record({{0, kVarChar, Text(name(number))}, {1, kVarChar, Text(std::string(120, 'x'))}}), {0}));
+  }
+  ASSERT_TRUE(file->commit());
+  // Every key in order, and the record id of each entry.
+  std::vector<std::pair<ByteString, uint32_t>> entries;
+  std::unique_ptr<TreeCursor> scan = file->openTree("t", {0});
+  while (scan->nextMatching()) {
+    ByteString key;
+    int32_t length;
+    ASSERT_TRUE(scan->CurrentKey(&key));
+    entries.emplace_back(key, LoadBig32(scan->currentRecord(&length) + kRecordId));
+  }
+  std::unique_ptr<TreeCursor> cursor = file->openTree("t", {0});
+  std::vector<int32_t> sought;
+  for (int32_t number = 0; number < 600; number += 2) sought.push_back(number);
+  for (int32_t index = 0; index < 300; index++) sought.push_back(static_cast<int32_t>(random() % 700));
+  for (int32_t number : sought) {
+    ByteString probe = Record({{0, kVarChar, Text(name(number))}}), key;
+    RecordKey(probe.data(), static_cast<int32_t>(probe.size()), {0}, &key);
+    auto expected = std::lower_bound(entries.begin(), entries.end(), key, [](const auto& entry, const ByteString& k) {
+      return CompareKeys(entry.first, k) < 0;
+    });
+    ASSERT_TRUE(cursor->seek(key));
+    if (expected == entries.end()) {
+      EXPECT_FALSE(cursor->nextMatching()) << number;
+      continue;
+    }
+    ASSERT_TRUE(cursor->nextMatching()) << number;
+    int32_t length;
+    EXPECT_EQ(LoadBig32(cursor->currentRecord(&length) + kRecordId), expected->second) << number;
   }
 }
 
@@ -682,6 +729,54 @@ TEST(StorageFileTest, JournalNewerThanTheHeaderRecoversWithoutTheFlag) {
   EXPECT_EQ(openStorageFile(kPath, damaged), nullptr);
 }
 
+// A real file, whose committed pages are read through mappings of it: pages changed after being
+// read that way, changes rolled back, pages dropped from a small cache and read again after
+// commits that grew the file, all give what a file in memory gives for the same work.
+TEST(StorageFileTest, MappedPagesOfARealFileChangeRollBackAndGrowAsReadOnes) {
+  char folder[] = "/tmp/kwdbXXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::string path = kwplatform::WindowsPathFromHostPath(std::string(folder) + "/mapped.kwdb");
+  MemoryStorage memory;
+  std::unique_ptr<StorageFile> files[2] = {createStorageFile(path), NewDatabase(memory)};
+  ASSERT_TRUE(files[0] && CreateCatalogTrees(*files[0]));
+  std::mt19937 random(9);
+  std::vector<std::pair<int, int32_t>> work;  // (what, key): 0 insert, 1 update, 2 delete
+  for (int step = 0; step < 3000; step++) work.emplace_back(static_cast<int>(random() % 3), random() % 2000);
+  for (int round = 0; round < 2; round++) {
+    for (std::unique_ptr<StorageFile>& file : files) {
+      ASSERT_TRUE(file);
+      if (round == 0) {
+        ASSERT_TRUE(file->createTree("t"));
+      }
+      file->SetCacheLimit(4);
+      for (size_t index = 0; index < work.size(); index++) {
+        auto [what, key] = work[index];
+        if (what == 0 || round == 0) {
+          ASSERT_TRUE(file->insertRecord("t", SizedRecord(key + 10000 * round, 200 + key % 300), {0}));
+        } else {
+          std::unique_ptr<TreeCursor> cursor = file->openTree("t", {0});
+          ASSERT_TRUE(cursor->seek(IntegerKey(key)));
+          if (cursor->nextMatching() && what == 1) cursor->replaceCurrent(SizedRecord(key, 150), IntegerKey(key));
+          if (cursor->isLive() && what == 2) cursor->deleteCurrent();
+        }
+        // Commits, and now and then a rollback of what came since the last one.
+        if (index % 500 == 499) {
+          ASSERT_TRUE(index % 1500 == 1499 ? file->rollback() : file->commit());
+        }
+      }
+      ASSERT_TRUE(file->commit());
+    }
+    EXPECT_EQ(Dump(*files[0]), Dump(*files[1])) << "round " << round;
+    // Reopened, every page is read again.
+    ASSERT_TRUE(closeStorageFile(std::move(files[0])));
+    files[0] = openStorageFile(path);
+    files[1] = Reopen(memory, std::move(files[1]));
+    EXPECT_EQ(Dump(*files[0]), Dump(*files[1])) << "reopened, round " << round;
+  }
+  EXPECT_TRUE(closeStorageFile(std::move(files[0])));
+  std::filesystem::remove_all(folder);
+}
+
 TEST(StorageFileTest, FailedCommitRollsBackAndTheFileKeepsTheLastCommit) {
   for (int64_t failing = 0; failing < 8; failing++) {
     SCOPED_TRACE(testing::Message() << "failing operation " << failing);
@@ -788,6 +883,18 @@ TEST(StorageFileTest, DISABLED_WriteFuzzSeeds) {
   io.FailAfter(io.Operations() + 5, MemoryStorage::Fault::Stop);
   file->commit();
   write("hot_journal", io.Snapshot(MemoryStorage::Restart::ProcessDied));
+
+  // Text keys that share their first bytes, equal ones running across leaves.
+  MemoryStorage texts;
+  file = NewDatabase(texts);
+  ASSERT_TRUE(file->createTree("names"));
+  for (int32_t index = 0; index < 300; index++)
+    ASSERT_TRUE(file->insertRecord("names",
+                                   Record({{0, kVarChar, Text("shared prefix " + std::to_string(index % 40))},
+                                           {1, kVarChar, Text(std::string(100, 'n'))}}),
+                                   {0}));
+  ASSERT_TRUE(closeStorageFile(std::move(file)));
+  write("text_keys", texts.Snapshot(MemoryStorage::Restart::ProcessDied));
 }
 
 }  // namespace

@@ -143,6 +143,84 @@ TEST_F(FileSystemTest, CreationTimeSetThroughAHandleIsFound) {
   }
 }
 
+// A view shows the file's bytes from a multiple of 64 KB, follows writes through the handle
+// (those still buffered when it was made included), outlives both handles and refuses what
+// Windows refuses; handles see the writes through a view.
+TEST_F(FileSystemTest, FileMappingsShowTheFileAndFollowItsWrites) {
+  std::string bytes(70000, 'a');
+  bytes[65536] = 'b';
+  Put("mapped.bin", bytes);
+  HANDLE file =
+      CreateFileA(Windows("mapped.bin").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  char read[10];
+  DWORD done = 0;
+  ASSERT_TRUE(ReadFile(file, read, sizeof read, &done, nullptr));  // reads ahead
+  OVERLAPPED at = {};
+  at.Offset = 1;
+  DWORD written = 0;
+  ASSERT_TRUE(WriteFile(file, "d", 1, &written, &at));  // stays in the buffer
+  HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  ASSERT_NE(mapping, nullptr);
+  auto* whole = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+  auto* tail = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 65536, 100));
+  ASSERT_NE(whole, nullptr);
+  ASSERT_NE(tail, nullptr);
+  EXPECT_EQ(std::string(whole, 3), "ada");
+  EXPECT_EQ(tail[0], 'b');
+  at.Offset = 65537;
+  ASSERT_TRUE(WriteFile(file, "c", 1, &written, &at));
+  EXPECT_EQ(whole[65537], 'c');
+  EXPECT_EQ(tail[1], 'c');
+
+  const struct {
+    const char* what;
+    DWORD access, offset;
+    SIZE_T count;
+    DWORD error;
+  } refused[] = {
+      {"an offset off the granularity", FILE_MAP_READ, 4096, 10, ERROR_MAPPED_ALIGNMENT},
+      {"past the end", FILE_MAP_READ, 65536, 10000, ERROR_ACCESS_DENIED},
+      {"writing a read-only mapping", FILE_MAP_WRITE, 0, 10, ERROR_ACCESS_DENIED},
+  };
+  for (const auto& c : refused) {
+    SetLastError(0);
+    EXPECT_EQ(MapViewOfFile(mapping, c.access, 0, c.offset, c.count), nullptr) << c.what;
+    EXPECT_EQ(GetLastError(), c.error) << c.what;
+  }
+  EXPECT_EQ(WaitForSingleObject(mapping, 0), WAIT_FAILED);
+  // The views stay after the handles close.
+  ASSERT_TRUE(CloseHandle(mapping));
+  ASSERT_TRUE(CloseHandle(file));
+  EXPECT_EQ(whole[65536], 'b');
+  EXPECT_TRUE(UnmapViewOfFile(whole));
+  EXPECT_TRUE(UnmapViewOfFile(tail));
+  EXPECT_FALSE(UnmapViewOfFile(tail));
+
+  // An empty file cannot be mapped; a writable mapping larger than the file makes it that long.
+  Put("empty.bin", "");
+  file = CreateFileA(Windows("empty.bin").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  SetLastError(0);
+  EXPECT_EQ(CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_FILE_INVALID);
+  mapping = CreateFileMappingA(file, nullptr, PAGE_READWRITE, 0, 5000, nullptr);
+  ASSERT_NE(mapping, nullptr);
+  auto* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
+  ASSERT_NE(view, nullptr);
+  view[4999] = 'z';
+  at.Offset = 4998;
+  ASSERT_TRUE(ReadFile(file, read, 2, &done, &at));
+  EXPECT_EQ(std::string(read, 2), std::string("\0z", 2));
+  ASSERT_TRUE(WriteFile(file, "y", 1, &written, &at));
+  EXPECT_EQ(view[4998], 'y');
+  EXPECT_TRUE(UnmapViewOfFile(view));
+  CloseHandle(mapping);
+  CloseHandle(file);
+  std::string grown = Get("empty.bin");
+  ASSERT_EQ(grown.size(), 5000u);
+  EXPECT_EQ(grown[4999], 'z');
+}
+
 TEST_F(FileSystemTest, MoveToAnotherLetterCaseRenames) {
   const struct {
     const char* from;
