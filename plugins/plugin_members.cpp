@@ -7,6 +7,7 @@
 #include "core/intrinsic_types.h"
 #include "core/memory_manager.h"
 #include "core/runtime_string.h"
+#include "core/small_lists.h"
 #include "platform/win32.h"
 #include "plugins/declaration_parser.h"
 #include "plugins/default_accessors.h"
@@ -180,4 +181,23 @@ void ReleasePluginReferenceFields(RuntimeObject* object, const PluginReferenceFi
     else
       objSetter(object, offset, nullptr);
   }
+}
+
+void FreePluginProperties(PropertyNode* first, const PropertyNode* end) {
+  FreeSmallList(first, end, [](PropertyNode* property) { StringRelease(property->name); });
+}
+
+void FreePluginMethods(MethodNode* first) {
+  FreeSmallList(first, [](MethodNode* method) {
+    for (RuntimeString* text :
+         {method->name, method->pluginDeclaration, method->definition.parameterText, method->definition.resultText})
+      StringRelease(text);
+    PlatformFree(method->definition.parameters);
+  });
+}
+
+void FreePluginEvents(EventDeclarationNode* first) {
+  FreeSmallList(first, [](EventDeclarationNode* event) {
+    for (RuntimeString* text : {event->name, event->parameterText, event->resultText}) StringRelease(text);
+  });
 }

@@ -44,3 +44,10 @@ bool ConvertVersion1Method(const PluginMethodRecordV1& record, const PluginRecor
 
 // Releases the references that an instance's plug-in fields hold.
 void ReleasePluginReferenceFields(RuntimeObject* object, const PluginReferenceField* fields);
+
+// Tests only: frees members that plug-ins added, with the names, texts and parameter entries
+// they own: the properties from first up to end (null: to the end of the list), and the methods
+// and events from first to the end of their lists.
+void FreePluginProperties(PropertyNode* first, const PropertyNode* end);
+void FreePluginMethods(MethodNode* first);
+void FreePluginEvents(EventDeclarationNode* first);
