@@ -164,3 +164,12 @@ void ForgetClassesForTesting() {
   projectClassCount = 0;
   objectClass = nullptr;
 }
+
+void UnlinkClassRecordForTesting(const ClassRecord* classRecord) {
+  for (ClassRecord** link = &newestClass; *link; link = &(*link)->nextClass) {
+    if (*link == classRecord) {
+      *link = classRecord->nextClass;
+      return;
+    }
+  }
+}

@@ -86,3 +86,6 @@ bool ParameterListsEqual(const MethodDefinition& a, const MethodDefinition& b);
 // Tests only: forget every class record, the registry and the project class table (the records
 // themselves are not freed), so that each test starts from no classes.
 void ForgetClassesForTesting();
+// Tests only: takes one class record out of the global class list, if it is there, so that its
+// maker can free it. The record must be in no registry, table or instance.
+void UnlinkClassRecordForTesting(const ClassRecord* classRecord);

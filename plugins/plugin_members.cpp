@@ -7,6 +7,7 @@
 #include "core/intrinsic_types.h"
 #include "core/memory_manager.h"
 #include "core/runtime_string.h"
+#include "core/small_lists.h"
 #include "platform/win32.h"
 #include "plugins/declaration_parser.h"
 #include "plugins/default_accessors.h"
@@ -33,6 +34,40 @@ const TypeDescriptor* PropertyType(const char* name) {
 
 bool IsDefault(const void* accessor) { return reinterpret_cast<uintptr_t>(accessor) == DefaultPluginAccessor; }
 
+bool HoldsReference(PluginFieldKind kind) { return kind == PluginFieldKind::String || kind == PluginFieldKind::Object; }
+
+// The default field a property's accessors use (either accessor may be the engine's); false for
+// a property with the plug-in's own accessors only.
+bool DefaultFieldOf(const PropertyNode& property, DefaultAccessors* field) {
+  for (PluginFieldKind kind : {PluginFieldKind::String, PluginFieldKind::Boolean, PluginFieldKind::Object,
+                               PluginFieldKind::Single, PluginFieldKind::Double, PluginFieldKind::Integer}) {
+    for (bool redraws : {false, true}) {
+      DefaultAccessors accessors = DefaultAccessorsFor(kind, redraws);
+      if (property.getter == accessors.getter || property.setter == accessors.setter) {
+        *field = accessors;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Whether a new default field at offset would share bytes with a reference the class's default
+// fields hold, or hold a reference in bytes another field writes: a number written there would
+// be read, and released with the instance, as a string or an object. A second property of the
+// same reference field is no conflict.
+bool OverlapsAReference(const ClassRecord* classRecord, uint32_t offset, const DefaultAccessors& field) {
+  for (const PropertyNode* property = classRecord->properties; property; property = property->next) {
+    DefaultAccessors other;
+    if (!DefaultFieldOf(*property, &other)) continue;
+    const bool overlaps = offset < property->parameter + other.size && property->parameter < offset + field.size;
+    if (!overlaps || (!HoldsReference(other.kind) && !HoldsReference(field.kind))) continue;
+    if (property->parameter == offset && other.kind == field.kind) continue;
+    return true;
+  }
+  return false;
+}
+
 // Places a default field in the data area: false when it does not fit.
 bool PlaceField(PluginDataArea* area, ClassRecord* classRecord, uint32_t parameter, const DefaultAccessors& field) {
   if (area->grows) {
@@ -56,6 +91,8 @@ void AddProperty(ClassRecord* classRecord, const PluginPropertyRecord& record, P
   DefaultAccessors field =
       DefaultAccessorsFor(FieldKindOfType(type), area->redraws && (record.flags & RedrawOnSetFlag) != 0);
   if (defaultGetter || defaultSetter) {
+    // Refused like a field outside the data area: the plug-in's records contradict themselves.
+    if (parameter <= MaximumPluginFieldOffset && OverlapsAReference(classRecord, area->base + parameter, field)) return;
     if (!PlaceField(area, classRecord, parameter, field)) return;
     if (area->referenceFields && (field.kind == PluginFieldKind::String || field.kind == PluginFieldKind::Object)) {
       auto* reference = static_cast<PluginReferenceField*>(SmallAlloc(sizeof(PluginReferenceField)));
@@ -144,4 +181,23 @@ void ReleasePluginReferenceFields(RuntimeObject* object, const PluginReferenceFi
     else
       objSetter(object, offset, nullptr);
   }
+}
+
+void FreePluginProperties(PropertyNode* first, const PropertyNode* end) {
+  FreeSmallList(first, end, [](PropertyNode* property) { StringRelease(property->name); });
+}
+
+void FreePluginMethods(MethodNode* first) {
+  FreeSmallList(first, [](MethodNode* method) {
+    for (RuntimeString* text :
+         {method->name, method->pluginDeclaration, method->definition.parameterText, method->definition.resultText})
+      StringRelease(text);
+    PlatformFree(method->definition.parameters);
+  });
+}
+
+void FreePluginEvents(EventDeclarationNode* first) {
+  FreeSmallList(first, [](EventDeclarationNode* event) {
+    for (RuntimeString* text : {event->name, event->parameterText, event->resultText}) StringRelease(text);
+  });
 }

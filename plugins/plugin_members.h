@@ -27,7 +27,8 @@ struct PluginDataArea {
 };
 
 // Adds each property at the head of the class's property list; a record that can't be read,
-// whose type is unknown, or whose default field lies outside the data area is skipped.
+// whose type is unknown, or whose default field lies outside the data area or shares bytes with
+// a String or object field of another kind is skipped.
 void AddPluginProperties(ClassRecord* classRecord, const PluginPropertyRecord* records, uint32_t count,
                          PluginDataArea* area);
 // Adds each method whose declaration parses, with the record's entry points.
@@ -43,3 +44,10 @@ bool ConvertVersion1Method(const PluginMethodRecordV1& record, const PluginRecor
 
 // Releases the references that an instance's plug-in fields hold.
 void ReleasePluginReferenceFields(RuntimeObject* object, const PluginReferenceField* fields);
+
+// Tests only: frees members that plug-ins added, with the names, texts and parameter entries
+// they own: the properties from first up to end (null: to the end of the list), and the methods
+// and events from first to the end of their lists.
+void FreePluginProperties(PropertyNode* first, const PropertyNode* end);
+void FreePluginMethods(MethodNode* first);
+void FreePluginEvents(EventDeclarationNode* first);

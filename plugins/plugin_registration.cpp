@@ -37,7 +37,7 @@ void PluginRegisterMethod(const void* record) {
     return;
   auto* kept = static_cast<PluginMethodRecord*>(SmallAlloc(sizeof(PluginMethodRecord)));
   *kept = converted;
-  AddGlobalPluginMethod(kept, plugin);
+  AddGlobalPluginMethod(kept, plugin, true);
 }
 
 void PluginRegisterClass(const PluginClassDefinition* record) {

@@ -5,6 +5,8 @@
 #include "core/class_registry.h"
 #include "core/memory_manager.h"
 #include "core/runtime_string.h"
+#include "core/small_lists.h"
+#include "plugins/plugin_members.h"
 #include "plugins/plugin_memory.h"
 
 namespace {
@@ -21,6 +23,21 @@ Node* NewNode() {
   auto* node = static_cast<Node*>(SmallAlloc(sizeof(Node)));
   memset(node, 0, sizeof(Node));
   return node;
+}
+
+// A class record that a plug-in's registration made, with every member it holds.
+void FreePluginClassRecord(ClassRecord* classRecord) {
+  FreePluginProperties(classRecord->properties, nullptr);
+  FreePluginMethods(classRecord->methods);
+  FreePluginEvents(classRecord->eventDeclarations);
+  FreeSmallList(classRecord->eventHandlers, [](EventHandlerNode* handler) { StringRelease(handler->name); });
+  FreeSmallList(classRecord->menuHandlers, [](MenuHandlerNode* handler) { StringRelease(handler->menuItemName); });
+  FreeSmallList(classRecord->interfaces, [](InterfaceNode* node) {
+    if (node->methodTable) SmallFree(node->methodTable, static_cast<int32_t>(node->methodTableLength * sizeof(void*)));
+  });
+  StringRelease(classRecord->name);
+  UnlinkClassRecordForTesting(classRecord);
+  SmallFree(classRecord, sizeof(ClassRecord));
 }
 
 // Plug-in controls first, then plug-in classes, each newest first.
@@ -64,10 +81,11 @@ void* PluginExportAddress(const PluginRecordNode* plugin, uint32_t index) {
   return entry ? entry->address : nullptr;
 }
 
-void AddGlobalPluginMethod(const PluginMethodRecord* record, PluginRecordNode* plugin) {
+void AddGlobalPluginMethod(const PluginMethodRecord* record, PluginRecordNode* plugin, bool engineRecord) {
   auto* method = NewNode<GlobalPluginMethod>();
   method->record = record;
   method->plugin = plugin;
+  method->engineRecord = engineRecord;
   method->next = newestMethod;
   newestMethod = method;
 }
@@ -136,14 +154,21 @@ void FreeConvertedControlArrays(const PluginControlRecord& record) {
 }
 
 void ForgetPluginsForTesting() {
-  // Control nodes are larger than small blocks: they and the arrays of converted records go back
-  // to the heap. The rest lives in the allocator's chunks.
-  for (PluginControlNode* control = newestControl; control;) {
-    PluginControlNode* next = control->next;
+  FreeSmallList(newestControl, [](PluginControlNode* control) {
     if (control->convertedRecord) FreeConvertedControlArrays(control->record);
-    SmallFree(control, sizeof(PluginControlNode));
-    control = next;
-  }
+    FreeSmallList(control->namedValues, [](PluginNamedValue* value) { StringRelease(value->name); });
+    FreeSmallList(control->referenceFields, [](PluginReferenceField*) {});
+    FreePluginClassRecord(control->classRecord);
+  });
+  FreeSmallList(newestClass, [](PluginClassNode* node) {
+    FreeSmallList(node->referenceFields, [](PluginReferenceField*) {});
+    FreePluginClassRecord(node->classRecord);
+  });
+  FreeSmallList(newestMethod, [](GlobalPluginMethod* method) {
+    if (method->engineRecord) SmallFree(const_cast<PluginMethodRecord*>(method->record), sizeof(PluginMethodRecord));
+  });
+  FreeSmallList(newestDataSource, [](PluginDataSource* source) { StringRelease(source->kind); });
+  FreeSmallList(newestPlugin, [](PluginRecordNode*) {});
   newestPlugin = currentPlugin = nullptr;
   newestMethod = nullptr;
   newestClass = nullptr;

@@ -23,6 +23,7 @@ struct GlobalPluginMethod {
   GlobalPluginMethod* next;
   const PluginMethodRecord* record;
   PluginRecordNode* plugin;
+  bool engineRecord;  // the record is the engine's conversion of a version-1 record
 };
 
 struct PluginReferenceField;
@@ -80,7 +81,7 @@ bool AnyPluginUsesSockets();
 // The address of export index of a plug-in, or null when it has no table or the entry can't be read.
 void* PluginExportAddress(const PluginRecordNode* plugin, uint32_t index);
 
-void AddGlobalPluginMethod(const PluginMethodRecord* record, PluginRecordNode* plugin);
+void AddGlobalPluginMethod(const PluginMethodRecord* record, PluginRecordNode* plugin, bool engineRecord = false);
 GlobalPluginMethod* NewestGlobalPluginMethod();
 // The global method whose declaration equals the text (case-folded), the newest first.
 const GlobalPluginMethod* FindGlobalPluginMethod(const RuntimeString* declaration);
@@ -103,5 +104,6 @@ void AddPluginDataSource(PluginRecordNode* plugin, RuntimeString* kind, RuntimeO
 // source of that kind (case-folded) is given the reference's bytes. Null when none matches.
 RuntimeObject* OpenPluginDataSource(const RuntimeString* kind, const void* data, int32_t length);
 
-// Tests only: forgets every plug-in, method, class, control and data source.
+// Tests only: forgets every plug-in, method, class, control and data source, and frees what the
+// engine made of them (their class records too: no instance of those classes may be left).
 void ForgetPluginsForTesting();

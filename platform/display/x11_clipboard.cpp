@@ -11,6 +11,7 @@
 
 #include "platform/display/x11_state.h"
 #include "platform/display/x11_text.h"
+#include "platform/display/x11_transfers.h"
 #include "platform/kernel/time.h"
 #include "platform/user/clipboard.h"
 
@@ -49,44 +50,6 @@ std::string ToWindowsLines(const std::string& text) {
     out.push_back(text[index]);
   }
   return out;
-}
-
-// A packed DIB (CF_DIB) as 0x00RRGGBB pixels, top row first, drawn by GDI so that every depth
-// and compression GDI reads is understood.
-bool DibPixels(const std::vector<unsigned char>& dib, int* width, int* height, std::vector<uint32_t>* pixels) {
-  if (dib.size() < sizeof(BITMAPINFOHEADER)) return false;
-  BITMAPINFOHEADER header;
-  memcpy(&header, dib.data(), sizeof header);
-  if (header.biWidth <= 0 || header.biHeight == 0 || header.biWidth > 16384 || std::abs(header.biHeight) > 16384)
-    return false;
-  size_t colors = header.biClrUsed != 0 ? header.biClrUsed : header.biBitCount <= 8 ? (1u << header.biBitCount) : 0;
-  if (header.biCompression == BI_BITFIELDS) colors = 3;
-  size_t bitsOffset = header.biSize + colors * 4;
-  if (bitsOffset >= dib.size()) return false;
-  *width = header.biWidth;
-  *height = std::abs(header.biHeight);
-  BITMAPINFO target = {};
-  target.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  target.bmiHeader.biWidth = *width;
-  target.bmiHeader.biHeight = -*height;
-  target.bmiHeader.biPlanes = 1;
-  target.bmiHeader.biBitCount = 32;
-  target.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateDIBSection(dc, &target, DIB_RGB_COLORS, &bits, nullptr, 0);
-  bool drawn = false;
-  if (bitmap != nullptr && bits != nullptr) {
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    drawn = StretchDIBits(dc, 0, 0, *width, *height, 0, 0, *width, *height, dib.data() + bitsOffset,
-                          reinterpret_cast<const BITMAPINFO*>(dib.data()), DIB_RGB_COLORS, SRCCOPY) != 0;
-    const auto* source = static_cast<const uint32_t*>(bits);
-    pixels->assign(source, source + static_cast<size_t>(*width) * *height);
-    SelectObject(dc, previous);
-  }
-  if (bitmap) DeleteObject(bitmap);
-  DeleteDC(dc);
-  return drawn;
 }
 
 // Pixels (0xAARRGGBB or 0x00RRGGBB) as a packed 24-bit bottom-up DIB.
@@ -130,22 +93,6 @@ std::vector<unsigned char> PngOf(int width, int height, const std::vector<uint32
       },
       &png, width, height, 3, rgb.data(), width * 3);
   return png;
-}
-
-// A BMP file: the 14-byte file header, then the packed DIB.
-std::vector<unsigned char> BmpOf(const std::vector<unsigned char>& dib) {
-  BITMAPINFOHEADER header;
-  memcpy(&header, dib.data(), sizeof header);
-  size_t colors = header.biClrUsed != 0 ? header.biClrUsed : header.biBitCount <= 8 ? (1u << header.biBitCount) : 0;
-  if (header.biCompression == BI_BITFIELDS) colors = 3;
-  uint32_t fileSize = static_cast<uint32_t>(14 + dib.size());
-  uint32_t bitsOffset = static_cast<uint32_t>(14 + header.biSize + colors * 4);
-  std::vector<unsigned char> file = {'B', 'M'};
-  for (uint32_t value : {fileSize, 0u, bitsOffset})
-    for (int shift = 0; shift < 32; shift += 8) file.push_back(static_cast<unsigned char>(value >> shift));
-  file.insert(file.end(), dib.begin(), dib.end());
-  file.erase(file.begin() + 6, file.begin() + 8);  // the reserved words are two 16-bit zeros
-  return file;
 }
 
 std::vector<unsigned char> Find(const ClipboardItems& items, UINT format, bool* found) {
@@ -302,6 +249,143 @@ bool Convert(Atom target, Atom* type, std::vector<unsigned char>* data) {
 
 }  // namespace
 
+// Drawn by GDI, so that every depth and compression GDI reads is understood.
+bool DibPixels(const std::vector<unsigned char>& dib, int* width, int* height, std::vector<uint32_t>* pixels) {
+  if (dib.size() < sizeof(BITMAPINFOHEADER)) return false;
+  BITMAPINFOHEADER header;
+  memcpy(&header, dib.data(), sizeof header);
+  if (header.biWidth <= 0 || header.biHeight == 0 || header.biWidth > 16384 || std::abs(header.biHeight) > 16384)
+    return false;
+  size_t colors = header.biClrUsed != 0 ? header.biClrUsed : header.biBitCount <= 8 ? (1u << header.biBitCount) : 0;
+  if (header.biCompression == BI_BITFIELDS) colors = 3;
+  size_t bitsOffset = header.biSize + colors * 4;
+  if (bitsOffset >= dib.size()) return false;
+  // StretchDIBits reads every row the header describes: a block that lacks some (another
+  // program's, cut short) is not drawn. Compressed rows have no size to check them by.
+  if (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS) return false;
+  const uint64_t stride = (static_cast<uint64_t>(header.biWidth) * header.biBitCount + 31) / 32 * 4;
+  if (stride * static_cast<uint64_t>(std::abs(header.biHeight)) > dib.size() - bitsOffset) return false;
+  *width = header.biWidth;
+  *height = std::abs(header.biHeight);
+  BITMAPINFO target = {};
+  target.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  target.bmiHeader.biWidth = *width;
+  target.bmiHeader.biHeight = -*height;
+  target.bmiHeader.biPlanes = 1;
+  target.bmiHeader.biBitCount = 32;
+  target.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &target, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bool drawn = false;
+  if (bitmap != nullptr && bits != nullptr) {
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    drawn = StretchDIBits(dc, 0, 0, *width, *height, 0, 0, *width, *height, dib.data() + bitsOffset,
+                          reinterpret_cast<const BITMAPINFO*>(dib.data()), DIB_RGB_COLORS, SRCCOPY) != 0;
+    const auto* source = static_cast<const uint32_t*>(bits);
+    pixels->assign(source, source + static_cast<size_t>(*width) * *height);
+    SelectObject(dc, previous);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  DeleteDC(dc);
+  return drawn;
+}
+
+std::vector<unsigned char> BmpOf(const std::vector<unsigned char>& dib) {
+  if (dib.size() < sizeof(BITMAPINFOHEADER)) return {};
+  BITMAPINFOHEADER header;
+  memcpy(&header, dib.data(), sizeof header);
+  size_t colors = header.biClrUsed != 0 ? header.biClrUsed : header.biBitCount <= 8 ? (1u << header.biBitCount) : 0;
+  if (header.biCompression == BI_BITFIELDS) colors = 3;
+  uint32_t fileSize = static_cast<uint32_t>(14 + dib.size());
+  uint32_t bitsOffset = static_cast<uint32_t>(14 + header.biSize + colors * 4);
+  std::vector<unsigned char> file = {'B', 'M'};
+  for (uint32_t value : {fileSize, 0u, bitsOffset})
+    for (int shift = 0; shift < 32; shift += 8) file.push_back(static_cast<unsigned char>(value >> shift));
+  // The zero word between the size and the offset is the header's two 16-bit reserved words.
+  file.insert(file.end(), dib.begin(), dib.end());
+  return file;
+}
+
+std::vector<unsigned char> ClipboardTextFromSelection(const std::vector<unsigned char>& data, bool latin1) {
+  std::string text(data.begin(), data.end());
+  if (latin1) {
+    std::string utf8;
+    for (unsigned char character : text) {
+      if (character < 0x80) {
+        utf8.push_back(static_cast<char>(character));
+      } else {
+        utf8.push_back(static_cast<char>(0xC0 | (character >> 6)));
+        utf8.push_back(static_cast<char>(0x80 | (character & 0x3F)));
+      }
+    }
+    text = utf8;
+  }
+  std::string ansi = ToWindowsLines(Utf8ToAnsi(text));
+  std::vector<unsigned char> bytes(ansi.begin(), ansi.end());
+  bytes.push_back(0);
+  return bytes;
+}
+
+namespace {
+
+// The largest picture another program's PNG may bring: as GDI draws it, and 64 million pixels.
+constexpr uint32_t MaximumPngSide = 16384;
+constexpr uint64_t MaximumPngPixels = uint64_t{1} << 26;
+
+uint32_t Big32(const std::vector<unsigned char>& data, size_t at) {
+  return uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 | uint32_t{data[at + 2]} << 8 | data[at + 3];
+}
+
+// The PNG for the decoder, when its chunks lie within its bytes and its header names a picture
+// of a size taken here: the decoder sizes its buffers by what chunks and header claim, so a few
+// bytes claiming more would have it ask for gigabytes. Empty IDAT chunks are left out (they hold
+// no data; the decoder would copy nothing from a null buffer). False for any other bytes.
+bool PngForDecoder(const std::vector<unsigned char>& data, std::vector<unsigned char>* png) {
+  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (data.size() < 8 || memcmp(data.data(), signature, 8) != 0) return false;
+  png->assign(data.begin(), data.begin() + 8);
+  bool header = false;
+  for (size_t at = 8; at + 12 <= data.size();) {
+    const uint32_t length = Big32(data, at);
+    if (length > data.size() - at - 12) return false;
+    const char* type = reinterpret_cast<const char*>(data.data() + at + 4);
+    if (!header) {
+      if (memcmp(type, "IHDR", 4) != 0 || length < 13) return false;
+      const uint32_t width = Big32(data, at + 8), height = Big32(data, at + 12);
+      if (width == 0 || height == 0 || width > MaximumPngSide || height > MaximumPngSide ||
+          uint64_t{width} * height > MaximumPngPixels)
+        return false;
+      header = true;
+    }
+    const size_t next = at + 12 + size_t{length};
+    if (length != 0 || memcmp(type, "IDAT", 4) != 0) png->insert(png->end(), data.begin() + at, data.begin() + next);
+    if (memcmp(type, "IEND", 4) == 0) break;
+    at = next;
+  }
+  return header;
+}
+
+}  // namespace
+
+std::vector<unsigned char> ClipboardDibFromSelection(const std::vector<unsigned char>& data, bool png) {
+  if (!png) {
+    if (data.size() <= 14 + sizeof(BITMAPINFOHEADER) || data[0] != 'B' || data[1] != 'M') return {};
+    return std::vector<unsigned char>(data.begin() + 14, data.end());
+  }
+  std::vector<unsigned char> checked;
+  if (!PngForDecoder(data, &checked)) return {};
+  int width = 0, height = 0, channels = 0;
+  unsigned char* rgba =
+      stbi_load_from_memory(checked.data(), static_cast<int>(checked.size()), &width, &height, &channels, 4);
+  if (rgba == nullptr) return {};
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  for (size_t index = 0; index < pixels.size(); index++)
+    pixels[index] = (uint32_t{rgba[index * 4]} << 16) | (uint32_t{rgba[index * 4 + 1]} << 8) | rgba[index * 4 + 2];
+  stbi_image_free(rgba);
+  return PackedDib(width, height, pixels.data());
+}
+
 namespace {
 
 bool IsTimeStamp(const XEvent& event, void*) {
@@ -349,39 +433,14 @@ bool X11FetchClipboard() {
   ClipboardItems items;
   for (Atom target : {x.atoms.utf8String, x.atoms.textPlainUtf8, static_cast<Atom>(XA_STRING)}) {
     if (!offers(target) || !Convert(target, &type, &data)) continue;
-    std::string text(data.begin(), data.end());
-    if (target == XA_STRING) {
-      // Latin-1 to UTF-8 first.
-      std::string utf8;
-      for (unsigned char character : text) {
-        if (character < 0x80) {
-          utf8.push_back(static_cast<char>(character));
-        } else {
-          utf8.push_back(static_cast<char>(0xC0 | (character >> 6)));
-          utf8.push_back(static_cast<char>(0x80 | (character & 0x3F)));
-        }
-      }
-      text = utf8;
-    }
-    std::string ansi = ToWindowsLines(Utf8ToAnsi(text));
-    items.emplace_back(CF_TEXT, std::vector<unsigned char>(ansi.begin(), ansi.end()));
-    items.back().second.push_back(0);
+    items.emplace_back(CF_TEXT, ClipboardTextFromSelection(data, target == XA_STRING));
     break;
   }
-  if (offers(x.atoms.imagePng) && Convert(x.atoms.imagePng, &type, &data)) {
-    int width = 0, height = 0, channels = 0;
-    unsigned char* rgba =
-        stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels, 4);
-    if (rgba != nullptr) {
-      std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-      for (size_t index = 0; index < pixels.size(); index++)
-        pixels[index] = (uint32_t{rgba[index * 4]} << 16) | (uint32_t{rgba[index * 4 + 1]} << 8) | rgba[index * 4 + 2];
-      stbi_image_free(rgba);
-      items.emplace_back(CF_DIB, PackedDib(width, height, pixels.data()));
-    }
-  } else if (offers(x.atoms.imageBmp) && Convert(x.atoms.imageBmp, &type, &data) && data.size() > 14 + 40 &&
-             data[0] == 'B' && data[1] == 'M') {
-    items.emplace_back(CF_DIB, std::vector<unsigned char>(data.begin() + 14, data.end()));
+  for (Atom target : {x.atoms.imagePng, x.atoms.imageBmp}) {
+    if (!offers(target) || !Convert(target, &type, &data)) continue;
+    std::vector<unsigned char> dib = ClipboardDibFromSelection(data, target == x.atoms.imagePng);
+    if (!dib.empty()) items.emplace_back(CF_DIB, std::move(dib));
+    break;
   }
   if (items.empty()) return false;
   return ReplaceClipboardContents(items);

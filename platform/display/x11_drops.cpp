@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/display/x11_state.h"
+#include "platform/display/x11_transfers.h"
 #include "platform/shell/dropped_files.h"
 #include "platform/user/window.h"
 
@@ -77,8 +78,6 @@ int HexValue(char digit) {
 
 }  // namespace
 
-// The host paths of a text/uri-list: one address a line, "#" lines are comments; file
-// addresses (with an empty or "localhost" host) are percent-decoded, others are skipped.
 std::vector<std::string> FilesOfUriList(const std::string& list) {
   std::vector<std::string> files;
   size_t start = 0;

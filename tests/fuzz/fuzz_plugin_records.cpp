@@ -4,7 +4,8 @@
 // the end of a readable page followed by one that can't be read, and may be cut short, lie about
 // its count or leave its text unterminated: the engine may read only what it checked. Then each
 // class and control is made, every default field is set and read, and the instances go again.
-// Default fields must lie inside the instance, and no object may be left behind.
+// Default fields must lie inside the instance, and no object may be left behind. Forgetting the
+// plug-ins frees all that registration made: the engine's memory in use returns to where it was.
 //
 // Input: a sequence of operations, each an operation byte followed by the fields it reads (see
 // Operation); missing bytes read as zero.
@@ -17,12 +18,14 @@
 #include "core/class_registry.h"
 #include "core/field_accessors.h"
 #include "core/intrinsic_types.h"
+#include "core/memory_manager.h"
 #include "core/object_model.h"
 #include "core/runtime_string.h"
 #include "loader/builtin_classes.h"
 #include "platform/win32.h"
 #include "plugins/default_accessors.h"
 #include "plugins/plugin_loader.h"
+#include "plugins/plugin_members.h"
 #include "plugins/plugin_registry.h"
 #include "plugins/plugin_services.h"
 
@@ -267,7 +270,7 @@ void Operation(Input& in) {
 
 Input* current;
 
-// What class extensions add to the engine's own classes is taken off again after each input,
+// What class extensions add to the engine's own classes is taken off and freed after each input,
 // so that their member lists do not grow from input to input.
 struct ClassMembers {
   ClassRecord* classRecord;
@@ -290,8 +293,11 @@ std::vector<ClassMembers> SnapshotClasses() {
 
 void RestoreClasses(const std::vector<ClassMembers>& snapshot) {
   for (const ClassMembers& members : snapshot) {
+    FreePluginProperties(members.classRecord->properties, members.properties);
     members.classRecord->properties = members.properties;
+    FreePluginMethods(*members.methodsEnd);
     *members.methodsEnd = nullptr;
+    FreePluginEvents(*members.eventsEnd);
     *members.eventsEnd = nullptr;
   }
 }
@@ -343,10 +349,8 @@ void Exercise(ClassRecord* classRecord) {
   StringRelease(text);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  static const std::vector<ClassMembers> builtIn = (RegisterCoreBuiltInClasses(), SnapshotClasses());
+// Registers the input's records, exercises what they made and forgets it all again.
+void Run(const uint8_t* bytes, size_t size, const std::vector<ClassMembers>& builtIn) {
   const int32_t objectsBefore = LiveObjectCount();
   Slots().Reset();
   ForgetPluginsForTesting();
@@ -360,5 +364,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   ForgetPluginsForTesting();
   RestoreClasses(builtIn);
   if (LiveObjectCount() != objectsBefore) abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  static const std::vector<ClassMembers> builtIn = (RegisterCoreBuiltInClasses(), SnapshotClasses());
+  const int32_t bytesBefore = SmallBytesInUse();
+  Run(bytes, size, builtIn);
+  // The first use of some of the engine's paths (the first control made, say) leaves what they
+  // keep for the rest of the process: an input that leaves bytes in use runs once more, and must
+  // then give back all it took.
+  const int32_t bytesAfter = SmallBytesInUse();
+  if (bytesAfter != bytesBefore) {
+    Run(bytes, size, builtIn);
+    if (SmallBytesInUse() != bytesAfter) abort();
+  }
   return 0;
 }

@@ -287,6 +287,38 @@ TEST_F(ClassExtensionTest, MethodsAndEventsThatParseAreAdded) {
   EXPECT_EQ(dial->eventDeclarations->next, nullptr);
 }
 
+TEST_F(PluginTest, DefaultFieldsThatWouldOverwriteAReferenceAreRefused) {
+  static const PluginClassDefinition definition = {0, "Gauge", {}, nullptr, nullptr};
+  static const PluginPropertyRecord properties[] = {
+      {0, "Label", "String", 0, Default, Default, 8, {}},
+      {0, "Alias", "String", 0, Default, nullptr, 8, {}},     // the same field again: kept
+      {0, "Level", "Integer", 0, Default, Default, 8, {}},    // a number over the string: refused
+      {0, "Wide", "Double", 0, Default, Default, 4, {}},      // over part of it: refused
+      {0, "Owner", "Gauge", 0, Default, Default, 8, {}},      // an object in the string: refused
+      {0, "Flags", "Integer", 0, Default, Default, 0, {}},    // beside it
+      {0, "LowFlag", "Boolean", 0, Default, Default, 0, {}},  // numbers may share bytes
+      {0, "Peer", "Gauge", 0, reinterpret_cast<void*>(ScaledGetter), Default, 0, {}},  // a reference over them
+  };
+  static PluginClassExtension extension = {0, "Gauge", {}, properties, 8, nullptr, 0, nullptr, 0};
+  RunAsPlugin([](PluginResolver) {
+    RegisterPluginVersion(4);
+    PluginRegisterClass(&definition);
+    PluginRegisterClassExtension(&extension);
+  });
+  ClassRecord* gauge = FindAnyClassNamed("Gauge");
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_EQ(PropertyNames(gauge), (std::vector<std::string>{"LowFlag", "Flags", "Alias", "Label"}));
+
+  // What the kept fields hold is what is released with the instance.
+  RuntimeObject* instance = NewInstance(gauge);
+  RuntimeString* label = StringFromCString("needle");
+  IntFieldSetter(instance, PluginClassDataBase, -1);
+  stringSetter(instance, PluginClassDataBase + 8, label);
+  RuntimeUnlockObject(instance);
+  EXPECT_EQ(label->count, 1);
+  StringRelease(label);
+}
+
 TEST_F(PluginTest, ExtensionsOfOtherClassesTakeOnlyThePluginsAccessors) {
   ClassRecord* engineClass = FindClassByName("Sys$PluginExtended");
   if (engineClass == nullptr) engineClass = DefineBuiltInClass("Sys$PluginExtended", nullptr, 32);
