@@ -157,11 +157,16 @@ void Run(RuntimeObject* database, const Statement& statement) {
 std::unique_ptr<ResultCursor> SelectCursor(RuntimeObject* database, std::shared_ptr<SelectStatement> select) {
   std::unique_ptr<ResultCursor> cursor = NewJoinCursor(database, select);
   if (select->groupBy || select->HasAggregate()) {
-    // The groups have no row keys: the sort keeps none.
-    if (select->groupBy) cursor = NewSortCursor(std::move(cursor), select->order, false);
     std::vector<int> aggregates;
     for (const SelectItem& item : select->items) aggregates.push_back(item.aggregate);
-    cursor = NewGroupCursor(std::move(cursor), aggregates, select->groupBy ? select->order[0].index : -1);
+    int groupColumn = select->groupBy ? select->order[0].index : -1;
+    if (GroupsWithoutSorting(*select)) {
+      cursor = NewUnsortedGroupCursor(std::move(cursor), aggregates, groupColumn);
+    } else {
+      // The groups have no row keys: the sort keeps none.
+      if (select->groupBy) cursor = NewSortCursor(std::move(cursor), select->order, false);
+      cursor = NewGroupCursor(std::move(cursor), aggregates, groupColumn);
+    }
   } else if (!select->order.empty()) {
     cursor = NewSortCursor(std::move(cursor), select->order);
   }

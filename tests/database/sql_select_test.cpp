@@ -160,6 +160,39 @@ TEST_F(SelectTest, AggregatesOverAllRowsAndGroups) {
   EXPECT_EQ(Select("SELECT MIN(name), COUNT(*) FROM items WHERE id = 1"), (Rows{{"", "1"}}));
 }
 
+// Groups whose result no order of their rows changes are gathered without sorting the rows:
+// the same groups, in the same order, as the sorted path gives (which SUM asks for), NULL first
+// and text by the sort weights.
+TEST_F(SelectTest, GroupsGatheredWithoutSortingMatchTheSortedGroups) {
+  Execute("CREATE TABLE many (id integer, g integer, s varchar(10), v double, PRIMARY KEY (id))");
+  const char* texts[] = {"b", "B", "a", "ab", ""};
+  for (int n = 0; n < 200; n++) {
+    // Every 17th row without g.
+    bool withG = n % 17 != 0;
+    Execute(std::string("INSERT INTO many (id, ") + (withG ? "g, " : "") + "s, v) VALUES (" + std::to_string(n) + ", " +
+            (withG ? std::to_string(n * 7 % 13 - 6) + ", '" : "'") + texts[n * 3 % 5] + "', " +
+            std::to_string(n * 37 % 101) + ")");
+  }
+  const struct {
+    const char *unsorted, *sorted;
+  } cases[] = {
+      {"SELECT g, COUNT(*), MIN(v), MAX(v) FROM many GROUP BY g",
+       "SELECT g, COUNT(*), MIN(v), MAX(v), SUM(v) FROM many GROUP BY g"},
+      {"SELECT s, COUNT(*) FROM many WHERE id > 20 GROUP BY s",
+       "SELECT s, COUNT(*), SUM(v) FROM many WHERE id > 20 GROUP BY s"},
+      {"SELECT MAX(id) FROM many GROUP BY g", "SELECT MAX(id), SUM(v) FROM many GROUP BY g"},
+  };
+  for (const auto& test : cases) {
+    Rows unsorted = Select(test.unsorted), sorted = Select(test.sorted);
+    for (std::vector<std::string>& row : sorted) row.pop_back();
+    EXPECT_EQ(unsorted, sorted) << test.unsorted;
+  }
+  EXPECT_EQ(Select("SELECT g, COUNT(*) FROM many WHERE g >= 5 OR g IS NULL GROUP BY g"),
+            (Rows{{"", "12"}, {"5", "15"}, {"6", "14"}}));
+  EXPECT_EQ(Select("SELECT item, COUNT(*), MIN(quantity), MAX(number) FROM orders GROUP BY item"),
+            (Rows{{"2", "2", "3", "102"}, {"4", "1", "1", "101"}, {"9", "1", "2", "103"}}));
+}
+
 TEST_F(SelectTest, JoinsMatchRowsAcrossTables) {
   Rows expected{{"100", "banana"}, {"101", "Melon"}, {"102", "banana"}};
   EXPECT_EQ(Select("SELECT orders.number, items.name FROM orders, items WHERE orders.item = items.id"), expected);
