@@ -22,7 +22,7 @@ bool StartsWith(const ByteString& key, const ByteString& prefix) {
 
 // The first index in [low, high) whose prefix is not below (above, with after) the sought one,
 // by a search without branches on the comparisons: their outcomes are random.
-size_t PrefixBound(const uint64_t* prefixes, size_t low, size_t high, uint64_t prefix, bool after) {
+size_t BisectPrefixes(const uint64_t* prefixes, size_t low, size_t high, uint64_t prefix, bool after) {
   if (low >= high) return low;
   const uint64_t* base = prefixes + low;
   for (size_t count = high - low; count > 1; count -= count / 2) {
@@ -30,6 +30,39 @@ size_t PrefixBound(const uint64_t* prefixes, size_t low, size_t high, uint64_t p
     base = (after ? *middle <= prefix : *middle < prefix) ? middle : base;
   }
   return static_cast<size_t>(base - prefixes) + (after ? *base <= prefix : *base < prefix);
+}
+
+// The same bound, first guessed where the sought prefix would lie if the page's prefixes were
+// spread evenly between its first and last (as the keys of consecutive numbers are), then
+// bracketed by steps that double away from the guess and bisected within. A page of evenly
+// spread keys is searched in two or three reads close together instead of a bisection's
+// scattered ones; any other costs a few reads more.
+size_t PrefixBound(const uint64_t* prefixes, size_t low, size_t high, uint64_t prefix, bool after) {
+  if (high - low <= 8) return BisectPrefixes(prefixes, low, high, prefix, after);
+  uint64_t first = prefixes[low], last = prefixes[high - 1];
+  if (prefix <= first || prefix >= last) return BisectPrefixes(prefixes, low, high, prefix, after);
+  auto below = [&](size_t index) { return after ? prefixes[index] <= prefix : prefixes[index] < prefix; };
+  double share = static_cast<double>(prefix - first) / static_cast<double>(last - first);
+  size_t guess = std::min(high - 1, low + static_cast<size_t>(share * static_cast<double>(high - 1 - low)));
+  size_t from, to;  // the bound lies in [from, to]
+  if (below(guess)) {
+    from = guess + 1;
+    size_t step = 1;
+    while (from + step - 1 < high && below(from + step - 1)) {
+      from += step;
+      step *= 2;
+    }
+    to = std::min(from + step - 1, high);
+  } else {
+    to = guess;
+    size_t step = 1;
+    while (to >= low + step && !below(to - step)) {
+      to -= step;
+      step *= 2;
+    }
+    from = to >= low + step ? to - step + 1 : low;
+  }
+  return BisectPrefixes(prefixes, from, to, prefix, after);
 }
 
 }  // namespace
@@ -255,10 +288,9 @@ bool TreeCursor::seek(const ByteString& key) {
     __builtin_prefetch(page->bytes);
     __builtin_prefetch(page->offsets.data());
     if (size_t count = page->prefixes.size()) {
-      const uint64_t* prefixes = page->prefixes.data();
-      __builtin_prefetch(prefixes + count / 2);
-      __builtin_prefetch(prefixes + count / 4);
-      __builtin_prefetch(prefixes + 3 * count / 4);
+      // The first and last prefixes, from which the search guesses.
+      __builtin_prefetch(page->prefixes.data());
+      __builtin_prefetch(page->prefixes.data() + count - 1);
     }
     const std::vector<uint16_t>& offsets = page->EntryOffsets();
     uint32_t kind = page->Kind();
