@@ -206,6 +206,13 @@ TEST_F(SelectTest, JoinsMatchRowsAcrossTables) {
   EXPECT_EQ(Select("SELECT name FROM items WHERE price < id"), Rows{});
   EXPECT_EQ(Select("SELECT i.name, COUNT(*) FROM orders o, items i WHERE o.item = i.id GROUP BY i.name"),
             (Rows{{"banana", "2"}, {"Melon", "1"}}));
+  // An outer integer compares with an inner column of another type as its decimal text would.
+  EXPECT_EQ(Select("SELECT o.number, i.name FROM orders o, items i WHERE o.quantity = i.weight"),
+            (Rows{{"100", "abc"}, {"103", "Melon"}}));
+  Execute("CREATE TABLE codes (c varchar(5), PRIMARY KEY (c))");
+  for (const char* code : {"2", "9", "02"}) Execute(std::string("INSERT INTO codes (c) VALUES ('") + code + "')");
+  EXPECT_EQ(Select("SELECT o.number, c.c FROM orders o, codes c WHERE c.c = o.item"),
+            (Rows{{"100", "2"}, {"102", "2"}, {"103", "9"}}));
 }
 
 // The inner tables' cursors take each outer row's values in turn: three tables, many rows.
