@@ -5,9 +5,12 @@
 //
 // Where the result cannot depend on the order of a group's rows (every plain column is the group
 // column, every aggregate COUNT, MIN or MAX), the groups are gathered in one pass over the
-// unsorted rows, keyed by the group value's type and bytes, and only the groups are sorted.
+// unsorted rows, keyed by the group value's type and bytes, and only the groups are sorted. Past a
+// limit on the groups held in memory the rows are read again through the sort, which keeps
+// within its budget by writing runs to a temporary file.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <unordered_map>
 
@@ -18,6 +21,10 @@
 using namespace storage_format;
 
 namespace {
+
+// Decision: about 400 bytes each, 65536 groups stay near the sort's own budget of 16 MB.
+constexpr size_t kDefaultGroupLimit = 65536;
+size_t groupLimit = kDefaultGroupLimit;
 
 struct Stored {
   uint8_t type = kValueNull;
@@ -147,15 +154,23 @@ class GroupCursor : public ResultCursor {
 // The groups of the whole source, gathered before the first row is returned.
 class UnsortedGroupCursor : public ResultCursor {
  public:
-  UnsortedGroupCursor(std::unique_ptr<ResultCursor> source, std::vector<int> aggregates, int groupColumn)
-      : source_(std::move(source)), aggregates_(std::move(aggregates)), groupColumn_(groupColumn) {
-    aggregates_.resize(static_cast<size_t>(source_->ColumnCount()), kNoAggregate);
+  UnsortedGroupCursor(std::unique_ptr<ResultCursor> source, std::vector<int> aggregates, int groupColumn,
+                      std::function<std::unique_ptr<ResultCursor>()> sorted)
+      : source_(std::move(source)),
+        aggregates_(std::move(aggregates)),
+        groupColumn_(groupColumn),
+        sorted_(std::move(sorted)),
+        columnCount_(source_->ColumnCount()) {
+    aggregates_.resize(static_cast<size_t>(columnCount_), kNoAggregate);
   }
 
-  int32_t ColumnCount() const override { return source_->ColumnCount(); }
-  RuntimeString* ColumnName(int32_t column) const override { return source_->ColumnName(column); }
+  int32_t ColumnCount() const override { return columnCount_; }
+  RuntimeString* ColumnName(int32_t column) const override {
+    return fallback_ ? fallback_->ColumnName(column) : source_->ColumnName(column);
+  }
 
   CursorValue Value(int32_t column) override {
+    if (fallback_) return fallback_->Value(column);
     if (!onRow_ || static_cast<size_t>(column) >= aggregates_.size()) return CursorValue{};
     const Group& group = groups_[order_[position_ - 1]];
     const Stored& stored = aggregates_[static_cast<size_t>(column)] == kNoAggregate
@@ -165,8 +180,13 @@ class UnsortedGroupCursor : public ResultCursor {
     return CursorValue{stored.type, stored.bytes.data(), static_cast<int32_t>(stored.bytes.size())};
   }
 
+  void ReleaseValue() override {
+    if (fallback_) fallback_->ReleaseValue();
+  }
+
   bool Next() override {
     if (!gathered_) Gather();
+    if (fallback_) return fallback_->Next();
     onRow_ = position_ < order_.size();
     if (onRow_) position_++;
     return onRow_;
@@ -192,6 +212,15 @@ class UnsortedGroupCursor : public ResultCursor {
       if (present) key.append(static_cast<const char*>(value.value), static_cast<size_t>(value.length));
       if (last == SIZE_MAX || key != keys_[last]) {
         auto [at, added] = found.try_emplace(key, groups_.size());
+        if (added && groups_.size() >= groupLimit) {
+          // Too many groups for memory: the sort reads the rows again.
+          source_->ReleaseValue();
+          fallback_ = sorted_();
+          source_.reset();
+          groups_.clear();
+          keys_.clear();
+          return;
+        }
         if (added) {
           Group group;
           if (present) group.value = Stored{value.typeCode, key.substr(1)};
@@ -227,6 +256,9 @@ class UnsortedGroupCursor : public ResultCursor {
   std::unique_ptr<ResultCursor> source_;
   std::vector<int> aggregates_;
   int groupColumn_;
+  std::function<std::unique_ptr<ResultCursor>()> sorted_;
+  int32_t columnCount_;
+  std::unique_ptr<ResultCursor> fallback_;  // the sorted groups, once there were too many
   bool gathered_ = false, onRow_ = false;
   std::vector<Group> groups_;
   std::vector<std::string> keys_;  // of each group: its value's type and bytes
@@ -253,8 +285,16 @@ bool GroupsWithoutSorting(const SelectStatement& select) {
 }
 
 std::unique_ptr<ResultCursor> NewUnsortedGroupCursor(std::unique_ptr<ResultCursor> source, std::vector<int> aggregates,
-                                                     int groupColumn) {
-  return std::make_unique<UnsortedGroupCursor>(std::move(source), std::move(aggregates), groupColumn);
+                                                     int groupColumn,
+                                                     std::function<std::unique_ptr<ResultCursor>()> sorted) {
+  return std::make_unique<UnsortedGroupCursor>(std::move(source), std::move(aggregates), groupColumn,
+                                               std::move(sorted));
+}
+
+size_t SetGroupLimit(size_t groups) {
+  size_t previous = groupLimit;
+  groupLimit = groups ? groups : kDefaultGroupLimit;
+  return previous;
 }
 
 std::unique_ptr<ResultCursor> NewGroupCursor(std::unique_ptr<ResultCursor> source, std::vector<int> aggregates,

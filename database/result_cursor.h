@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,9 +70,14 @@ std::unique_ptr<ResultCursor> NewGroupCursor(std::unique_ptr<ResultCursor> sourc
 // every plain item names the group column and every aggregate is COUNT, MIN or MAX (whose
 // result no order of the rows changes).
 bool GroupsWithoutSorting(const SelectStatement& select);
-// The groups of NewGroupCursor over the unsorted source, in the order of their group values.
+// The groups of NewGroupCursor over the unsorted source, in the order of their group values;
+// past the group limit, those of the cursor that sorted makes (over the rows read anew).
 std::unique_ptr<ResultCursor> NewUnsortedGroupCursor(std::unique_ptr<ResultCursor> source, std::vector<int> aggregates,
-                                                     int groupColumn);
+                                                     int groupColumn,
+                                                     std::function<std::unique_ptr<ResultCursor>()> sorted);
+// The groups an unsorted grouping holds in memory before it leaves them to the sort (0: the
+// default, 65536), for groupings made from now on; the previous limit.
+size_t SetGroupLimit(size_t groups);
 
 // Checks a SELECT against the tables' schemas: resolves every column to its table, expands "*",
 // and places ORDER BY and GROUP BY columns. False with the error set.

@@ -175,17 +175,24 @@ TEST_F(SelectTest, GroupsGatheredWithoutSortingMatchTheSortedGroups) {
   }
   const struct {
     const char *unsorted, *sorted;
+    size_t groups;
   } cases[] = {
       {"SELECT g, COUNT(*), MIN(v), MAX(v) FROM many GROUP BY g",
-       "SELECT g, COUNT(*), MIN(v), MAX(v), SUM(v) FROM many GROUP BY g"},
+       "SELECT g, COUNT(*), MIN(v), MAX(v), SUM(v) FROM many GROUP BY g", 14},
       {"SELECT s, COUNT(*) FROM many WHERE id > 20 GROUP BY s",
-       "SELECT s, COUNT(*), SUM(v) FROM many WHERE id > 20 GROUP BY s"},
-      {"SELECT MAX(id) FROM many GROUP BY g", "SELECT MAX(id), SUM(v) FROM many GROUP BY g"},
+       "SELECT s, COUNT(*), SUM(v) FROM many WHERE id > 20 GROUP BY s", 5},
+      {"SELECT MAX(id) FROM many GROUP BY g", "SELECT MAX(id), SUM(v) FROM many GROUP BY g", 14},
   };
-  for (const auto& test : cases) {
-    Rows unsorted = Select(test.unsorted), sorted = Select(test.sorted);
-    for (std::vector<std::string>& row : sorted) row.pop_back();
-    EXPECT_EQ(unsorted, sorted) << test.unsorted;
+  // Also past a limit of 5 groups in memory, where the rows are read again through the sort.
+  for (size_t limit : {0, 5}) {
+    size_t previous = SetGroupLimit(limit);
+    for (const auto& test : cases) {
+      Rows unsorted = Select(test.unsorted), sorted = Select(test.sorted);
+      for (std::vector<std::string>& row : sorted) row.pop_back();
+      EXPECT_EQ(unsorted, sorted) << test.unsorted << " with a limit of " << limit;
+      EXPECT_EQ(unsorted.size(), test.groups) << test.unsorted;
+    }
+    SetGroupLimit(previous);
   }
   EXPECT_EQ(Select("SELECT g, COUNT(*) FROM many WHERE g >= 5 OR g IS NULL GROUP BY g"),
             (Rows{{"", "12"}, {"5", "15"}, {"6", "14"}}));
