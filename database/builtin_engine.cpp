@@ -322,9 +322,14 @@ std::string ExecutableFolder() {
 const DatabaseEngineDefinition* BuiltinEngineDefinition() { return &builtinDefinition.definition; }
 
 ByteString IntegerKeyPart(int32_t value) {
-  ByteString key{0x01, 0, 0, 0, 0};
-  StoreBig32(key.data() + 1, static_cast<uint32_t>(value) ^ 0x80000000u);
+  ByteString key;
+  IntegerKeyPart(value, &key);
   return key;
+}
+
+void IntegerKeyPart(int32_t value, ByteString* key) {
+  key->assign({0x01, 0, 0, 0, 0});
+  StoreBig32(key->data() + 1, static_cast<uint32_t>(value) ^ 0x80000000u);
 }
 
 const ColumnInfo* TableSchema::Column(const std::string& name) const {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,9 +100,13 @@ bool ConvertColumnText(BuiltinDatabase* database, uint8_t typeCode, RuntimeStrin
 RuntimeObject* OpenTableCursor(BuiltinDatabase* database, RuntimeString* table, SqlNameList* columns,
                                EngineConditionNode* condition);
 RuntimeObject* OpenTableSchemaCursor(BuiltinDatabase* database);
+// Integers that stand for the constants of a condition's leaves, counted left before right: a
+// leaf with one compares with the integer as with its decimal text, without the text being made
+// and read back; a leaf without one has its own text.
+using LeafIntegers = std::vector<std::optional<int32_t>>;
 // Gives a table cursor of this engine another condition and moves it to its first row, as if
 // it had been opened again with it; false, the cursor unchanged, for any other cursor.
-bool RebindTableCursor(RuntimeObject* cursor, EngineConditionNode* condition);
+bool RebindTableCursor(RuntimeObject* cursor, EngineConditionNode* condition, const LeafIntegers* integers = nullptr);
 RuntimeObject* OpenFieldSchemaCursor(BuiltinDatabase* database, RuntimeString* table);
 // The column names that the field schema cursor of a table of a built-in database lists, in its
 // order, from the schema the engine keeps; false for another engine or an unknown table.
@@ -109,3 +114,5 @@ bool BuiltinColumnNames(RuntimeObject* database, const std::string& table, std::
 
 // The key part of an integer, as the catalog's table id field: 0x01 and four ordered bytes.
 ByteString IntegerKeyPart(int32_t value);
+// The same into key, whose storage is reused.
+void IntegerKeyPart(int32_t value, ByteString* key);

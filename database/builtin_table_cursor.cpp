@@ -56,15 +56,21 @@ bool SameShape(const EngineConditionNode* node, const Condition* copy) {
   return SameShape(node->left, copy->left.get()) && SameShape(node->right, copy->right.get());
 }
 
-// The node's constants into a copy of the same shape.
-void TakeConstants(const EngineConditionNode* node, Condition* copy) {
+// The node's constants into a copy of the same shape, leaf by leaf (left before right); an
+// integer given for a leaf stands for its text. index counts the leaves.
+void TakeConstants(const EngineConditionNode* node, Condition* copy, const LeafIntegers* integers, size_t* index) {
   if (node == nullptr) return;
   if (IsLeaf(node->kind)) {
-    copy->constant->Assign(node->constant);
+    size_t leaf = (*index)++;
+    if (integers && leaf < integers->size() && (*integers)[leaf]) {
+      copy->constant->AssignInteger(*(*integers)[leaf]);
+    } else {
+      copy->constant->Assign(node->constant);
+    }
     return;
   }
-  TakeConstants(node->left, copy->left.get());
-  TakeConstants(node->right, copy->right.get());
+  TakeConstants(node->left, copy->left.get(), integers, index);
+  TakeConstants(node->right, copy->right.get(), integers, index);
 }
 
 // A copy of the engine condition with the field id and type of each leaf's column; false when
@@ -160,7 +166,12 @@ class TableCursor : public BuiltinCursor {
     if (!started_) {
       started_ = true;
       // A cursor given a new condition starts again from the beginning or its lower bound.
-      if ((hasLower_ || rebound_) && !tree_->seek(hasLower_ ? IntegerKeyPart(lower_) : ByteString())) return End();
+      if (hasLower_) {
+        IntegerKeyPart(lower_, &seekKey_);
+      } else {
+        seekKey_.clear();
+      }
+      if ((hasLower_ || rebound_) && !tree_->seek(seekKey_)) return End();
     }
     record_ = nullptr;
     while (tree_->nextMatching(&record_, &recordLength_)) {
@@ -218,15 +229,18 @@ class TableCursor : public BuiltinCursor {
   // The cursor made again for another condition, as the join makes its inner ones once per
   // outer row; false (nothing changed) when the tree cursor was closed or a leaf names no
   // column.
-  bool Rebind(EngineConditionNode* condition) {
+  bool Rebind(EngineConditionNode* condition, const LeafIntegers* integers) {
     if (database_ == nullptr || !tree_ || !tree_->isOpen()) return false;
     // The join gives the same predicates with new constants, row after row.
-    if (SameShape(condition, condition_.get())) {
-      TakeConstants(condition, condition_.get());
-    } else {
+    bool same = SameShape(condition, condition_.get());
+    if (!same) {
       std::unique_ptr<Condition> copy;
       if (!CopyCondition(condition, *schema_, 0, &copy)) return false;
       condition_ = std::move(copy);
+    }
+    if (same || integers) {
+      size_t leaves = 0;
+      TakeConstants(condition, condition_.get(), integers, &leaves);
     }
     started_ = ended_ = hasLower_ = hasUpper_ = false;
     rebound_ = true;
@@ -389,6 +403,7 @@ class TableCursor : public BuiltinCursor {
   int32_t lower_ = 0, upper_ = 0;
   uint8_t rangeField_ = 0;
   std::vector<Condition*> pending_;  // reused by PlanKeyRange
+  ByteString seekKey_;               // reused by each scan's first seek
   const uint8_t* record_ = nullptr;  // the current row's, when found
   int32_t recordLength_ = 0;
   uint64_t recordChanges_ = 0;
@@ -474,10 +489,10 @@ const DatabaseCursorDefinition tableCursorDefinition = {4,       0,           Cl
 
 }  // namespace
 
-bool RebindTableCursor(RuntimeObject* cursor, EngineConditionNode* condition) {
+bool RebindTableCursor(RuntimeObject* cursor, EngineConditionNode* condition, const LeafIntegers* integers) {
   DatabaseCursorObject* object = cursor ? AsCursor(cursor) : nullptr;
   if (object == nullptr || object->handle == nullptr || object->definition != &tableCursorDefinition ||
-      !Cursor(object->handle)->Rebind(condition))
+      !Cursor(object->handle)->Rebind(condition, integers))
     return false;
   FreeEdits(object->edits);
   object->edits = nullptr;

@@ -238,27 +238,28 @@ class JoinCursor : public ResultCursor {
   void Open(size_t table) {
     const DatabaseEngineDefinition* engine = AsDatabase(database_)->definition;
     Table& opened = tables_[table];
+    RuntimeObject* cursor = opened.cursor;
     if (!opened.conditionMade) {
       opened.condition = Pushed(select_->where.get(), static_cast<int>(table));
       opened.conditionMade = true;
-    } else {
-      TakeValues(select_->where.get(), static_cast<int>(table), opened.condition);
-    }
-    EngineConditionNode* condition = opened.condition;
-    if (all_.name == nullptr) all_.name = StringFromCString("*");
-    RuntimeObject* cursor = tables_[table].cursor;
-    // The built-in engine's cursor takes the new condition without being made again.
-    if (cursor && !RebindTableCursor(cursor, condition)) {
+    } else if (cursor) {
+      // The built-in engine's cursor takes the new condition without being made again, and the
+      // integers of the earlier rows as they are; any other is made again from the texts.
+      integers_.clear();
+      TakeValues(select_->where.get(), static_cast<int>(table), opened.condition, &integers_);
+      if (RebindTableCursor(cursor, opened.condition, &integers_)) return;
       Close(table);
       cursor = nullptr;
+      TakeValues(select_->where.get(), static_cast<int>(table), opened.condition, nullptr);
+    } else {
+      TakeValues(select_->where.get(), static_cast<int>(table), opened.condition, nullptr);
     }
-    if (cursor == nullptr) {
-      RuntimeString* name = NewString(select_->tables[table].name);
-      cursor = ConnectDatabase(database_) && engine->tableCursor
-                   ? engine->tableCursor(AsDatabase(database_)->handle, name, &all_, condition)
-                   : nullptr;
-      StringRelease(name);
-    }
+    if (all_.name == nullptr) all_.name = StringFromCString("*");
+    RuntimeString* name = NewString(select_->tables[table].name);
+    cursor = ConnectDatabase(database_) && engine->tableCursor
+                 ? engine->tableCursor(AsDatabase(database_)->handle, name, &all_, opened.condition)
+                 : nullptr;
+    StringRelease(name);
     tables_[table].cursor = cursor;
     if (cursor && !tables_[table].resolved) Resolve(static_cast<int>(table));
   }
@@ -328,18 +329,38 @@ class JoinCursor : public ResultCursor {
   }
 
   // The current values of the earlier tables' columns into the condition Pushed made for the
-  // table, whose nodes match those of the WHERE tree that share in it.
-  void TakeValues(const ConditionNode* node, int table, EngineConditionNode* pushed) {
+  // table, whose nodes match those of the WHERE tree that share in it. With integers, an
+  // integer value goes there instead of its text, and every leaf of the condition gets an entry.
+  void TakeValues(const ConditionNode* node, int table, EngineConditionNode* pushed, LeafIntegers* integers) {
     if (pushed == nullptr) return;  // the node has no share
     if (!node->IsLeaf()) {
-      TakeValues(node->left.get(), table, pushed->left);
-      TakeValues(node->right.get(), table, pushed->right);
+      TakeValues(node->left.get(), table, pushed->left, integers);
+      TakeValues(node->right.get(), table, pushed->right, integers);
       return;
     }
+    if (integers) integers->emplace_back();
     Share share = ShareOf(*node, table);
     if (share != Share::RightValue && share != Share::LeftValue) return;
+    if (integers && EarlierInteger(node, share, &integers->back())) return;
     StringRelease(pushed->constant);
     pushed->constant = EarlierValue(node, share);
+  }
+
+  // The value of an earlier table's column that a leaf compares with, when it is an integer.
+  bool EarlierInteger(const ConditionNode* leaf, Share share, std::optional<int32_t>* integer) {
+    const LeafColumns& columns = leaves_[leafIndex_.at(leaf)];
+    int table = share == Share::RightValue ? RightTable(*leaf) : leaf->leftTable;
+    int column = share == Share::RightValue ? columns.right : columns.left;
+    if (column < 0) return false;
+    RuntimeObject* cursor = tables_[static_cast<size_t>(table)].cursor;
+    CursorValue value = CursorColumnValue(cursor, column);
+    int32_t number;
+    bool found = value.value &&
+                 (value.typeCode == storage_format::kSmallInt || value.typeCode == storage_format::kInteger) &&
+                 IntegerOfValue(value, &number);
+    CursorReleaseValue(cursor);
+    if (found) *integer = number;
+    return found;
   }
 
   // The whole condition on the joined row.
@@ -368,6 +389,7 @@ class JoinCursor : public ResultCursor {
   bool finalCheck_ = false;
   bool started_ = false, finished_ = false, onRow_ = false;
   SqlNameList all_{nullptr, nullptr};  // "*": every column of a table
+  LeafIntegers integers_;              // reused by each Open
   int valueTable_ = -1;
 };
 

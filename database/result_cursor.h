@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,10 +59,25 @@ std::unique_ptr<ResultCursor> NewSortCursor(std::unique_ptr<ResultCursor> source
 // The bytes of row records a sort keeps in memory before it writes sorted runs (0: the default,
 // 16 MB), for sorts made from now on; the previous budget.
 size_t SetSortBudget(size_t bytes);
+// The sort key of one value, appended: keys of values compare under plain byte comparison as the
+// values order (NULL, numbers, text, dates, times, booleans, other).
+void AppendSortKey(std::string* key, const CursorValue& value, bool descending);
 // A row per run of source rows with equal group column values (all rows when groupColumn is
 // -1): plain columns from the run's first row, aggregate columns over the run.
 std::unique_ptr<ResultCursor> NewGroupCursor(std::unique_ptr<ResultCursor> source, std::vector<int> aggregates,
                                              int groupColumn);
+// Whether the groups of a checked SELECT can be gathered from unsorted rows with the same result:
+// every plain item names the group column and every aggregate is COUNT, MIN or MAX (whose
+// result no order of the rows changes).
+bool GroupsWithoutSorting(const SelectStatement& select);
+// The groups of NewGroupCursor over the unsorted source, in the order of their group values;
+// past the group limit, those of the cursor that sorted makes (over the rows read anew).
+std::unique_ptr<ResultCursor> NewUnsortedGroupCursor(std::unique_ptr<ResultCursor> source, std::vector<int> aggregates,
+                                                     int groupColumn,
+                                                     std::function<std::unique_ptr<ResultCursor>()> sorted);
+// The groups an unsorted grouping holds in memory before it leaves them to the sort (0: the
+// default, 65536), for groupings made from now on; the previous limit.
+size_t SetGroupLimit(size_t groups);
 
 // Checks a SELECT against the tables' schemas: resolves every column to its table, expands "*",
 // and places ORDER BY and GROUP BY columns. False with the error set.

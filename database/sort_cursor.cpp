@@ -64,9 +64,10 @@ uint32_t Load32(const char* bytes) {
   return value;
 }
 
-// The sort key of one value: its kind, then an order-keeping form of it. Text and other bytes
-// end themselves: a zero byte as 0x00 0x01, the end as 0x00 0x00, so that a text sorts before
-// the texts it begins.
+}  // namespace
+
+// Its kind, then an order-keeping form of it. Text and other bytes end themselves: a zero byte
+// as 0x00 0x01, the end as 0x00 0x00, so that a text sorts before the texts it begins.
 void AppendSortKey(std::string* key, const CursorValue& value, bool descending) {
   size_t start = key->size();
   int family = Family(value.typeCode);
@@ -125,6 +126,8 @@ void AppendSortKey(std::string* key, const CursorValue& value, bool descending) 
   if (descending)
     for (size_t index = start; index < key->size(); index++) (*key)[index] = static_cast<char>(~(*key)[index]);
 }
+
+namespace {
 
 // The 8 bytes of a key from offset as a number, zero past its end, for quick comparisons.
 uint64_t Prefix(const char* key, size_t length, size_t offset = 0) {

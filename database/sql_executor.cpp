@@ -157,11 +157,20 @@ void Run(RuntimeObject* database, const Statement& statement) {
 std::unique_ptr<ResultCursor> SelectCursor(RuntimeObject* database, std::shared_ptr<SelectStatement> select) {
   std::unique_ptr<ResultCursor> cursor = NewJoinCursor(database, select);
   if (select->groupBy || select->HasAggregate()) {
-    // The groups have no row keys: the sort keeps none.
-    if (select->groupBy) cursor = NewSortCursor(std::move(cursor), select->order, false);
     std::vector<int> aggregates;
     for (const SelectItem& item : select->items) aggregates.push_back(item.aggregate);
-    cursor = NewGroupCursor(std::move(cursor), aggregates, select->groupBy ? select->order[0].index : -1);
+    int groupColumn = select->groupBy ? select->order[0].index : -1;
+    // The groups have no row keys: the sort keeps none.
+    auto sorted = [select, aggregates, groupColumn](std::unique_ptr<ResultCursor> rows) {
+      if (select->groupBy) rows = NewSortCursor(std::move(rows), select->order, false);
+      return NewGroupCursor(std::move(rows), aggregates, groupColumn);
+    };
+    if (GroupsWithoutSorting(*select)) {
+      cursor = NewUnsortedGroupCursor(std::move(cursor), aggregates, groupColumn,
+                                      [database, select, sorted] { return sorted(NewJoinCursor(database, select)); });
+    } else {
+      cursor = sorted(std::move(cursor));
+    }
   } else if (!select->order.empty()) {
     cursor = NewSortCursor(std::move(cursor), select->order);
   }

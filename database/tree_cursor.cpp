@@ -22,7 +22,7 @@ bool StartsWith(const ByteString& key, const ByteString& prefix) {
 
 // The first index in [low, high) whose prefix is not below (above, with after) the sought one,
 // by a search without branches on the comparisons: their outcomes are random.
-size_t PrefixBound(const uint64_t* prefixes, size_t low, size_t high, uint64_t prefix, bool after) {
+size_t BisectPrefixes(const uint64_t* prefixes, size_t low, size_t high, uint64_t prefix, bool after) {
   if (low >= high) return low;
   const uint64_t* base = prefixes + low;
   for (size_t count = high - low; count > 1; count -= count / 2) {
@@ -30,6 +30,42 @@ size_t PrefixBound(const uint64_t* prefixes, size_t low, size_t high, uint64_t p
     base = (after ? *middle <= prefix : *middle < prefix) ? middle : base;
   }
   return static_cast<size_t>(base - prefixes) + (after ? *base <= prefix : *base < prefix);
+}
+
+// The same bound, first guessed where the sought prefix would lie if the page's prefixes were
+// spread evenly between its first and last (as the keys of consecutive numbers are), then
+// bracketed by steps that double away from the guess and bisected within. A page of evenly
+// spread keys is searched in two or three reads close together instead of a bisection's
+// scattered ones; any other costs a few reads more. The entry offsets at the guess, which the
+// caller reads next, are asked for at once.
+size_t PrefixBound(const uint64_t* prefixes, const uint16_t* offsets, size_t low, size_t high, uint64_t prefix,
+                   bool after) {
+  if (high - low <= 8) return BisectPrefixes(prefixes, low, high, prefix, after);
+  uint64_t first = prefixes[low], last = prefixes[high - 1];
+  if (prefix <= first || prefix >= last) return BisectPrefixes(prefixes, low, high, prefix, after);
+  auto below = [&](size_t index) { return after ? prefixes[index] <= prefix : prefixes[index] < prefix; };
+  double share = static_cast<double>(prefix - first) / static_cast<double>(last - first);
+  size_t guess = std::min(high - 1, low + static_cast<size_t>(share * static_cast<double>(high - 1 - low)));
+  __builtin_prefetch(offsets + guess);
+  size_t from, to;  // the bound lies in [from, to]
+  if (below(guess)) {
+    from = guess + 1;
+    size_t step = 1;
+    while (from + step - 1 < high && below(from + step - 1)) {
+      from += step;
+      step *= 2;
+    }
+    to = std::min(from + step - 1, high);
+  } else {
+    to = guess;
+    size_t step = 1;
+    while (to >= low + step && !below(to - step)) {
+      to -= step;
+      step *= 2;
+    }
+    from = to >= low + step ? to - step + 1 : low;
+  }
+  return BisectPrefixes(prefixes, from, to, prefix, after);
 }
 
 }  // namespace
@@ -208,9 +244,9 @@ int TreeCursor::CompareAt(CachedPage* page, size_t index, const ByteString& key,
 size_t TreeCursor::LowerBound(CachedPage* page, const ByteString& key, uint64_t prefix, size_t low, size_t high,
                               const std::vector<uint64_t>* prefixes) {
   if (prefixes) {
-    low = PrefixBound(prefixes->data(), low, high, prefix, false);
+    low = PrefixBound(prefixes->data(), page->offsets.data(), low, high, prefix, false);
     if (low == high || (*prefixes)[low] != prefix) return low;
-    high = PrefixBound(prefixes->data(), low, high, prefix, true);
+    high = PrefixBound(prefixes->data(), page->offsets.data(), low, high, prefix, true);
     prefixes = nullptr;
   }
   while (low < high) {
@@ -255,10 +291,9 @@ bool TreeCursor::seek(const ByteString& key) {
     __builtin_prefetch(page->bytes);
     __builtin_prefetch(page->offsets.data());
     if (size_t count = page->prefixes.size()) {
-      const uint64_t* prefixes = page->prefixes.data();
-      __builtin_prefetch(prefixes + count / 2);
-      __builtin_prefetch(prefixes + count / 4);
-      __builtin_prefetch(prefixes + 3 * count / 4);
+      // The first and last prefixes, from which the search guesses.
+      __builtin_prefetch(page->prefixes.data());
+      __builtin_prefetch(page->prefixes.data() + count - 1);
     }
     const std::vector<uint16_t>& offsets = page->EntryOffsets();
     uint32_t kind = page->Kind();
@@ -611,6 +646,31 @@ bool TreeCursor::Split(size_t fromBottom, const uint8_t* entry, int32_t length) 
     return restored;
   };
 
+  // The entries' offsets on the pages after the cut follow from those before it, where known:
+  // finding them again by walking each page would cost more than the cut.
+  std::vector<uint16_t> before;
+  bool offsetsKnown = page->offsetsValid;
+  if (offsetsKnown) before.swap(page->offsets);
+  auto cutAt = std::lower_bound(before.begin(), before.end(), static_cast<uint16_t>(at));
+  // The page keeps the entries before the cut, and the inserted entry after them with head.
+  auto keepHead = [&](bool withEntry) {
+    if (!offsetsKnown) return;
+    page->offsets.assign(before.begin(), cutAt);
+    if (withEntry) page->offsets.push_back(static_cast<uint16_t>(at));
+    page->offsetsValid = true;
+  };
+  // A new page: the inserted entry first when it leads, then the entries from the cut on when
+  // they move to it, each shift bytes further.
+  auto keepNew = [&](CachedPage* target, bool entryFirst, bool withTail, int32_t shift) {
+    if (!offsetsKnown) return;
+    target->offsets.clear();
+    if (entryFirst) target->offsets.push_back(0);
+    if (withTail)
+      for (auto entry = cutAt; entry != before.end(); ++entry)
+        target->offsets.push_back(static_cast<uint16_t>(*entry + shift));
+    target->offsetsValid = true;
+  };
+
   file_->PageChanging(page, this);
   uint8_t* area = page->Area();  // after the change is announced: a page read from a mapping moves then
   if (fromBottom == 0) tailMoved_ = cut != kEntryLeadsTail;
@@ -624,6 +684,8 @@ bool TreeCursor::Split(size_t fromBottom, const uint8_t* entry, int32_t length) 
     memcpy(area + at, entry, static_cast<size_t>(length));
     if (used > at + length) memset(area + at + length, 0, static_cast<size_t>(used - at - length));
     page->SetUsed(at + length);
+    keepHead(true);
+    keepNew(made, false, true, -at);
     file_->Release(made);
     StoreBig32(first.data() + kInteriorChild, madeNumber);
     if (!growRootWhenNeeded()) return failed();
@@ -636,6 +698,8 @@ bool TreeCursor::Split(size_t fromBottom, const uint8_t* entry, int32_t length) 
     made->SetUsed(length + tail);
     memset(area + at, 0, static_cast<size_t>(tail));
     page->SetUsed(at);
+    keepHead(false);
+    keepNew(made, true, true, length - at);
     file_->Release(made);
     StoreBig32(first.data() + kInteriorChild, madeNumber);
     if (!growRootWhenNeeded()) return failed();
@@ -652,6 +716,9 @@ bool TreeCursor::Split(size_t fromBottom, const uint8_t* entry, int32_t length) 
     tailPage->SetUsed(tail);
     memset(area + at, 0, static_cast<size_t>(tail));
     page->SetUsed(at);
+    keepHead(false);
+    keepNew(made, true, false, 0);
+    keepNew(tailPage, false, true, -at);
     StoreBig32(first.data() + kInteriorChild, madeNumber);
     StoreBig32(second.data() + kInteriorChild, tailPage->number);
     file_->Release(made);

@@ -183,14 +183,35 @@ void ConditionConstant::Assign(RuntimeString* text) {
   RuntimeString* old = text_;
   text_ = StringRetain(text);
   StringRelease(old);
+  textPending_ = false;
   integer_ = IntegerFromText(text);
   booleanKnown_ = numberKnown_ = false;
   date_.known = time_.known = false;
 }
 
+void ConditionConstant::AssignInteger(int32_t value) {
+  StringRelease(text_);
+  text_ = nullptr;
+  textPending_ = true;
+  integer_ = value;
+  // A decimal integer's text reads back as the same number, exactly.
+  number_ = value;
+  numberKnown_ = true;
+  booleanKnown_ = false;
+  date_.known = time_.known = false;
+}
+
+RuntimeString* ConditionConstant::Text() const {
+  if (textPending_) {
+    text_ = StringFromInteger(integer_);
+    textPending_ = false;
+  }
+  return text_;
+}
+
 bool ConditionConstant::Boolean() const {
   if (!booleanKnown_) {
-    boolean_ = BooleanFromText(text_);
+    boolean_ = BooleanFromText(Text());
     booleanKnown_ = true;
   }
   return boolean_;
@@ -198,7 +219,7 @@ bool ConditionConstant::Boolean() const {
 
 double ConditionConstant::Number() const {
   if (!numberKnown_) {
-    number_ = NumberFromText(text_);
+    number_ = NumberFromText(Text());
     numberKnown_ = true;
   }
   return number_;
@@ -211,7 +232,7 @@ bool ConditionConstant::Time(int16_t fields[3]) const { return Parsed(&time_, Ti
 bool ConditionConstant::Parsed(ParsedFields* parsed, bool (*parse)(const RuntimeString*, int16_t*),
                                int16_t fields[3]) const {
   if (!parsed->known) {
-    parsed->valid = parse(text_, parsed->fields);
+    parsed->valid = parse(Text(), parsed->fields);
     parsed->known = true;
   }
   memcpy(fields, parsed->fields, sizeof parsed->fields);

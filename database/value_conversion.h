@@ -55,7 +55,9 @@ class ConditionConstant {
 
   // Another text in place of this one.
   void Assign(RuntimeString* text);
-  RuntimeString* Text() const { return text_; }
+  // An integer in place of the text: the same as its decimal text, which is made only if asked for.
+  void AssignInteger(int32_t value);
+  RuntimeString* Text() const;
   int32_t Integer() const { return integer_; }
   double Number() const;
   bool Boolean() const;
@@ -64,7 +66,8 @@ class ConditionConstant {
   bool Time(int16_t fields[3]) const;
 
  private:
-  RuntimeString* text_ = nullptr;
+  mutable RuntimeString* text_ = nullptr;
+  mutable bool textPending_ = false;  // the text is the integer's, not made yet
   int32_t integer_ = 0;
   // The other forms are read on first need.
   mutable bool booleanKnown_ = false, boolean_ = false;

@@ -160,6 +160,46 @@ TEST_F(SelectTest, AggregatesOverAllRowsAndGroups) {
   EXPECT_EQ(Select("SELECT MIN(name), COUNT(*) FROM items WHERE id = 1"), (Rows{{"", "1"}}));
 }
 
+// Groups whose result no order of their rows changes are gathered without sorting the rows:
+// the same groups, in the same order, as the sorted path gives (which SUM asks for), NULL first
+// and text by the sort weights.
+TEST_F(SelectTest, GroupsGatheredWithoutSortingMatchTheSortedGroups) {
+  Execute("CREATE TABLE many (id integer, g integer, s varchar(10), v double, PRIMARY KEY (id))");
+  const char* texts[] = {"b", "B", "a", "ab", ""};
+  for (int n = 0; n < 200; n++) {
+    // Every 17th row without g.
+    bool withG = n % 17 != 0;
+    Execute(std::string("INSERT INTO many (id, ") + (withG ? "g, " : "") + "s, v) VALUES (" + std::to_string(n) + ", " +
+            (withG ? std::to_string(n * 7 % 13 - 6) + ", '" : "'") + texts[n * 3 % 5] + "', " +
+            std::to_string(n * 37 % 101) + ")");
+  }
+  const struct {
+    const char *unsorted, *sorted;
+    size_t groups;
+  } cases[] = {
+      {"SELECT g, COUNT(*), MIN(v), MAX(v) FROM many GROUP BY g",
+       "SELECT g, COUNT(*), MIN(v), MAX(v), SUM(v) FROM many GROUP BY g", 14},
+      {"SELECT s, COUNT(*) FROM many WHERE id > 20 GROUP BY s",
+       "SELECT s, COUNT(*), SUM(v) FROM many WHERE id > 20 GROUP BY s", 5},
+      {"SELECT MAX(id) FROM many GROUP BY g", "SELECT MAX(id), SUM(v) FROM many GROUP BY g", 14},
+  };
+  // Also past a limit of 5 groups in memory, where the rows are read again through the sort.
+  for (size_t limit : {0, 5}) {
+    size_t previous = SetGroupLimit(limit);
+    for (const auto& test : cases) {
+      Rows unsorted = Select(test.unsorted), sorted = Select(test.sorted);
+      for (std::vector<std::string>& row : sorted) row.pop_back();
+      EXPECT_EQ(unsorted, sorted) << test.unsorted << " with a limit of " << limit;
+      EXPECT_EQ(unsorted.size(), test.groups) << test.unsorted;
+    }
+    SetGroupLimit(previous);
+  }
+  EXPECT_EQ(Select("SELECT g, COUNT(*) FROM many WHERE g >= 5 OR g IS NULL GROUP BY g"),
+            (Rows{{"", "12"}, {"5", "15"}, {"6", "14"}}));
+  EXPECT_EQ(Select("SELECT item, COUNT(*), MIN(quantity), MAX(number) FROM orders GROUP BY item"),
+            (Rows{{"2", "2", "3", "102"}, {"4", "1", "1", "101"}, {"9", "1", "2", "103"}}));
+}
+
 TEST_F(SelectTest, JoinsMatchRowsAcrossTables) {
   Rows expected{{"100", "banana"}, {"101", "Melon"}, {"102", "banana"}};
   EXPECT_EQ(Select("SELECT orders.number, items.name FROM orders, items WHERE orders.item = items.id"), expected);
@@ -173,6 +213,13 @@ TEST_F(SelectTest, JoinsMatchRowsAcrossTables) {
   EXPECT_EQ(Select("SELECT name FROM items WHERE price < id"), Rows{});
   EXPECT_EQ(Select("SELECT i.name, COUNT(*) FROM orders o, items i WHERE o.item = i.id GROUP BY i.name"),
             (Rows{{"banana", "2"}, {"Melon", "1"}}));
+  // An outer integer compares with an inner column of another type as its decimal text would.
+  EXPECT_EQ(Select("SELECT o.number, i.name FROM orders o, items i WHERE o.quantity = i.weight"),
+            (Rows{{"100", "abc"}, {"103", "Melon"}}));
+  Execute("CREATE TABLE codes (c varchar(5), PRIMARY KEY (c))");
+  for (const char* code : {"2", "9", "02"}) Execute(std::string("INSERT INTO codes (c) VALUES ('") + code + "')");
+  EXPECT_EQ(Select("SELECT o.number, c.c FROM orders o, codes c WHERE c.c = o.item"),
+            (Rows{{"100", "2"}, {"102", "2"}, {"103", "9"}}));
 }
 
 // The inner tables' cursors take each outer row's values in turn: three tables, many rows.
