@@ -6,6 +6,7 @@
 // the rows and their order are the same. The comparisons that made the range are then true of
 // every row whose key lies in it, and are not tested again.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -176,6 +177,7 @@ class TableCursor : public BuiltinCursor {
     record_ = nullptr;
     while (tree_->nextMatching(&record_, &recordLength_)) {
       recordChanges_ = database_->file->Changes();
+      fieldsFound_ = false;
       bool inRange = false;
       if (hasLower_ || hasUpper_) {
         TreeCursor::FieldValue key = Field(rangeField_);
@@ -202,11 +204,17 @@ class TableCursor : public BuiltinCursor {
   bool RowKey(int32_t column, const char** key, int32_t* keyLength, const char** condition, int32_t* conditionLength) {
     if (!InRange(column) || !Readable()) return false;
     if (!conditionKnown_) {
+      if (keyNames_.empty()) {
+        // "[column]" of each primary key column, made once.
+        for (uint8_t position : schema_->primaryKey) {
+          const ColumnInfo* keyColumn = schema_->ColumnAt(position);
+          keyNames_.push_back({position, keyColumn ? "[" + keyColumn->name + "]" : std::string()});
+        }
+      }
       conditionText_.clear();
       conditionValid_ = true;
-      for (uint8_t position : schema_->primaryKey) {
-        const ColumnInfo* keyColumn = schema_->ColumnAt(position);
-        if (keyColumn == nullptr || !AppendKeyCondition(*keyColumn)) {
+      for (const auto& [position, name] : keyNames_) {
+        if (name.empty() || !AppendKeyCondition(position, name)) {
           conditionValid_ = false;
           break;
         }
@@ -280,14 +288,40 @@ class TableCursor : public BuiltinCursor {
   }
 
   // A field of the current row, whose record is found once for every field read from it (and
-  // again after any change to the file's pages).
+  // again after any change to the file's pages). The record's fields are located in one walk
+  // through it, however many of them the row is asked for.
   TreeCursor::FieldValue Field(uint8_t fieldId) {
     if (record_ == nullptr || recordChanges_ != database_->file->Changes()) {
       record_ = tree_->currentRecord(&recordLength_);
       recordChanges_ = database_->file->Changes();
+      fieldsFound_ = false;
       if (record_ == nullptr) return TreeCursor::FieldValue{};
     }
-    return TreeCursor::FieldOf(record_, recordLength_, fieldId, fieldCopy_);
+    if (!fieldsFound_) {
+      if (++fieldsMark_ == 0) {
+        fieldMarks_.fill(0);
+        fieldsMark_ = 1;
+      }
+      fieldsOffset_ = kRecordFields;
+      fieldsFound_ = true;
+    }
+    // The walk goes on from where it stopped, only as far as the field; a damaged field ends it.
+    while (fieldMarks_[fieldId] != fieldsMark_ && fieldsOffset_ + 2 <= recordLength_) {
+      uint8_t id = record_[fieldsOffset_], typeCode = record_[fieldsOffset_ + 1];
+      int32_t size = FieldValueSize(typeCode, record_ + fieldsOffset_ + 2, recordLength_ - fieldsOffset_ - 2);
+      if (size < 0) {
+        fieldsOffset_ = recordLength_;
+        break;
+      }
+      // The first field of an id counts, as for any other reader of the record.
+      if (fieldMarks_[id] != fieldsMark_) {
+        fieldMarks_[id] = fieldsMark_;
+        fieldLocations_[id] = FieldLocation{typeCode, record_ + fieldsOffset_ + 2, size};
+      }
+      fieldsOffset_ += 2 + size;
+    }
+    return TreeCursor::ValueAt(fieldMarks_[fieldId] == fieldsMark_ ? fieldLocations_[fieldId] : FieldLocation{},
+                               fieldCopy_);
   }
 
   // The bounds that the leaves joined by AND at the top put on the first key column.
@@ -347,12 +381,10 @@ class TableCursor : public BuiltinCursor {
   }
 
   // "[column]=value" for one primary key column of the current row, after " and ".
-  bool AppendKeyCondition(const ColumnInfo& column) {
+  bool AppendKeyCondition(uint8_t position, const std::string& name) {
     if (!conditionText_.empty()) conditionText_ += " and ";
-    conditionText_ += '[';
-    conditionText_ += column.name;
-    conditionText_ += ']';
-    TreeCursor::FieldValue field = Field(static_cast<uint8_t>(column.position));
+    conditionText_ += name;
+    TreeCursor::FieldValue field = Field(position);
     if (field.typeCode == 0) {
       // A key column without a value is named as such.
       conditionText_ += " is null";
@@ -408,8 +440,15 @@ class TableCursor : public BuiltinCursor {
   int32_t recordLength_ = 0;
   uint64_t recordChanges_ = 0;
   alignas(8) uint8_t fieldCopy_[8];
+  // Where the current record's fields lie, by field id: those marked with the row's mark.
+  bool fieldsFound_ = false;
+  uint32_t fieldsMark_ = 0;
+  int32_t fieldsOffset_ = 0;  // where the walk through the record stopped
+  std::array<uint32_t, 256> fieldMarks_{};
+  std::array<FieldLocation, 256> fieldLocations_;
   ByteString largeValue_;
   std::vector<std::string> keyTexts_;
+  std::vector<std::pair<uint8_t, std::string>> keyNames_;  // of the primary key columns, bracketed
   std::string conditionText_;
   bool conditionKnown_ = false, conditionValid_ = false;  // for the current row
 };

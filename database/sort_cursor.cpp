@@ -97,7 +97,9 @@ void AppendSortKey(std::string* key, const CursorValue& value, bool descending) 
         memcpy(&bits, &number, 8);
         bits = bits >> 63 ? ~bits : bits | 1ull << 63;
       }
-      for (int shift = 56; shift >= 0; shift -= 8) *at++ = static_cast<char>(bits >> shift);
+      bits = __builtin_bswap64(bits);
+      memcpy(at, &bits, 8);
+      at += 8;
       break;
     }
     case 3:
@@ -131,6 +133,11 @@ namespace {
 
 // The 8 bytes of a key from offset as a number, zero past its end, for quick comparisons.
 uint64_t Prefix(const char* key, size_t length, size_t offset = 0) {
+  if (length >= offset + 8) {
+    uint64_t bytes;
+    memcpy(&bytes, key + offset, 8);
+    return __builtin_bswap64(bytes);
+  }
   uint64_t prefix = 0;
   for (size_t index = offset; index < offset + 8; index++)
     prefix = prefix << 8 | (index < length ? static_cast<uint8_t>(key[index]) : 0);
