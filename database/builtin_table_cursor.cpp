@@ -390,7 +390,7 @@ class TableCursor : public BuiltinCursor {
       conditionText_ += " is null";
       return true;
     }
-    conditionText_ += "=";
+    conditionText_ += '=';
     char text[48];
     switch (field.typeCode) {
       case kSmallInt:

@@ -69,6 +69,22 @@ uint32_t Load32(const char* bytes) {
 // Its kind, then an order-keeping form of it. Text and other bytes end themselves: a zero byte
 // as 0x00 0x01, the end as 0x00 0x00, so that a text sorts before the texts it begins.
 void AppendSortKey(std::string* key, const CursorValue& value, bool descending) {
+  if (value.typeCode == kInteger && value.value && value.length >= 4) {
+    // The most common value, as the number case below makes it.
+    int32_t integer;
+    memcpy(&integer, value.value, 4);
+    double number = integer;
+    uint64_t bits;
+    memcpy(&bits, &number, 8);
+    bits = __builtin_bswap64(bits >> 63 ? ~bits : bits | 1ull << 63);
+    char bytes[9];
+    bytes[0] = 1;
+    memcpy(bytes + 1, &bits, 8);
+    if (descending)
+      for (char& byte : bytes) byte = static_cast<char>(~byte);
+    key->append(bytes, 9);
+    return;
+  }
   size_t start = key->size();
   int family = Family(value.typeCode);
   const auto* bytes = static_cast<const uint8_t*>(value.value);
@@ -457,7 +473,8 @@ class SortCursor : public ResultCursor {
       size_t flags = static_cast<size_t>(cell + 1 - row_.data());
       spots_[static_cast<size_t>(column)] = {type, flags + 5, length};
       std::string_view key, condition;
-      bool keyed = rowKeys_ && source_->RowKey(column, &key, &condition);
+      // Hidden columns are never asked for their row keys.
+      bool keyed = rowKeys_ && column < source_->ShownColumns() && source_->RowKey(column, &key, &condition);
       if (keyed) {
         // The cells of one table share their condition: it is kept once.
         bool same = previousKeyed && condition.size() == conditionLength &&
