@@ -553,20 +553,35 @@ class SortCursor : public ResultCursor {
   }
 
   // In key order, rows of equal keys in the order they were read. The rows are first sorted by
-  // what their prefixes tell; each run of rows of equal prefixes is then sorted by the whole
-  // keys, unless already in order (as the equal keys of a group are).
+  // their first prefixes, a stable counting pass for each of its bytes that differs between
+  // rows; each run of rows of equal first prefixes is then sorted by the rest of the keys,
+  // unless already in order (as rows read in the order of a later column often are).
   void SortInMemory() {
-    auto less = [](bool whole) {
-      return [whole](const Held& a, const Held& b) { return PrefixOrder(a, b, whole) < 0; };
-    };
-    std::stable_sort(held_.begin(), held_.end(), less(false));
+    SortByFirstPrefix();
+    auto later = [](const Held& a, const Held& b) { return PrefixOrder(a, b, true) < 0; };
     for (auto first = held_.begin(); first != held_.end();) {
       auto last = first + 1;
       bool ordered = true;
-      for (; last != held_.end() && PrefixOrder(*first, *last, false) == 0; ++last)
+      for (; last != held_.end() && last->prefix == first->prefix; ++last)
         ordered = ordered && PrefixOrder(*(last - 1), *last, true) <= 0;
-      if (!ordered) std::stable_sort(first, last, less(true));
+      if (!ordered) std::stable_sort(first, last, later);
       first = last;
+    }
+  }
+
+  void SortByFirstPrefix() {
+    if (held_.size() < 2) return;
+    uint64_t differing = 0;
+    for (const Held& row : held_) differing |= row.prefix ^ held_[0].prefix;
+    if (differing == 0) return;
+    std::vector<Held> sorted(held_.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+      if ((differing >> shift & 0xFF) == 0) continue;
+      size_t starts[257] = {};
+      for (const Held& row : held_) starts[(row.prefix >> shift & 0xFF) + 1]++;
+      for (size_t byte = 1; byte < 257; byte++) starts[byte] += starts[byte - 1];
+      for (const Held& row : held_) sorted[starts[row.prefix >> shift & 0xFF]++] = row;
+      held_.swap(sorted);
     }
   }
 
