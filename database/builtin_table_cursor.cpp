@@ -6,7 +6,6 @@
 // the rows and their order are the same. The comparisons that made the range are then true of
 // every row whose key lies in it, and are not tested again.
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -177,7 +176,6 @@ class TableCursor : public BuiltinCursor {
     record_ = nullptr;
     while (tree_->nextMatching(&record_, &recordLength_)) {
       recordChanges_ = database_->file->Changes();
-      fieldsFound_ = false;
       bool inRange = false;
       if (hasLower_ || hasUpper_) {
         TreeCursor::FieldValue key = Field(rangeField_);
@@ -288,40 +286,14 @@ class TableCursor : public BuiltinCursor {
   }
 
   // A field of the current row, whose record is found once for every field read from it (and
-  // again after any change to the file's pages). The record's fields are located in one walk
-  // through it, however many of them the row is asked for.
+  // again after any change to the file's pages).
   TreeCursor::FieldValue Field(uint8_t fieldId) {
     if (record_ == nullptr || recordChanges_ != database_->file->Changes()) {
       record_ = tree_->currentRecord(&recordLength_);
       recordChanges_ = database_->file->Changes();
-      fieldsFound_ = false;
       if (record_ == nullptr) return TreeCursor::FieldValue{};
     }
-    if (!fieldsFound_) {
-      if (++fieldsMark_ == 0) {
-        fieldMarks_.fill(0);
-        fieldsMark_ = 1;
-      }
-      fieldsOffset_ = kRecordFields;
-      fieldsFound_ = true;
-    }
-    // The walk goes on from where it stopped, only as far as the field; a damaged field ends it.
-    while (fieldMarks_[fieldId] != fieldsMark_ && fieldsOffset_ + 2 <= recordLength_) {
-      uint8_t id = record_[fieldsOffset_], typeCode = record_[fieldsOffset_ + 1];
-      int32_t size = FieldValueSize(typeCode, record_ + fieldsOffset_ + 2, recordLength_ - fieldsOffset_ - 2);
-      if (size < 0) {
-        fieldsOffset_ = recordLength_;
-        break;
-      }
-      // The first field of an id counts, as for any other reader of the record.
-      if (fieldMarks_[id] != fieldsMark_) {
-        fieldMarks_[id] = fieldsMark_;
-        fieldLocations_[id] = FieldLocation{typeCode, record_ + fieldsOffset_ + 2, size};
-      }
-      fieldsOffset_ += 2 + size;
-    }
-    return TreeCursor::ValueAt(fieldMarks_[fieldId] == fieldsMark_ ? fieldLocations_[fieldId] : FieldLocation{},
-                               fieldCopy_);
+    return TreeCursor::FieldOf(record_, recordLength_, fieldId, fieldCopy_);
   }
 
   // The bounds that the leaves joined by AND at the top put on the first key column.
@@ -440,12 +412,6 @@ class TableCursor : public BuiltinCursor {
   int32_t recordLength_ = 0;
   uint64_t recordChanges_ = 0;
   alignas(8) uint8_t fieldCopy_[8];
-  // Where the current record's fields lie, by field id: those marked with the row's mark.
-  bool fieldsFound_ = false;
-  uint32_t fieldsMark_ = 0;
-  int32_t fieldsOffset_ = 0;  // where the walk through the record stopped
-  std::array<uint32_t, 256> fieldMarks_{};
-  std::array<FieldLocation, 256> fieldLocations_;
   ByteString largeValue_;
   std::vector<std::string> keyTexts_;
   std::vector<std::pair<uint8_t, std::string>> keyNames_;  // of the primary key columns, bracketed
