@@ -202,11 +202,17 @@ class TableCursor : public BuiltinCursor {
   bool RowKey(int32_t column, const char** key, int32_t* keyLength, const char** condition, int32_t* conditionLength) {
     if (!InRange(column) || !Readable()) return false;
     if (!conditionKnown_) {
+      if (keyNames_.empty()) {
+        // "[column]" of each primary key column, made once.
+        for (uint8_t position : schema_->primaryKey) {
+          const ColumnInfo* keyColumn = schema_->ColumnAt(position);
+          keyNames_.push_back({position, keyColumn ? "[" + keyColumn->name + "]" : std::string()});
+        }
+      }
       conditionText_.clear();
       conditionValid_ = true;
-      for (uint8_t position : schema_->primaryKey) {
-        const ColumnInfo* keyColumn = schema_->ColumnAt(position);
-        if (keyColumn == nullptr || !AppendKeyCondition(*keyColumn)) {
+      for (const auto& [position, name] : keyNames_) {
+        if (name.empty() || !AppendKeyCondition(position, name)) {
           conditionValid_ = false;
           break;
         }
@@ -347,18 +353,16 @@ class TableCursor : public BuiltinCursor {
   }
 
   // "[column]=value" for one primary key column of the current row, after " and ".
-  bool AppendKeyCondition(const ColumnInfo& column) {
+  bool AppendKeyCondition(uint8_t position, const std::string& name) {
     if (!conditionText_.empty()) conditionText_ += " and ";
-    conditionText_ += '[';
-    conditionText_ += column.name;
-    conditionText_ += ']';
-    TreeCursor::FieldValue field = Field(static_cast<uint8_t>(column.position));
+    conditionText_ += name;
+    TreeCursor::FieldValue field = Field(position);
     if (field.typeCode == 0) {
       // A key column without a value is named as such.
       conditionText_ += " is null";
       return true;
     }
-    conditionText_ += "=";
+    conditionText_ += '=';
     char text[48];
     switch (field.typeCode) {
       case kSmallInt:
@@ -410,6 +414,7 @@ class TableCursor : public BuiltinCursor {
   alignas(8) uint8_t fieldCopy_[8];
   ByteString largeValue_;
   std::vector<std::string> keyTexts_;
+  std::vector<std::pair<uint8_t, std::string>> keyNames_;  // of the primary key columns, bracketed
   std::string conditionText_;
   bool conditionKnown_ = false, conditionValid_ = false;  // for the current row
 };

@@ -69,6 +69,22 @@ uint32_t Load32(const char* bytes) {
 // Its kind, then an order-keeping form of it. Text and other bytes end themselves: a zero byte
 // as 0x00 0x01, the end as 0x00 0x00, so that a text sorts before the texts it begins.
 void AppendSortKey(std::string* key, const CursorValue& value, bool descending) {
+  if (value.typeCode == kInteger && value.value && value.length >= 4) {
+    // The most common value, as the number case below makes it.
+    int32_t integer;
+    memcpy(&integer, value.value, 4);
+    double number = integer;
+    uint64_t bits;
+    memcpy(&bits, &number, 8);
+    bits = __builtin_bswap64(bits >> 63 ? ~bits : bits | 1ull << 63);
+    char bytes[9];
+    bytes[0] = 1;
+    memcpy(bytes + 1, &bits, 8);
+    if (descending)
+      for (char& byte : bytes) byte = static_cast<char>(~byte);
+    key->append(bytes, 9);
+    return;
+  }
   size_t start = key->size();
   int family = Family(value.typeCode);
   const auto* bytes = static_cast<const uint8_t*>(value.value);
@@ -97,7 +113,9 @@ void AppendSortKey(std::string* key, const CursorValue& value, bool descending) 
         memcpy(&bits, &number, 8);
         bits = bits >> 63 ? ~bits : bits | 1ull << 63;
       }
-      for (int shift = 56; shift >= 0; shift -= 8) *at++ = static_cast<char>(bits >> shift);
+      bits = __builtin_bswap64(bits);
+      memcpy(at, &bits, 8);
+      at += 8;
       break;
     }
     case 3:
@@ -131,6 +149,11 @@ namespace {
 
 // The 8 bytes of a key from offset as a number, zero past its end, for quick comparisons.
 uint64_t Prefix(const char* key, size_t length, size_t offset = 0) {
+  if (length >= offset + 8) {
+    uint64_t bytes;
+    memcpy(&bytes, key + offset, 8);
+    return __builtin_bswap64(bytes);
+  }
   uint64_t prefix = 0;
   for (size_t index = offset; index < offset + 8; index++)
     prefix = prefix << 8 | (index < length ? static_cast<uint8_t>(key[index]) : 0);
@@ -450,7 +473,8 @@ class SortCursor : public ResultCursor {
       size_t flags = static_cast<size_t>(cell + 1 - row_.data());
       spots_[static_cast<size_t>(column)] = {type, flags + 5, length};
       std::string_view key, condition;
-      bool keyed = rowKeys_ && source_->RowKey(column, &key, &condition);
+      // Hidden columns are never asked for their row keys.
+      bool keyed = rowKeys_ && column < source_->ShownColumns() && source_->RowKey(column, &key, &condition);
       if (keyed) {
         // The cells of one table share their condition: it is kept once.
         bool same = previousKeyed && condition.size() == conditionLength &&
@@ -529,20 +553,35 @@ class SortCursor : public ResultCursor {
   }
 
   // In key order, rows of equal keys in the order they were read. The rows are first sorted by
-  // what their prefixes tell; each run of rows of equal prefixes is then sorted by the whole
-  // keys, unless already in order (as the equal keys of a group are).
+  // their first prefixes, a stable counting pass for each of its bytes that differs between
+  // rows; each run of rows of equal first prefixes is then sorted by the rest of the keys,
+  // unless already in order (as rows read in the order of a later column often are).
   void SortInMemory() {
-    auto less = [](bool whole) {
-      return [whole](const Held& a, const Held& b) { return PrefixOrder(a, b, whole) < 0; };
-    };
-    std::stable_sort(held_.begin(), held_.end(), less(false));
+    SortByFirstPrefix();
+    auto later = [](const Held& a, const Held& b) { return PrefixOrder(a, b, true) < 0; };
     for (auto first = held_.begin(); first != held_.end();) {
       auto last = first + 1;
       bool ordered = true;
-      for (; last != held_.end() && PrefixOrder(*first, *last, false) == 0; ++last)
+      for (; last != held_.end() && last->prefix == first->prefix; ++last)
         ordered = ordered && PrefixOrder(*(last - 1), *last, true) <= 0;
-      if (!ordered) std::stable_sort(first, last, less(true));
+      if (!ordered) std::stable_sort(first, last, later);
       first = last;
+    }
+  }
+
+  void SortByFirstPrefix() {
+    if (held_.size() < 2) return;
+    uint64_t differing = 0;
+    for (const Held& row : held_) differing |= row.prefix ^ held_[0].prefix;
+    if (differing == 0) return;
+    std::vector<Held> sorted(held_.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+      if ((differing >> shift & 0xFF) == 0) continue;
+      size_t starts[257] = {};
+      for (const Held& row : held_) starts[(row.prefix >> shift & 0xFF) + 1]++;
+      for (size_t byte = 1; byte < 257; byte++) starts[byte] += starts[byte - 1];
+      for (const Held& row : held_) sorted[starts[row.prefix >> shift & 0xFF]++] = row;
+      held_.swap(sorted);
     }
   }
 

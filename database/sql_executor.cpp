@@ -172,6 +172,7 @@ std::unique_ptr<ResultCursor> SelectCursor(RuntimeObject* database, std::shared_
       cursor = sorted(std::move(cursor));
     }
   } else if (!select->order.empty()) {
+    cursor->SetShownColumns(select->visibleCount);  // the sort keeps no row keys of hidden columns
     cursor = NewSortCursor(std::move(cursor), select->order);
   }
   cursor->SetShownColumns(select->visibleCount);

@@ -284,6 +284,40 @@ TEST_F(SelectTest, UpdateAndDeleteChangeTheRowsOfTheirCondition) {
   EXPECT_EQ(Column("SELECT name FROM items"), (Strings{"Apple", "banana", "cherry", "Melon"}));
 }
 
+// Thousands of rows read out of their sort order: negative and repeated numbers, texts that
+// share their first bytes and differ later, repeated texts ordered by the other columns.
+TEST_F(SelectTest, SortsOfManyRowsOrderByEveryColumn) {
+  Execute("CREATE TABLE many (id integer, n integer, s varchar(40), PRIMARY KEY (id))");
+  const int rows = 3000;
+  struct Row {
+    int id, n;
+    std::string s;
+  };
+  std::vector<Row> expected;
+  for (int id = 0; id < rows; id++) {
+    int scrambled = (id * 7919) % 1000;  // each text three times
+    std::string s = "samestart" + std::string(1, static_cast<char>('a' + scrambled % 26)) + std::to_string(scrambled);
+    int n = (id * 37) % 51 - 25;
+    expected.push_back({id, n, s});
+    Execute("INSERT INTO many (id, n, s) VALUES (" + std::to_string(id) + ", " + std::to_string(n) + ", '" + s +
+            "')");
+  }
+  auto ids = [](const std::vector<Row>& sorted) {
+    Strings texts;
+    for (const Row& row : sorted) texts.push_back(std::to_string(row.id));
+    return texts;
+  };
+  std::sort(expected.begin(), expected.end(),
+            [](const Row& a, const Row& b) { return std::tie(a.s, a.id) < std::tie(b.s, b.id); });
+  EXPECT_EQ(Column("SELECT id FROM many ORDER BY s"), ids(expected));
+  std::sort(expected.begin(), expected.end(), [](const Row& a, const Row& b) {
+    return a.n != b.n ? a.n > b.n : std::tie(a.s, a.id) < std::tie(b.s, b.id);
+  });
+  Strings byNumber;
+  for (const Strings& row : Select("SELECT id, n, s FROM many ORDER BY n DESC, s")) byNumber.push_back(row[0]);
+  EXPECT_EQ(byNumber, ids(expected));
+}
+
 TEST_F(SelectTest, LargeSortsSpillToRunsAndMergeInOrder) {
   Execute("CREATE TABLE big (n integer, text varchar(200))");
   const int rows = 12000;  // some 1.4 MB of values: more runs of 64000 bytes than one merge takes
