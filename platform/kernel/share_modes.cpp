@@ -17,12 +17,10 @@ namespace {
 
 // The marks lie at the top of the range a lock can name, where no file has bytes.
 constexpr off_t kMarkBase = INT64_MAX - 15;
-enum Mark : unsigned {
-  kReading = 1u << 0,
-  kWriting = 1u << 1,
-  kNotSharingReading = 1u << 2,
-  kNotSharingWriting = 1u << 3,
-};
+constexpr unsigned kReading = 1u << 0;
+constexpr unsigned kWriting = 1u << 1;
+constexpr unsigned kNotSharingReading = 1u << 2;
+constexpr unsigned kNotSharingWriting = 1u << 3;
 constexpr int kMarkCount = 4;
 // Attempts of an open that meets a conflict that goes away when it drops its own marks.
 constexpr int kAttempts = 4;

@@ -107,7 +107,8 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T stackSize, LPTHREAD_STA
     // A size of 0 keeps the host's default; others are rounded up to whole pages.
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     size_t size = (stackSize + page - 1) / page * page;
-    if (size < PTHREAD_STACK_MIN) size = PTHREAD_STACK_MIN;
+    const size_t smallest = static_cast<size_t>(PTHREAD_STACK_MIN);  // a call to sysconf on some hosts
+    if (size < smallest) size = smallest;
     pthread_attr_setstacksize(&attributes, size);
   }
   auto* started = new std::shared_ptr<Thread>(thread);
