@@ -74,7 +74,9 @@ TEST(ListSelection, RandomChangesAgreeWithRowByRowFlags) {
     const Ranges& ranges = selection.Ranges();
     for (size_t index = 0; index < ranges.size(); index++) {
       ASSERT_GT(ranges[index].count, 0);
-      if (index > 0) ASSERT_GT(ranges[index].first, ranges[index - 1].first + ranges[index - 1].count);
+      if (index > 0) {
+        ASSERT_GT(ranges[index].first, ranges[index - 1].first + ranges[index - 1].count);
+      }
     }
   }
 }

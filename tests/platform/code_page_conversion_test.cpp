@@ -101,7 +101,9 @@ TEST(CodePageConversion, EveryCharacterOfEveryTableComesBackAsItself) {
         uint16_t again;
         page->Decode(encoded, written, &again);
         ASSERT_EQ(again, unit) << std::hex << first << " " << second;
-        if (!lead) EXPECT_EQ(page->IsLeadByte(static_cast<unsigned char>(encoded[0])), written == 2);
+        if (!lead) {
+          EXPECT_EQ(page->IsLeadByte(static_cast<unsigned char>(encoded[0])), written == 2);
+        }
       }
     }
     EXPECT_GT(characters, 127);

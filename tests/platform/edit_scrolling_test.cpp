@@ -202,7 +202,8 @@ TEST_F(EditScrollingTest, TheWheelScrollsLinesByNotchesAndPartsAddUp) {
   for (HWND focus : {field, single}) {
     SetFocus(focus);
     Notifications().clear();
-    kwtesting::TurnMouseWheel(over.x, over.y, -WHEEL_DELTA, focus == field ? kwtesting::ControlKey : 0);
+    const unsigned modifiers = focus == field ? kwtesting::ControlKey : kwtesting::NoModifier;
+    kwtesting::TurnMouseWheel(over.x, over.y, -WHEEL_DELTA, modifiers);
     kwtesting::PumpMessages();
     ASSERT_EQ(Notifications().size(), 1u);
     EXPECT_EQ(Notifications()[0].message, static_cast<UINT>(WM_MOUSEWHEEL));

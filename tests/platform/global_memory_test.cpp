@@ -84,7 +84,9 @@ TEST(GlobalMemory, LockedOrFixedBlocksMoveOnlyWhenAllowed) {
   ASSERT_NE(moved, nullptr);
   EXPECT_STREQ(static_cast<char*>(moved), "fixed");
   EXPECT_EQ(GlobalLock(moved), moved) << "a moved fixed block is still fixed";
-  if (moved != fixed) EXPECT_EQ(GlobalSize(fixed), 0u) << "the old address names nothing any more";
+  if (moved != fixed) {
+    EXPECT_EQ(GlobalSize(fixed), 0u) << "the old address names nothing any more";
+  }
   GlobalFree(moved);
 }
 

@@ -159,10 +159,13 @@ TEST_F(WindowScrollBarTest, BarsTakeTheirRoomFromTheClientAreaAndAnswerHitTests)
     EXPECT_EQ(HitAt(window, {100 + 199, 100 + 60}), HTCLIENT);
     EXPECT_EQ(HitAt(window, {100 + 200, 100 + 60}), vertical ? HTVSCROLL : HTBORDER);
     EXPECT_EQ(HitAt(window, {100 + 100, 100 + 120}), horizontal ? HTHSCROLL : HTBORDER);
-    if (vertical && horizontal)
+    if (vertical && horizontal) {
       EXPECT_EQ(HitAt(window, {100 + 205, 100 + 125}), (row.style & WS_THICKFRAME) ? HTSIZE : HTBORDER)
           << "the corner between the bars";
-    if (vertical) EXPECT_EQ(WindowFromPoint({100 + 205, 100 + 60}), window);
+    }
+    if (vertical) {
+      EXPECT_EQ(WindowFromPoint({100 + 205, 100 + 60}), window);
+    }
     DestroyWindow(window);
   }
 }

@@ -44,7 +44,9 @@ TEST_F(MemoryBlockTest, ANewBlockIsZeroAndOwnsItsBytes) {
   EXPECT_EQ(fields->owns, 1);
   for (int32_t offset = 0; offset < 16; offset++) {
     EXPECT_EQ(memoryGetByte(block, offset), 0);
-    if (offset <= 14) EXPECT_EQ(memoryGetShort(block, offset), 0);
+    if (offset <= 14) {
+      EXPECT_EQ(memoryGetShort(block, offset), 0);
+    }
     if (offset <= 12) {
       EXPECT_EQ(memoryGetLong(block, offset), 0);
       EXPECT_EQ(memoryGetSingle(block, offset), 0.0);

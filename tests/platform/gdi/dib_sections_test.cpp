@@ -117,7 +117,9 @@ TEST(DibSections, RowsAreWordAlignedAndWhiteStoresTheTablesWhite) {
       const uint8_t* bytes = section.bits() + row * c.bytesPerRow;
       const int bits = c.width * c.depth;
       for (int i = 0; i < bits / 8; i++) EXPECT_EQ(bytes[i], c.whiteRow[static_cast<size_t>(i)]) << "byte " << i;
-      if (bits % 8) EXPECT_EQ(bytes[bits / 8], 0xA5 & (0xFF >> bits % 8));
+      if (bits % 8) {
+        EXPECT_EQ(bytes[bits / 8], 0xA5 & (0xFF >> bits % 8));
+      }
       for (int i = (bits + 7) / 8; i < c.bytesPerRow; i++) EXPECT_EQ(bytes[i], 0xA5) << "padding " << i;
       EXPECT_EQ(GetPixel(section.dc(), c.width - 1, row), RGB(255, 255, 255));
     }

@@ -96,9 +96,12 @@ TEST(GdiFonts, MetricsAreConsistentAndFollowTheHeightAskedFor) {
     EXPECT_EQ(metrics.tmWeight, c.weight == FW_BOLD || std::string(c.face) == "System" ? FW_BOLD : FW_NORMAL);
     // A negative height is the character height, a positive one the cell height (outline faces
     // meet it exactly; bitmap faces take the nearest strike).
-    if (c.height > 0) EXPECT_EQ(metrics.tmHeight, c.height);
-    if (c.height < 0 && (metrics.tmPitchAndFamily & TMPF_TRUETYPE))
+    if (c.height > 0) {
+      EXPECT_EQ(metrics.tmHeight, c.height);
+    }
+    if (c.height < 0 && (metrics.tmPitchAndFamily & TMPF_TRUETYPE)) {
       EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, -c.height);
+    }
     // The same again: deterministic.
     TEXTMETRICA again;
     GetTextMetricsA(canvas.dc(), &again);
