@@ -64,7 +64,7 @@ struct ReceiverReactions {
   RuntimeObject* addOnCall = nullptr;     // added to list by the first receiver called
   RuntimeObject* watchedList = nullptr;   // a list box whose ListIndex selection receivers log
   int32_t selectInChange = -2;            // a list box's Change handler sets ListIndex to this unless -2
-  std::function<void()> onListChange;     // run by the next Change handler of a list box
+  std::function<void()> onListChange = {};  // run by the next Change handler of a list box
 };
 inline ReceiverReactions& Reactions() {
   static ReceiverReactions reactions;

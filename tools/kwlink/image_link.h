@@ -32,7 +32,7 @@ struct LinkOptions {
   std::string projectSymbol = "kw_project";  // a data symbol or none; its address is data word 1
   // Appended to the data block as the embedded plug-in list, each node {next node; byte count
   // of the rest; 4 unused bytes; name length; name; library}, in the order given.
-  std::vector<EmbeddedPluginFile> plugins;
+  std::vector<EmbeddedPluginFile> plugins = {};
 };
 
 // Every call site of one external name. The sites are the operands of near calls; each holds
