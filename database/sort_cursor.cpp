@@ -460,6 +460,8 @@ class SortCursor : public ResultCursor {
     // Where the previous keyed cell's condition lies in the row.
     size_t conditionAt = 0, conditionLength = 0;
     bool previousKeyed = false;
+    // Hidden columns are never asked for their row keys.
+    const int32_t keyedColumns = rowKeys_ ? source_->ShownColumns() : 0;
     for (int32_t column = 0; column < count; column++) {
       CursorValue value = source_->Value(column);
       uint8_t type = value.value && value.typeCode != kValueNull ? value.typeCode : kValueNull;
@@ -473,8 +475,7 @@ class SortCursor : public ResultCursor {
       size_t flags = static_cast<size_t>(cell + 1 - row_.data());
       spots_[static_cast<size_t>(column)] = {type, flags + 5, length};
       std::string_view key, condition;
-      // Hidden columns are never asked for their row keys.
-      bool keyed = rowKeys_ && column < source_->ShownColumns() && source_->RowKey(column, &key, &condition);
+      bool keyed = column < keyedColumns && source_->RowKey(column, &key, &condition);
       if (keyed) {
         // The cells of one table share their condition: it is kept once.
         bool same = previousKeyed && condition.size() == conditionLength &&

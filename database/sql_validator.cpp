@@ -137,6 +137,35 @@ bool CheckResolved(const std::vector<ConditionNode*>& leaves, SqlError* error) {
   return true;
 }
 
+// ORDER BY columns that are also select items order by those items, and their hidden copies
+// are dropped: a sort then reads and compares each such value once. The order stays the same,
+// since a sort orders rows of equal order items by all their columns.
+void OrderByShownColumns(SelectStatement* select) {
+  if (select->groupBy || select->HasAggregate()) return;
+  std::vector<SelectItem>& items = select->items;
+  const size_t visible = static_cast<size_t>(select->visibleCount);
+  for (size_t item = 0; item < items.size(); item++)
+    if (items[item].hidden != (item >= visible)) return;  // hidden items are expected after the shown ones
+  std::vector<int> shownAs(items.size(), -1);
+  for (size_t hidden = visible; hidden < items.size(); hidden++)
+    for (size_t shown = 0; shown < visible && shownAs[hidden] < 0; shown++)
+      if (items[shown].table == items[hidden].table && NamesEqual(items[shown].column, items[hidden].column))
+        shownAs[hidden] = static_cast<int>(shown);
+  // The hidden items that stay, renumbered after the shown ones.
+  std::vector<int> index(items.size());
+  int next = select->visibleCount;
+  for (size_t item = visible; item < items.size(); item++) index[item] = shownAs[item] >= 0 ? shownAs[item] : next++;
+  for (OrderItem& order : select->order)
+    if (order.index >= select->visibleCount) order.index = index[static_cast<size_t>(order.index)];
+  size_t kept = visible;
+  for (size_t item = visible; item < items.size(); item++)
+    if (shownAs[item] < 0) {
+      if (kept != item) items[kept] = std::move(items[item]);
+      kept++;
+    }
+  items.resize(kept);
+}
+
 }  // namespace
 
 bool ValidateSelect(RuntimeObject* database, SelectStatement* select, SqlError* error) {
@@ -163,6 +192,7 @@ bool ValidateSelect(RuntimeObject* database, SelectStatement* select, SqlError* 
       return Fail(error, kSqlInvalid, "Invalid column index");
     }
   }
+  OrderByShownColumns(select);
   return true;
 }
 

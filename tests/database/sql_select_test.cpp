@@ -127,6 +127,30 @@ TEST_F(SelectTest, OrderByPositionNameAndDirection) {
   EXPECT_EQ(Column("SELECT quantity FROM orders ORDER BY item DESC, quantity"), (Strings{"2", "1", "3", "8"}));
 }
 
+// A named ORDER BY column that is also a select item sorts as that item does; one of another
+// table, even of the same name, stays a hidden column of its own.
+TEST_F(SelectTest, OrderByNamedColumnsThatAreSelectItems) {
+  const struct {
+    const char* sql;
+    Rows rows;
+  } cases[] = {
+      {"SELECT quantity, item FROM orders ORDER BY item DESC, quantity", {{"2", "9"}, {"1", "4"}, {"3", "2"}, {"8", "2"}}},
+      {"SELECT quantity, item FROM orders ORDER BY 2 DESC, 1", {{"2", "9"}, {"1", "4"}, {"3", "2"}, {"8", "2"}}},
+      // A hidden column before a shown one, names in another case.
+      {"SELECT Name, id FROM items ORDER BY PRICE, name",
+       {{"apple", "1"}, {"abc", "5"}, {"cherry", "3"}, {"banana", "2"}, {"Melon", "4"}}},
+      {"SELECT i.name FROM items i ORDER BY i.name DESC", {{"Melon"}, {"cherry"}, {"banana"}, {"apple"}, {"abc"}}},
+      {"SELECT a.quantity, b.number FROM orders a, orders b WHERE a.item = b.item ORDER BY b.quantity DESC, a.quantity",
+       {{"3", "102"}, {"8", "102"}, {"3", "100"}, {"8", "100"}, {"2", "103"}, {"1", "101"}}},
+  };
+  for (const auto& test : cases) {
+    RuntimeObject* cursor = SelectCursor(test.sql);
+    ASSERT_NE(cursor, nullptr) << test.sql << ": " << ErrorMessage();
+    EXPECT_EQ(cursorFieldCount(cursor, 0), static_cast<int32_t>(test.rows[0].size())) << test.sql;
+    EXPECT_EQ(ReadRows(cursor), test.rows) << test.sql;
+  }
+}
+
 // The sort orders by kind (NULL, numbers, text, dates), numbers by value whether integer or
 // not, text by the sort weights with a prefix first, dates field by field; rows equal under the
 // order items follow the other columns.
