@@ -273,11 +273,8 @@ bool GroupsWithoutSorting(const SelectStatement& select) {
   const std::vector<SelectItem>& items = select.items;
   const SelectItem& group = items[static_cast<size_t>(select.order[0].index)];
   for (const SelectItem& item : items) {
-    bool sameColumn = item.table == group.table &&
-                      BytesCompareFolded(item.column.data(), static_cast<int32_t>(item.column.size()),
-                                         group.column.data(), static_cast<int32_t>(group.column.size())) == 0;
     if (item.aggregate == kNoAggregate
-            ? !sameColumn
+            ? !SameColumn(item, group)
             : item.aggregate != kCount && item.aggregate != kMinimum && item.aggregate != kMaximum)
       return false;
   }

@@ -79,6 +79,9 @@ std::unique_ptr<ResultCursor> NewUnsortedGroupCursor(std::unique_ptr<ResultCurso
 // default, 65536), for groupings made from now on; the previous limit.
 size_t SetGroupLimit(size_t groups);
 
+// Whether two checked select items name the same column of the same table (names compare
+// without regard to letter case).
+bool SameColumn(const SelectItem& a, const SelectItem& b);
 // Checks a SELECT against the tables' schemas: resolves every column to its table, expands "*",
 // and places ORDER BY and GROUP BY columns. False with the error set.
 bool ValidateSelect(RuntimeObject* database, SelectStatement* select, SqlError* error);

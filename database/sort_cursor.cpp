@@ -64,19 +64,31 @@ uint32_t Load32(const char* bytes) {
   return value;
 }
 
+// A number's 8 key bytes as they lie in memory (most significant first): negative numbers with
+// every bit inverted, others with the sign bit set, so that the bytes compare as the numbers;
+// NaN after every number, zero without a sign.
+uint64_t NumberKeyBytes(double number) {
+  uint64_t bits;
+  if (std::isnan(number)) {
+    bits = ~0ull;
+  } else {
+    if (number == 0) number = 0;
+    memcpy(&bits, &number, 8);
+    bits = bits >> 63 ? ~bits : bits | 1ull << 63;
+  }
+  return __builtin_bswap64(bits);
+}
+
 }  // namespace
 
 // Its kind, then an order-keeping form of it. Text and other bytes end themselves: a zero byte
 // as 0x00 0x01, the end as 0x00 0x00, so that a text sorts before the texts it begins.
 void AppendSortKey(std::string* key, const CursorValue& value, bool descending) {
   if (value.typeCode == kInteger && value.value && value.length >= 4) {
-    // The most common value, as the number case below makes it.
+    // The most common value, as the number case below makes it, without resizing the key twice.
     int32_t integer;
     memcpy(&integer, value.value, 4);
-    double number = integer;
-    uint64_t bits;
-    memcpy(&bits, &number, 8);
-    bits = __builtin_bswap64(bits >> 63 ? ~bits : bits | 1ull << 63);
+    const uint64_t bits = NumberKeyBytes(integer);
     char bytes[9];
     bytes[0] = 1;
     memcpy(bytes + 1, &bits, 8);
@@ -105,15 +117,7 @@ void AppendSortKey(std::string* key, const CursorValue& value, bool descending) 
       } else if (sized) {
         NumberOfValue(value, &number);
       }
-      uint64_t bits;
-      if (std::isnan(number)) {
-        bits = ~0ull;
-      } else {
-        if (number == 0) number = 0;
-        memcpy(&bits, &number, 8);
-        bits = bits >> 63 ? ~bits : bits | 1ull << 63;
-      }
-      bits = __builtin_bswap64(bits);
+      const uint64_t bits = NumberKeyBytes(number);
       memcpy(at, &bits, 8);
       at += 8;
       break;

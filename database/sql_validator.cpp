@@ -149,8 +149,7 @@ void OrderByShownColumns(SelectStatement* select) {
   std::vector<int> shownAs(items.size(), -1);
   for (size_t hidden = visible; hidden < items.size(); hidden++)
     for (size_t shown = 0; shown < visible && shownAs[hidden] < 0; shown++)
-      if (items[shown].table == items[hidden].table && NamesEqual(items[shown].column, items[hidden].column))
-        shownAs[hidden] = static_cast<int>(shown);
+      if (SameColumn(items[shown], items[hidden])) shownAs[hidden] = static_cast<int>(shown);
   // The hidden items that stay, renumbered after the shown ones.
   std::vector<int> index(items.size());
   int next = select->visibleCount;
@@ -167,6 +166,10 @@ void OrderByShownColumns(SelectStatement* select) {
 }
 
 }  // namespace
+
+bool SameColumn(const SelectItem& a, const SelectItem& b) {
+  return a.table == b.table && NamesEqual(a.column, b.column);
+}
 
 bool ValidateSelect(RuntimeObject* database, SelectStatement* select, SqlError* error) {
   std::vector<ConditionNode*> leaves = Leaves(select->where.get());
