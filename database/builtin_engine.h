@@ -105,7 +105,8 @@ RuntimeObject* OpenTableSchemaCursor(BuiltinDatabase* database);
 // and read back; a leaf without one has its own text.
 using LeafIntegers = std::vector<std::optional<int32_t>>;
 // Gives a table cursor of this engine another condition and moves it to its first row, as if
-// it had been opened again with it; false, the cursor unchanged, for any other cursor.
+// it had been opened again with it; false, the cursor unchanged, for any other cursor. A tree
+// given again must keep its kinds and column names: only its constants may have changed.
 bool RebindTableCursor(RuntimeObject* cursor, EngineConditionNode* condition, const LeafIntegers* integers = nullptr);
 RuntimeObject* OpenFieldSchemaCursor(BuiltinDatabase* database, RuntimeString* table);
 // The column names that the field schema cursor of a table of a built-in database lists, in its

@@ -237,13 +237,15 @@ class TableCursor : public BuiltinCursor {
   // column.
   bool Rebind(EngineConditionNode* condition, const LeafIntegers* integers) {
     if (database_ == nullptr || !tree_ || !tree_->isOpen()) return false;
-    // The join gives the same predicates with new constants, row after row.
-    bool same = SameShape(condition, condition_.get());
+    // The join gives the same predicates with new constants, row after row, in the same tree.
+    bool same = (shapeOf_ && condition == shapeOf_) || SameShape(condition, condition_.get());
     if (!same) {
       std::unique_ptr<Condition> copy;
       if (!CopyCondition(condition, *schema_, 0, &copy)) return false;
       condition_ = std::move(copy);
+      rangeLeavesKnown_ = false;
     }
+    shapeOf_ = condition;
     if (same || integers) {
       size_t leaves = 0;
       TakeConstants(condition, condition_.get(), integers, &leaves);
@@ -296,26 +298,38 @@ class TableCursor : public BuiltinCursor {
     return TreeCursor::FieldOf(record_, recordLength_, fieldId, fieldCopy_);
   }
 
-  // The bounds that the leaves joined by AND at the top put on the first key column.
-  void PlanKeyRange() {
+  // The leaves joined by AND at the top that compare the first key column, an integer.
+  void FindRangeLeaves() {
+    rangeLeavesKnown_ = true;
+    rangeLeaves_.clear();
     if (schema_->primaryKey.empty()) return;
     const ColumnInfo* first = schema_->ColumnAt(schema_->primaryKey[0]);
     if (first == nullptr || first->typeCode != kInteger) return;
     rangeField_ = static_cast<uint8_t>(first->position);
-    int64_t lower = INT64_MIN, upper = INT64_MAX;
-    pending_.assign(1, condition_.get());
-    while (!pending_.empty()) {
-      Condition* node = pending_.back();
-      pending_.pop_back();
+    std::vector<Condition*> pending(1, condition_.get());
+    while (!pending.empty()) {
+      Condition* node = pending.back();
+      pending.pop_back();
       if (node == nullptr) continue;
       if (node->kind == kConditionAnd) {
-        pending_.push_back(node->left.get());
-        pending_.push_back(node->right.get());
+        pending.push_back(node->left.get());
+        pending.push_back(node->right.get());
         continue;
       }
       if (node->kind == kConditionOr || node->fieldId != rangeField_) continue;
+      node->rangeImplied = node->kind <= kConditionGreaterOrEqual;  // the kinds folded into the range
+      rangeLeaves_.push_back(node);
+    }
+  }
+
+  // The bounds that the leaves joined by AND at the top put on the first key column. Those
+  // leaves depend only on the condition's shape: they are found once for each shape.
+  void PlanKeyRange() {
+    if (!rangeLeavesKnown_) FindRangeLeaves();
+    if (rangeLeaves_.empty()) return;
+    int64_t lower = INT64_MIN, upper = INT64_MAX;
+    for (const Condition* node : rangeLeaves_) {
       int64_t bound = node->constant->Integer();
-      node->rangeImplied = node->kind <= kConditionGreaterOrEqual;  // the kinds folded into the range below
       switch (node->kind) {
         case kConditionEqual:
           lower = std::max(lower, bound);
@@ -406,7 +420,9 @@ class TableCursor : public BuiltinCursor {
   bool hasLower_ = false, hasUpper_ = false;
   int32_t lower_ = 0, upper_ = 0;
   uint8_t rangeField_ = 0;
-  std::vector<Condition*> pending_;  // reused by PlanKeyRange
+  std::vector<const Condition*> rangeLeaves_;  // of the condition's shape, by FindRangeLeaves
+  bool rangeLeavesKnown_ = false;
+  const EngineConditionNode* shapeOf_ = nullptr;  // the tree condition_ was last given from
   ByteString seekKey_;               // reused by each scan's first seek
   const uint8_t* record_ = nullptr;  // the current row's, when found
   int32_t recordLength_ = 0;

@@ -174,11 +174,23 @@ class JoinCursor : public ResultCursor {
   }
 
  private:
+  // How a leaf goes to a table's engine condition: as it stands, with an earlier table's value
+  // on the right, swapped to put an earlier table's value on the right, or not at all.
+  enum class Share { None, Constant, RightValue, LeftValue };
+  // A leaf of a table's condition, with the WHERE tree's leaf it comes from.
+  struct PushedLeaf {
+    const ConditionNode* node;
+    EngineConditionNode* pushed;
+    Share share;
+    size_t columns;  // in leaves_
+  };
   struct Table {
     RuntimeObject* cursor = nullptr;
     bool resolved = false;  // the column indices of its items and predicates are known
     bool conditionMade = false;
     EngineConditionNode* condition = nullptr;  // its share of the WHERE tree, as last opened
+    bool leavesListed = false;
+    std::vector<PushedLeaf> leaves;  // of condition, left before right
   };
   struct Column {
     int table;
@@ -245,14 +257,13 @@ class JoinCursor : public ResultCursor {
     } else if (cursor) {
       // The built-in engine's cursor takes the new condition without being made again, and the
       // integers of the earlier rows as they are; any other is made again from the texts.
-      integers_.clear();
-      TakeValues(select_->where.get(), static_cast<int>(table), opened.condition, &integers_);
+      TakeIntegers(&opened);
       if (RebindTableCursor(cursor, opened.condition, &integers_)) return;
       Close(table);
       cursor = nullptr;
-      TakeValues(select_->where.get(), static_cast<int>(table), opened.condition, nullptr);
+      TakeValues(select_->where.get(), static_cast<int>(table), opened.condition);
     } else {
-      TakeValues(select_->where.get(), static_cast<int>(table), opened.condition, nullptr);
+      TakeValues(select_->where.get(), static_cast<int>(table), opened.condition);
     }
     if (all_.name == nullptr) all_.name = StringFromCString("*");
     RuntimeString* name = NewString(select_->tables[table].name);
@@ -286,9 +297,6 @@ class JoinCursor : public ResultCursor {
     return column < 0 ? nullptr : CursorColumnText(tables_[static_cast<size_t>(table)].cursor, column);
   }
 
-  // How a leaf goes to a table's engine condition: as it stands, with an earlier table's value
-  // on the right, swapped to put an earlier table's value on the right, or not at all.
-  enum class Share { None, Constant, RightValue, LeftValue };
   static Share ShareOf(const ConditionNode& leaf, int table) {
     int left = leaf.leftTable, right = RightTable(leaf);
     if (left == table && right == kNoTable) return Share::Constant;
@@ -304,7 +312,9 @@ class JoinCursor : public ResultCursor {
 
   // The value of an earlier table's column that a leaf compares with, as text.
   RuntimeString* EarlierValue(const ConditionNode* leaf, Share share) {
-    const LeafColumns& columns = leaves_[leafIndex_.at(leaf)];
+    return EarlierValue(leaf, leaves_[leafIndex_.at(leaf)], share);
+  }
+  RuntimeString* EarlierValue(const ConditionNode* leaf, const LeafColumns& columns, Share share) {
     return share == Share::RightValue ? CurrentText(RightTable(*leaf), columns.right)
                                       : CurrentText(leaf->leftTable, columns.left);
   }
@@ -328,27 +338,53 @@ class JoinCursor : public ResultCursor {
     }
   }
 
-  // The current values of the earlier tables' columns into the condition Pushed made for the
-  // table, whose nodes match those of the WHERE tree that share in it. With integers, an
-  // integer value goes there instead of its text, and every leaf of the condition gets an entry.
-  void TakeValues(const ConditionNode* node, int table, EngineConditionNode* pushed, LeafIntegers* integers) {
+  // The current values of the earlier tables' columns, as texts, into the condition Pushed made
+  // for the table, whose nodes match those of the WHERE tree that share in it.
+  void TakeValues(const ConditionNode* node, int table, EngineConditionNode* pushed) {
     if (pushed == nullptr) return;  // the node has no share
     if (!node->IsLeaf()) {
-      TakeValues(node->left.get(), table, pushed->left, integers);
-      TakeValues(node->right.get(), table, pushed->right, integers);
+      TakeValues(node->left.get(), table, pushed->left);
+      TakeValues(node->right.get(), table, pushed->right);
       return;
     }
-    if (integers) integers->emplace_back();
     Share share = ShareOf(*node, table);
     if (share != Share::RightValue && share != Share::LeftValue) return;
-    if (integers && EarlierInteger(node, share, &integers->back())) return;
     StringRelease(pushed->constant);
     pushed->constant = EarlierValue(node, share);
   }
 
+  // The values of the earlier tables' columns for the table's condition, row after row: an
+  // integer goes to integers_ (one entry per leaf, left before right) in place of its text. The
+  // leaves are listed on the first call and then walked without the trees.
+  void TakeIntegers(Table* table) {
+    if (!table->leavesListed) {
+      ListLeaves(select_->where.get(), static_cast<int>(table - tables_.data()), table->condition, &table->leaves);
+      table->leavesListed = true;
+    }
+    integers_.assign(table->leaves.size(), std::nullopt);
+    for (size_t position = 0; position < table->leaves.size(); position++) {
+      const PushedLeaf& leaf = table->leaves[position];
+      if (leaf.share != Share::RightValue && leaf.share != Share::LeftValue) continue;
+      const LeafColumns& columns = leaves_[leaf.columns];
+      if (EarlierInteger(leaf.node, columns, leaf.share, &integers_[position])) continue;
+      StringRelease(leaf.pushed->constant);
+      leaf.pushed->constant = EarlierValue(leaf.node, columns, leaf.share);
+    }
+  }
+
+  void ListLeaves(const ConditionNode* node, int table, EngineConditionNode* pushed, std::vector<PushedLeaf>* list) {
+    if (pushed == nullptr) return;
+    if (!node->IsLeaf()) {
+      ListLeaves(node->left.get(), table, pushed->left, list);
+      ListLeaves(node->right.get(), table, pushed->right, list);
+      return;
+    }
+    list->push_back({node, pushed, ShareOf(*node, table), leafIndex_.at(node)});
+  }
+
   // The value of an earlier table's column that a leaf compares with, when it is an integer.
-  bool EarlierInteger(const ConditionNode* leaf, Share share, std::optional<int32_t>* integer) {
-    const LeafColumns& columns = leaves_[leafIndex_.at(leaf)];
+  bool EarlierInteger(const ConditionNode* leaf, const LeafColumns& columns, Share share,
+                      std::optional<int32_t>* integer) {
     int table = share == Share::RightValue ? RightTable(*leaf) : leaf->leftTable;
     int column = share == Share::RightValue ? columns.right : columns.left;
     if (column < 0) return false;

@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-const std::vector<uint16_t>& CachedPage::EntryOffsets() {
-  if (!offsetsValid) {
-    offsets.clear();
-    int32_t used = Used();
-    for (int32_t offset = 0; offset < used; offset += EntryLength(offset))
-      offsets.push_back(static_cast<uint16_t>(offset));
-    offsetsValid = true;
-  }
-  return offsets;
+void CachedPage::MakeEntryOffsets() {
+  offsets.clear();
+  int32_t used = Used();
+  for (int32_t offset = 0; offset < used; offset += EntryLength(offset)) offsets.push_back(static_cast<uint16_t>(offset));
+  offsetsValid = true;
 }
 
-const std::vector<uint64_t>* CachedPage::KeyPrefixes(const KeyFieldList& keyFields) {
+const std::vector<uint64_t>* CachedPage::MakeKeyPrefixes(const KeyFieldList& keyFields) {
   if (dirty) return nullptr;
   // Only a data record's key depends on the key fields.
   uint32_t kind = Kind();
@@ -30,8 +26,14 @@ const std::vector<uint64_t>* CachedPage::KeyPrefixes(const KeyFieldList& keyFiel
   }
   const std::vector<uint16_t>& entries = EntryOffsets();
   prefixes.resize(entries.size());
-  for (size_t index = 0; index < entries.size(); index++)
-    prefixes[index] = EntryKeyPrefix(kind, Area() + entries[index], keyFields);
+  size_t whole = 0;
+  for (size_t index = 0; index < entries.size(); index++) {
+    size_t length;
+    prefixes[index] = EntryKeyPrefix(kind, Area() + entries[index], keyFields, &length);
+    if (index == 0) whole = length;
+    if (length != whole) whole = 9;
+  }
+  wholeKeyLength = static_cast<uint8_t>(whole <= 8 ? whole : 0);
   if (data) {
     prefixFieldCount = static_cast<uint8_t>(keyFields.size());
     std::copy(keyFields.begin(), keyFields.end(), prefixFields.begin());

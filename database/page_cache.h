@@ -5,6 +5,7 @@
 // that the records searched most lie close together.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,9 @@ struct CachedPage {
   uint8_t prefixFieldCount = 0;
   std::array<uint8_t, 16> prefixFields;
   std::vector<uint64_t> prefixes;
+  // With the prefixes: the length of every entry's key when all are that long and at most 8
+  // bytes, so that a prefix equal to a sought key's of that length is the same key; else 0.
+  uint8_t wholeKeyLength = 0;
   // The page's bytes: its own storage, or, for a page read through a mapping of the file and not
   // changed since, the file's bytes in memory (read only: a change copies them first).
   uint8_t* bytes = nullptr;
@@ -70,15 +74,28 @@ struct CachedPage {
   int32_t EntryLength(int32_t offset) const {
     return storage_format::LoadBig16(bytes + storage_format::kPageHeaderSize + offset);
   }
-  const std::vector<uint16_t>& EntryOffsets();
-  // The prefixes for searches under the key fields; null for a page being changed.
-  const std::vector<uint64_t>* KeyPrefixes(const KeyFieldList& keyFields);
+  const std::vector<uint16_t>& EntryOffsets() {
+    if (!offsetsValid) MakeEntryOffsets();
+    return offsets;
+  }
+  // The prefixes for searches under the key fields; null for a page being changed. Asked for at
+  // every level of every search: the prefixes made already are found here.
+  const std::vector<uint64_t>* KeyPrefixes(const KeyFieldList& keyFields) {
+    if (prefixesValid && !dirty &&
+        (kind_ != storage_format::kDataLeaf ||
+         (prefixFieldCount == keyFields.size() &&
+          std::equal(keyFields.begin(), keyFields.end(), prefixFields.begin()))))
+      return &prefixes;
+    return MakeKeyPrefixes(keyFields);
+  }
   // The entries moved: offsets and prefixes are made again when next needed.
   void EntriesMoved() {
     offsetsValid = false;
     prefixesValid = false;
     searches = 0;
   }
+  void MakeEntryOffsets();
+  const std::vector<uint64_t>* MakeKeyPrefixes(const KeyFieldList& keyFields);
   // Keeps the offsets right after an entry of length bytes was inserted at offset.
   void OffsetsInserted(int32_t offset, int32_t length);
 };

@@ -1,5 +1,6 @@
 #include "database/record_encoding.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/runtime_string.h"
@@ -170,30 +171,37 @@ uint64_t KeyPrefix(const uint8_t* key, size_t length) {
   return prefix;
 }
 
-uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const KeyFieldList& keyFields) {
-  int32_t length = LoadBig16(entry + kEntryLength);
-  if (pageKind == kInteriorPage) return KeyPrefix(entry + kInteriorKey, static_cast<size_t>(length - kInteriorKey));
-  uint8_t bytes[8] = {};
+uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const KeyFieldList& keyFields, size_t* length) {
+  int32_t entryLength = LoadBig16(entry + kEntryLength);
+  if (pageKind == kInteriorPage) {
+    auto keyLength = static_cast<size_t>(entryLength - kInteriorKey);
+    if (length) *length = std::min<size_t>(keyLength, 9);
+    return KeyPrefix(entry + kInteriorKey, keyLength);
+  }
+  // One byte past the prefix tells a key of 8 bytes from a longer one.
+  uint8_t bytes[9] = {};
   size_t count = 0;
   auto emit = [&](uint8_t byte) {
     bytes[count++] = byte;
-    return count < 8;
+    return count < 9;
   };
   if (pageKind == kDirectoryLeaf) {
     // 0x01 0x01, the weights of the name, 0x00.
-    int32_t nameLength = length - kDirectoryName;
+    int32_t nameLength = entryLength - kDirectoryName;
     if (emit(0x01) && emit(0x01)) {
       int32_t index = 0;
       while (index < nameLength && emit(SortWeights[entry[kDirectoryName + index]])) index++;
       if (index == nameLength) emit(0x00);
     }
   } else if (keyFields.empty()) {
+    if (length) *length = 4;
     return KeyPrefix(entry + kRecordId, 4);
   } else {
     for (uint8_t fieldId : keyFields)
-      if (!EmitKeyPart(FindField(entry, length, fieldId), emit)) break;
+      if (!EmitKeyPart(FindField(entry, entryLength, fieldId), emit)) break;
   }
-  return KeyPrefix(bytes, count);
+  if (length) *length = count;
+  return KeyPrefix(bytes, std::min<size_t>(count, 8));
 }
 
 int CompareKeys(const uint8_t* a, size_t lengthA, const uint8_t* b, size_t lengthB) {

@@ -68,6 +68,14 @@ size_t PrefixBound(const uint64_t* prefixes, const uint16_t* offsets, size_t low
   return BisectPrefixes(prefixes, from, to, prefix, after);
 }
 
+// What a search finds is read next, usually whole: a record of a few lines is asked for at
+// once instead of line after line as its fields are read.
+void PrefetchEntry(const uint8_t* entry) {
+  __builtin_prefetch(entry);
+  __builtin_prefetch(entry + 64);
+  __builtin_prefetch(entry + 128);
+}
+
 }  // namespace
 
 TreeCursor::TreeCursor(StorageFile* file, TreeIdentity tree, KeyFieldList keyFields)
@@ -229,12 +237,14 @@ bool TreeCursor::Ready() {
 
 // Search and steps.
 
-// The order of the entry at index against the sought key, by the prefixes when they differ.
+// The order of the entry at index against the sought key, by the prefixes when they differ or
+// hold the whole keys.
 int TreeCursor::CompareAt(CachedPage* page, size_t index, const ByteString& key, uint64_t prefix,
                           const std::vector<uint64_t>* prefixes) {
   if (prefixes) {
     uint64_t entry = (*prefixes)[index];
     if (entry != prefix) return entry < prefix ? -1 : 1;
+    if (page->wholeKeyLength == key.size()) return 0;
   }
   return CompareEntryKey(page->Kind(), page->Entry(page->offsets[index]), keyFields_, key, &scratchKey_);
 }
@@ -245,7 +255,8 @@ size_t TreeCursor::LowerBound(CachedPage* page, const ByteString& key, uint64_t 
                               const std::vector<uint64_t>* prefixes) {
   if (prefixes) {
     low = PrefixBound(prefixes->data(), page->offsets.data(), low, high, prefix, false);
-    if (low == high || (*prefixes)[low] != prefix) return low;
+    // Equal prefixes of whole keys are equal keys: the first is the bound.
+    if (low == high || (*prefixes)[low] != prefix || page->wholeKeyLength == key.size()) return low;
     high = PrefixBound(prefixes->data(), page->offsets.data(), low, high, prefix, true);
     prefixes = nullptr;
   }
@@ -273,6 +284,7 @@ bool TreeCursor::SeekInLeaf(const ByteString& key, uint64_t prefix) {
   if (CompareAt(page, 0, key, prefix, prefixes) >= 0 || CompareAt(page, count - 1, key, prefix, prefixes) < 0)
     return false;
   levels_.back().offset = page->offsets[LowerBound(page, key, prefix, 1, count - 1, prefixes)];
+  PrefetchEntry(page->Entry(levels_.back().offset));
   fresh_ = true;
   atStart_ = false;
   return true;
@@ -300,6 +312,7 @@ bool TreeCursor::seek(const ByteString& key) {
     size_t low = LowerBound(page, key, prefix, 0, offsets.size(), page->KeyPrefixes(keyFields_));
     if (kind != kInteriorPage || offsets.empty()) {
       levels_.back().offset = low < offsets.size() ? offsets[low] : page->Used();
+      if (low < offsets.size()) PrefetchEntry(page->Entry(offsets[low]));
       return true;
     }
     // Down the last entry whose key is less, or the first entry when there is none.

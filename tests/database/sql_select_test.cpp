@@ -268,6 +268,46 @@ TEST_F(SelectTest, JoinsOfManyOuterRowsMatchEveryRow) {
   EXPECT_EQ(found, expected);
 }
 
+// Searches of committed pages compare key prefixes, which hold short keys whole: every key is
+// found, the first of equal keys included, whatever its kind, and none is found that is absent.
+TEST_F(SelectTest, SearchesOfCommittedPagesFindEveryKey) {
+  const struct {
+    const char* type;
+    const char* format;  // of a key's literal
+  } kinds[] = {{"integer", "%d"}, {"smallint", "%d"}, {"varchar(3)", "'%03d'"}, {"varchar(12)", "'%010d'"}};
+  int table = 0;
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.type);
+    std::string keyed = "keyed" + std::to_string(table), probes = "probes" + std::to_string(table++);
+    Execute("CREATE TABLE " + keyed + " (k " + kind.type + ", n integer, PRIMARY KEY (k))");
+    Execute("CREATE TABLE " + probes + " (id integer, k " + kind.type + ", PRIMARY KEY (id))");
+    auto literal = [&](int key) {
+      char text[24];
+      snprintf(text, sizeof text, kind.format, key);
+      return std::string(text);
+    };
+    // Keys 0, 3, 6, ... each twice (a key is no constraint here).
+    for (int n = 0; n < 600; n++)
+      Execute("INSERT INTO " + keyed + " (k, n) VALUES (" + literal(n / 2 * 3) + ", " + std::to_string(n) + ")");
+    for (int id = 0; id < 400; id++)
+      Execute("INSERT INTO " + probes + " (id, k) VALUES (" + std::to_string(id) + ", " + literal(id * 7 % 950) + ")");
+    databaseCommit(database);
+    Strings expected;
+    for (int id = 0; id < 400; id++) {
+      int key = id * 7 % 950;
+      if (key % 3 == 0 && key / 3 < 300)
+        for (int n : {key / 3 * 2, key / 3 * 2 + 1}) expected.push_back(std::to_string(id) + "-" + std::to_string(n));
+    }
+    Strings found;
+    for (const std::vector<std::string>& row : Select("SELECT p.id, q.n FROM " + probes + " p, " + keyed +
+                                                      " q WHERE p.k = q.k ORDER BY p.id, q.n"))
+      found.push_back(row[0] + "-" + row[1]);
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(Column("SELECT n FROM " + keyed + " WHERE k = " + literal(297) + " ORDER BY n"), (Strings{"198", "199"}));
+    EXPECT_EQ(Column("SELECT n FROM " + keyed + " WHERE k = " + literal(298)), Strings{});
+  }
+}
+
 TEST_F(SelectTest, FailuresReportTheirCodes) {
   const struct {
     const char* sql;
