@@ -178,10 +178,9 @@ class TableCursor : public BuiltinCursor {
       recordChanges_ = database_->file->Changes();
       bool inRange = false;
       if (hasLower_ || hasUpper_) {
-        TreeCursor::FieldValue key = Field(rangeField_);
+        FieldLocation key = Locate(rangeField_);
         if (key.typeCode == kInteger) {
-          int32_t number;
-          memcpy(&number, key.value, 4);
+          auto number = static_cast<int32_t>(LoadBig32(key.value));
           if (hasUpper_ && number > upper_) break;
           inRange = !hasLower_ || number >= lower_;
         }
@@ -277,26 +276,29 @@ class TableCursor : public BuiltinCursor {
     if (node->kind == kConditionOr)
       return Satisfied(node->left.get(), inRange) || Satisfied(node->right.get(), inRange);
     if (inRange && node->rangeImplied) return true;
-    TreeCursor::FieldValue field = Field(node->fieldId);
-    if (field.typeCode == kInteger && node->kind <= kConditionNotEqual) {
+    FieldLocation found = Locate(node->fieldId);
+    if (found.typeCode == kInteger && node->kind <= kConditionNotEqual) {
       // The most common test, made here: an integer against the constant read as one.
-      int32_t value, bound = node->constant->Integer();
-      memcpy(&value, field.value, 4);
+      auto value = static_cast<int32_t>(LoadBig32(found.value));
+      int32_t bound = node->constant->Integer();
       return OrderSatisfies(value < bound ? -1 : value > bound ? 1 : 0, node->kind);
     }
-    return ValueSatisfies(ValueOf(field), node->kind, *node->constant);
+    return ValueSatisfies(ValueOf(TreeCursor::ValueAt(found, fieldCopy_)), node->kind, *node->constant);
   }
 
-  // A field of the current row, whose record is found once for every field read from it (and
-  // again after any change to the file's pages).
-  TreeCursor::FieldValue Field(uint8_t fieldId) {
+  // Where a field of the current row lies, its record found once for every field read from it
+  // (and again after any change to the file's pages).
+  FieldLocation Locate(uint8_t fieldId) {
     if (record_ == nullptr || recordChanges_ != database_->file->Changes()) {
       record_ = tree_->currentRecord(&recordLength_);
       recordChanges_ = database_->file->Changes();
-      if (record_ == nullptr) return TreeCursor::FieldValue{};
+      if (record_ == nullptr) return FieldLocation{};
     }
-    return TreeCursor::FieldOf(record_, recordLength_, fieldId, fieldCopy_);
+    return FindFieldOfValid(record_, recordLength_, fieldId);
   }
+
+  // A field of the current row.
+  TreeCursor::FieldValue Field(uint8_t fieldId) { return TreeCursor::ValueAt(Locate(fieldId), fieldCopy_); }
 
   // The leaves joined by AND at the top that compare the first key column, an integer.
   void FindRangeLeaves() {

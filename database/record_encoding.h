@@ -82,6 +82,21 @@ bool RecordFieldsValid(const uint8_t* record, int32_t length);
 
 // The first field with the given id; typeCode 0 when there is none.
 FieldLocation FindField(const uint8_t* record, int32_t length, uint8_t fieldId);
+// The same for a record known to be well formed (RecordFieldsValid), as every record of a page
+// in the cache is: its fields are walked without checking their sizes again.
+inline FieldLocation FindFieldOfValid(const uint8_t* record, int32_t length, uint8_t fieldId) {
+  int32_t offset = storage_format::kRecordFields;
+  while (offset < length) {
+    uint8_t typeCode = record[offset + 1];
+    const uint8_t* value = record + offset + 2;
+    int32_t size = kFixedSizes[typeCode];
+    if (size == 0) size = 4 + static_cast<int32_t>(storage_format::LoadBig32(value));
+    if (size < 0) break;
+    if (record[offset] == fieldId) return FieldLocation{typeCode, value, size};
+    offset += 2 + size;
+  }
+  return FieldLocation{};
+}
 // Calls visit(fieldId, location) for the fields of a data record in their order while it
 // returns true; a damaged field ends the record.
 template <typename Visit>

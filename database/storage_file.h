@@ -202,7 +202,7 @@ class TreeCursor {
   // Numbers, references, dates and times as a host-order copy; strings and binary chunks as
   // their bytes after the length; a boolean as its byte.
   FieldValue field(uint8_t fieldId);
-  // The same of a data record's field, the copy made in copy.
+  // The same of a well-formed data record's field (one of a page), the copy made in copy.
   static FieldValue FieldOf(const uint8_t* record, int32_t length, uint8_t fieldId, uint8_t copy[8]);
   static FieldValue ValueAt(const FieldLocation& found, uint8_t copy[8]);
   bool deleteCurrent();

@@ -353,6 +353,27 @@ bool TreeCursor::nextMatching(const uint8_t** record, int32_t* length) {
   if (!Ready()) return false;
   // Entries that begin with the filter all follow its lower bound.
   if (filtered_ && atStart_ && !seek(prefixFilter_)) return false;
+  if (!fresh_ && !filtered_ && movedRecords_.empty()) {
+    // The common step, to the next live entry of the same leaf, taken here; the walk below
+    // moves between leaves.
+    LevelPosition& leaf = levels_.back();
+    CachedPage* page = leaf.pinned;
+    int32_t used = page->Used(), offset = leaf.offset;
+    if (page->Kind() != kInteriorPage && offset < used) {
+      for (offset += page->EntryLength(offset); offset < used; offset += page->EntryLength(offset)) {
+        const uint8_t* entry = page->Entry(offset);
+        if (entry[kEntryStatus] == kDeleted) continue;
+        leaf.offset = offset;
+        atStart_ = false;
+        if (record) {
+          *record = entry;
+          *length = page->EntryLength(offset);
+        }
+        return true;
+      }
+      leaf.offset = used;  // past the leaf's last entry: the walk goes on from its parent
+    }
+  }
   while (next()) {
     CachedPage* page;
     int32_t offset;
@@ -422,7 +443,7 @@ TreeCursor::FieldValue TreeCursor::field(uint8_t fieldId) {
 }
 
 TreeCursor::FieldValue TreeCursor::FieldOf(const uint8_t* record, int32_t length, uint8_t fieldId, uint8_t copy[8]) {
-  return ValueAt(FindField(record, length, fieldId), copy);
+  return ValueAt(FindFieldOfValid(record, length, fieldId), copy);
 }
 
 TreeCursor::FieldValue TreeCursor::ValueAt(const FieldLocation& found, uint8_t copy[8]) {
