@@ -151,7 +151,7 @@ int CompareRecordKey(const uint8_t* record, int32_t length, const KeyFieldList& 
     return order == 0;
   };
   for (uint8_t fieldId : keyFields)
-    if (!EmitKeyPart(FindField(record, length, fieldId), compare)) return order;
+    if (!EmitKeyPart(FindFieldOfValid(record, length, fieldId), compare)) return order;
   return at < keyLength ? -1 : 0;
 }
 
@@ -198,7 +198,7 @@ uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const KeyFieldL
     return KeyPrefix(entry + kRecordId, 4);
   } else {
     for (uint8_t fieldId : keyFields)
-      if (!EmitKeyPart(FindField(entry, entryLength, fieldId), emit)) break;
+      if (!EmitKeyPart(FindFieldOfValid(entry, entryLength, fieldId), emit)) break;
   }
   if (length) *length = count;
   return KeyPrefix(bytes, std::min<size_t>(count, 8));

@@ -118,18 +118,19 @@ void RecordKey(const uint8_t* record, int32_t length, const KeyFieldList& keyFie
 void DirectoryKey(const uint8_t* name, int32_t length, ByteString* key);
 // The separator key of an interior entry, or one of the keys above by the page kind.
 void EntryKey(uint32_t pageKind, const uint8_t* entry, const KeyFieldList& keyFields, ByteString* key);
-// The order of a data record's key against key (-1, 0 or 1), without making the record's key.
+// The order of a well-formed data record's key against key (-1, 0 or 1), without making the
+// record's key.
 int CompareRecordKey(const uint8_t* record, int32_t length, const KeyFieldList& keyFields, const uint8_t* key,
                      size_t keyLength);
-// The order of an entry's key against key (-1, 0 or 1), computing it in scratch only when it is
-// not stored as it is.
+// The order of a page entry's key against key (-1, 0 or 1), computing it in scratch only when it
+// is not stored as it is.
 int CompareEntryKey(uint32_t pageKind, const uint8_t* entry, const KeyFieldList& keyFields, const ByteString& key,
                     ByteString* scratch);
 // The first 8 bytes of a key as a big-endian number, zero past the key's end: keys whose
 // prefixes differ are in the order of their prefixes; equal prefixes leave the order open.
 uint64_t KeyPrefix(const uint8_t* key, size_t length);
 inline uint64_t KeyPrefix(const ByteString& key) { return KeyPrefix(key.data(), key.size()); }
-// The prefix of an entry's key, made without making the key; with length, also the key's
+// The prefix of a page entry's key, made without making the key; with length, also the key's
 // length when it is at most 8 bytes (the prefix is then the whole key, zero-padded), else 9.
 uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const KeyFieldList& keyFields,
                         size_t* length = nullptr);
