@@ -34,6 +34,8 @@ const std::vector<uint64_t>* CachedPage::MakeKeyPrefixes(const KeyFieldList& key
     if (length != whole) whole = 9;
   }
   wholeKeyLength = static_cast<uint8_t>(whole <= 8 ? whole : 0);
+  firstPrefix = prefixes.empty() ? 0 : prefixes.front();
+  lastPrefix = prefixes.empty() ? 0 : prefixes.back();
   if (data) {
     prefixFieldCount = static_cast<uint8_t>(keyFields.size());
     std::copy(keyFields.begin(), keyFields.end(), prefixFields.begin());

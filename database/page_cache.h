@@ -14,37 +14,40 @@
 #include "database/record_encoding.h"
 #include "database/storage_format.h"
 
-struct CachedPage {
-  uint32_t number = 0;
-  bool dirty = false;
+// What a search reads of a page comes first, in the page's first two lines of memory.
+struct alignas(64) CachedPage {
   int32_t useCount = 0;
-  // The recency list holds clean pages only, least recently placed first; a page used since it
-  // was placed gets a second chance before it is dropped.
-  CachedPage* older = nullptr;
-  CachedPage* newer = nullptr;
-  bool listed = false;
+  uint32_t kind_ = 0;
+  int32_t used_ = 0;
+  bool dirty = false;
   bool used = false;
   // Offsets in the record area of every entry, in page order, for binary search; rebuilt after
   // the page changes.
   bool offsetsValid = false;
-  std::vector<uint16_t> offsets;
   // The first 8 bytes of each entry's key (KeyPrefix), in the order of the offsets, under the
   // key fields they were made for (kept here, for lists of up to 16 fields): a search compares
   // these before it reads an entry. Made only for a clean page, and forgotten when the page
   // changes.
   bool prefixesValid = false;
-  uint8_t searches = 0;  // since the entries last moved: a page searched once gets no prefixes
-  uint8_t prefixFieldCount = 0;
-  std::array<uint8_t, 16> prefixFields;
-  std::vector<uint64_t> prefixes;
-  // With the prefixes: the length of every entry's key when all are that long and at most 8
-  // bytes, so that a prefix equal to a sought key's of that length is the same key; else 0.
-  uint8_t wholeKeyLength = 0;
   // The page's bytes: its own storage, or, for a page read through a mapping of the file and not
   // changed since, the file's bytes in memory (read only: a change copies them first).
   uint8_t* bytes = nullptr;
-  uint32_t kind_ = 0;
-  int32_t used_ = 0;
+  std::vector<uint16_t> offsets;
+  std::vector<uint64_t> prefixes;
+  // With the prefixes, their first and last, from which a search guesses where to look.
+  uint64_t firstPrefix = 0, lastPrefix = 0;
+  // With the prefixes: the length of every entry's key when all are that long and at most 8
+  // bytes, so that a prefix equal to a sought key's of that length is the same key; else 0.
+  uint8_t wholeKeyLength = 0;
+  uint8_t prefixFieldCount = 0;
+  std::array<uint8_t, 16> prefixFields;
+  uint8_t searches = 0;  // since the entries last moved: a page searched once gets no prefixes
+  uint32_t number = 0;
+  // The recency list holds clean pages only, least recently placed first; a page used since it
+  // was placed gets a second chance before it is dropped.
+  CachedPage* older = nullptr;
+  CachedPage* newer = nullptr;
+  bool listed = false;
   bool mapped = false;
   std::unique_ptr<uint8_t[]> storage;  // kept for the page's next use once allocated
 

@@ -38,10 +38,11 @@ size_t BisectPrefixes(const uint64_t* prefixes, size_t low, size_t high, uint64_
 // spread keys is searched in two or three reads close together instead of a bisection's
 // scattered ones; any other costs a few reads more. The entry offsets at the guess, which the
 // caller reads next, are asked for at once.
+// first and last are the prefixes at low and high - 1, which a caller may know without reading
+// the array.
 size_t PrefixBound(const uint64_t* prefixes, const uint16_t* offsets, size_t low, size_t high, uint64_t prefix,
-                   bool after) {
+                   bool after, uint64_t first, uint64_t last) {
   if (high - low <= 8) return BisectPrefixes(prefixes, low, high, prefix, after);
-  uint64_t first = prefixes[low], last = prefixes[high - 1];
   if (prefix <= first || prefix >= last) return BisectPrefixes(prefixes, low, high, prefix, after);
   auto below = [&](size_t index) { return after ? prefixes[index] <= prefix : prefixes[index] < prefix; };
   double share = static_cast<double>(prefix - first) / static_cast<double>(last - first);
@@ -254,10 +255,14 @@ int TreeCursor::CompareAt(CachedPage* page, size_t index, const ByteString& key,
 size_t TreeCursor::LowerBound(CachedPage* page, const ByteString& key, uint64_t prefix, size_t low, size_t high,
                               const std::vector<uint64_t>* prefixes) {
   if (prefixes) {
-    low = PrefixBound(prefixes->data(), page->offsets.data(), low, high, prefix, false);
+    // The page keeps its first and last prefixes beside what a search reads first.
+    uint64_t first = low == 0 ? page->firstPrefix : (*prefixes)[low];
+    uint64_t last = high == prefixes->size() ? page->lastPrefix : (*prefixes)[high - 1];
+    low = PrefixBound(prefixes->data(), page->offsets.data(), low, high, prefix, false, first, last);
     // Equal prefixes of whole keys are equal keys: the first is the bound.
     if (low == high || (*prefixes)[low] != prefix || page->wholeKeyLength == key.size()) return low;
-    high = PrefixBound(prefixes->data(), page->offsets.data(), low, high, prefix, true);
+    high = PrefixBound(prefixes->data(), page->offsets.data(), low, high, prefix, true, (*prefixes)[low],
+                       (*prefixes)[high - 1]);
     prefixes = nullptr;
   }
   while (low < high) {
@@ -302,11 +307,6 @@ bool TreeCursor::seek(const ByteString& key) {
     // together, the reads overlap instead of waiting one after another.
     __builtin_prefetch(page->bytes);
     __builtin_prefetch(page->offsets.data());
-    if (size_t count = page->prefixes.size()) {
-      // The first and last prefixes, from which the search guesses.
-      __builtin_prefetch(page->prefixes.data());
-      __builtin_prefetch(page->prefixes.data() + count - 1);
-    }
     const std::vector<uint16_t>& offsets = page->EntryOffsets();
     uint32_t kind = page->Kind();
     size_t low = LowerBound(page, key, prefix, 0, offsets.size(), page->KeyPrefixes(keyFields_));
