@@ -328,7 +328,8 @@ ByteString IntegerKeyPart(int32_t value) {
 }
 
 void IntegerKeyPart(int32_t value, ByteString* key) {
-  key->assign({0x01, 0, 0, 0, 0});
+  key->resize(5);
+  (*key)[0] = 0x01;
   StoreBig32(key->data() + 1, static_cast<uint32_t>(value) ^ 0x80000000u);
 }
 
