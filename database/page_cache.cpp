@@ -15,7 +15,6 @@ const std::vector<uint16_t>& CachedPage::EntryOffsets() {
 }
 
 const std::vector<uint64_t>* CachedPage::KeyPrefixes(const KeyFieldList& keyFields) {
-  if (dirty) return nullptr;
   // Only a data record's key depends on the key fields.
   uint32_t kind = Kind();
   bool data = kind == storage_format::kDataLeaf;
@@ -40,13 +39,14 @@ const std::vector<uint64_t>* CachedPage::KeyPrefixes(const KeyFieldList& keyFiel
   return &prefixes;
 }
 
-void CachedPage::OffsetsInserted(int32_t offset, int32_t length) {
-  prefixesValid = false;
-  searches = 0;
+void CachedPage::OffsetsInserted(int32_t offset, int32_t length, bool withPrefix) {
   auto position = std::lower_bound(offsets.begin(), offsets.end(), static_cast<uint16_t>(offset));
+  size_t index = static_cast<size_t>(position - offsets.begin());
   position = offsets.insert(position, static_cast<uint16_t>(offset));
   for (++position; position != offsets.end(); ++position) *position = static_cast<uint16_t>(*position + length);
   offsetsValid = true;
+  prefixesValid = withPrefix;
+  if (withPrefix) prefixes.insert(prefixes.begin() + static_cast<ptrdiff_t>(index), PrefixOf(Entry(offset)));
 }
 
 namespace {

@@ -29,8 +29,8 @@ struct CachedPage {
   std::vector<uint16_t> offsets;
   // The first 8 bytes of each entry's key (KeyPrefix), in the order of the offsets, under the
   // key fields they were made for (kept here, for lists of up to 16 fields): a search compares
-  // these before it reads an entry. Made only for a clean page, and forgotten when the page
-  // changes.
+  // these before it reads an entry. An insertion or a split keeps them along with the offsets;
+  // any other change of the entries forgets them.
   bool prefixesValid = false;
   uint8_t searches = 0;  // since the entries last moved: a page searched once gets no prefixes
   uint8_t prefixFieldCount = 0;
@@ -71,16 +71,26 @@ struct CachedPage {
     return storage_format::LoadBig16(bytes + storage_format::kPageHeaderSize + offset);
   }
   const std::vector<uint16_t>& EntryOffsets();
-  // The prefixes for searches under the key fields; null for a page being changed.
+  // The prefixes for searches under the key fields; null while making them would not pay.
   const std::vector<uint64_t>* KeyPrefixes(const KeyFieldList& keyFields);
+  // The prefix of an entry's key under the fields the page's prefixes were made for.
+  uint64_t PrefixOf(const uint8_t* entry) const {
+    return EntryKeyPrefix(kind_, entry, prefixFields.data(), prefixFieldCount);
+  }
+  // Takes the key fields of another page's prefixes, for prefixes taken from it.
+  void PrefixFieldsOf(const CachedPage& other) {
+    prefixFieldCount = other.prefixFieldCount;
+    prefixFields = other.prefixFields;
+  }
   // The entries moved: offsets and prefixes are made again when next needed.
   void EntriesMoved() {
     offsetsValid = false;
     prefixesValid = false;
     searches = 0;
   }
-  // Keeps the offsets right after an entry of length bytes was inserted at offset.
-  void OffsetsInserted(int32_t offset, int32_t length);
+  // Keeps the offsets right after an entry of length bytes was inserted at offset, and the
+  // prefixes as well when they were valid before the change (withPrefix).
+  void OffsetsInserted(int32_t offset, int32_t length, bool withPrefix);
 };
 
 class PageCache {

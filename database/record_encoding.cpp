@@ -170,7 +170,7 @@ uint64_t KeyPrefix(const uint8_t* key, size_t length) {
   return prefix;
 }
 
-uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const KeyFieldList& keyFields) {
+uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const uint8_t* keyFields, size_t fieldCount) {
   int32_t length = LoadBig16(entry + kEntryLength);
   if (pageKind == kInteriorPage) return KeyPrefix(entry + kInteriorKey, static_cast<size_t>(length - kInteriorKey));
   uint8_t bytes[8] = {};
@@ -187,11 +187,11 @@ uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const KeyFieldL
       while (index < nameLength && emit(SortWeights[entry[kDirectoryName + index]])) index++;
       if (index == nameLength) emit(0x00);
     }
-  } else if (keyFields.empty()) {
+  } else if (fieldCount == 0) {
     return KeyPrefix(entry + kRecordId, 4);
   } else {
-    for (uint8_t fieldId : keyFields)
-      if (!EmitKeyPart(FindField(entry, length, fieldId), emit)) break;
+    for (size_t index = 0; index < fieldCount; index++)
+      if (!EmitKeyPart(FindField(entry, length, keyFields[index]), emit)) break;
   }
   return KeyPrefix(bytes, count);
 }

@@ -115,7 +115,10 @@ int CompareEntryKey(uint32_t pageKind, const uint8_t* entry, const KeyFieldList&
 uint64_t KeyPrefix(const uint8_t* key, size_t length);
 inline uint64_t KeyPrefix(const ByteString& key) { return KeyPrefix(key.data(), key.size()); }
 // The prefix of an entry's key, made without making the key.
-uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const KeyFieldList& keyFields);
+uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const uint8_t* keyFields, size_t fieldCount);
+inline uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const KeyFieldList& keyFields) {
+  return EntryKeyPrefix(pageKind, entry, keyFields.data(), keyFields.size());
+}
 // Unsigned byte order; a prefix sorts first.
 int CompareKeys(const uint8_t* a, size_t lengthA, const uint8_t* b, size_t lengthB);
 inline int CompareKeys(const ByteString& a, const ByteString& b) {

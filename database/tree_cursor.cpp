@@ -549,13 +549,13 @@ bool TreeCursor::InsertAt(size_t fromBottom, const uint8_t* entry, int32_t lengt
   CachedPage* page = position.pinned;
   int32_t at = position.offset, used = page->Used();
   if (used + length > kRecordAreaSize) return Split(fromBottom, entry, length);
-  bool offsetsKnown = page->offsetsValid;
+  bool offsetsKnown = page->offsetsValid, prefixesKnown = page->prefixesValid;
   file_->PageChanging(page, this);
   uint8_t* area = page->Area();
   memmove(area + at + length, area + at, static_cast<size_t>(used - at));
   memcpy(area + at, entry, static_cast<size_t>(length));
   page->SetUsed(used + length);
-  if (offsetsKnown) page->OffsetsInserted(at, length);
+  if (offsetsKnown) page->OffsetsInserted(at, length, prefixesKnown);
   return true;
 }
 
@@ -646,18 +646,28 @@ bool TreeCursor::Split(size_t fromBottom, const uint8_t* entry, int32_t length) 
     return restored;
   };
 
-  // The entries' offsets on the pages after the cut follow from those before it, where known:
-  // finding them again by walking each page would cost more than the cut.
+  // The entries' offsets and key prefixes on the pages after the cut follow from those before
+  // it, where known: finding them again by walking each page would cost more than the cut.
+  bool offsetsKnown = page->offsetsValid, prefixesKnown = offsetsKnown && page->prefixesValid;
+  file_->PageChanging(page, this);
+  uint8_t* area = page->Area();  // after the change is announced: a page read from a mapping moves then
   std::vector<uint16_t> before;
-  bool offsetsKnown = page->offsetsValid;
+  std::vector<uint64_t> prefixesBefore;
   if (offsetsKnown) before.swap(page->offsets);
+  if (prefixesKnown) prefixesBefore.swap(page->prefixes);
   auto cutAt = std::lower_bound(before.begin(), before.end(), static_cast<uint16_t>(at));
+  auto prefixCut = prefixesBefore.begin() + (prefixesKnown ? cutAt - before.begin() : 0);
+  uint64_t entryPrefix = prefixesKnown ? page->PrefixOf(entry) : 0;
   // The page keeps the entries before the cut, and the inserted entry after them with head.
   auto keepHead = [&](bool withEntry) {
     if (!offsetsKnown) return;
     page->offsets.assign(before.begin(), cutAt);
     if (withEntry) page->offsets.push_back(static_cast<uint16_t>(at));
     page->offsetsValid = true;
+    if (!prefixesKnown) return;
+    page->prefixes.assign(prefixesBefore.begin(), prefixCut);
+    if (withEntry) page->prefixes.push_back(entryPrefix);
+    page->prefixesValid = true;
   };
   // A new page: the inserted entry first when it leads, then the entries from the cut on when
   // they move to it, each shift bytes further.
@@ -669,10 +679,14 @@ bool TreeCursor::Split(size_t fromBottom, const uint8_t* entry, int32_t length) 
       for (auto entry = cutAt; entry != before.end(); ++entry)
         target->offsets.push_back(static_cast<uint16_t>(*entry + shift));
     target->offsetsValid = true;
+    if (!prefixesKnown) return;
+    target->prefixes.clear();
+    if (entryFirst) target->prefixes.push_back(entryPrefix);
+    if (withTail) target->prefixes.insert(target->prefixes.end(), prefixCut, prefixesBefore.end());
+    target->PrefixFieldsOf(*page);
+    target->prefixesValid = true;
   };
 
-  file_->PageChanging(page, this);
-  uint8_t* area = page->Area();  // after the change is announced: a page read from a mapping moves then
   if (fromBottom == 0) tailMoved_ = cut != kEntryLeadsTail;
   CachedPage* made = file_->NewPage(kind, owner);
   if (made == nullptr) return failed();

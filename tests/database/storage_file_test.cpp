@@ -323,6 +323,66 @@ TEST(StorageFileTest, RepeatedSeeksOfOneCursorFindTheLowerBound) {
   }
 }
 
+// Searches of pages that the transaction changed: a cursor's seeks give the pages their key
+// prefixes, then inserts (equal keys, keys sharing their prefixes, and enough to split pages
+// and grow the tree) keep those prefixes; each seek still lands where a scan finds the first
+// key not less than the sought one.
+TEST(StorageFileTest, SeeksOnPagesChangedByInsertsAndSplitsFindTheLowerBound) {
+  MemoryStorage io;
+  std::unique_ptr<StorageFile> file = NewDatabase(io);
+  ASSERT_TRUE(file->createTree("t"));
+  auto name = [](int32_t number) {
+    std::string digits = std::to_string(100000 + number);
+    return (number % 3 ? digits : "shared prefix " + digits) + std::string(static_cast<size_t>(number % 90), 'x');
+  };
+  auto keyOf = [](const std::string& text) {
+    ByteString probe = Record({{0, kVarChar, Text(text)}}), key;
+    RecordKey(probe.data(), static_cast<int32_t>(probe.size()), {0}, &key);
+    return key;
+  };
+  std::mt19937 random(13);
+  auto insert = [&](int32_t number) {
+    return file->insertRecord(
+        "t", Record({{0, kVarChar, Text(name(number))}, {1, kVarChar, Text(std::string(random() % 200, 'v'))}}), {0});
+  };
+  for (int32_t number = 0; number < 3000; number += 2) ASSERT_TRUE(insert(number));
+  ASSERT_TRUE(file->commit());
+  std::unique_ptr<TreeCursor> cursor = file->openTree("t", {0});
+  for (int round = 0; round < 6; round++) {
+    // Every key in order, with the record id of each entry.
+    std::vector<std::pair<ByteString, uint32_t>> entries;
+    std::unique_ptr<TreeCursor> scan = file->openTree("t", {0});
+    while (scan->nextMatching()) {
+      ByteString key;
+      int32_t length;
+      ASSERT_TRUE(scan->CurrentKey(&key));
+      entries.emplace_back(key, LoadBig32(scan->currentRecord(&length) + kRecordId));
+    }
+    scan.reset();
+    for (int pass = 0; pass < 2; pass++) {
+      for (int32_t probe = 0; probe < 400; probe++) {
+        ByteString key = keyOf(name(static_cast<int32_t>(random() % 3100)));
+        auto expected = std::lower_bound(entries.begin(), entries.end(), key, [](const auto& entry, const ByteString& k) {
+          return CompareKeys(entry.first, k) < 0;
+        });
+        ASSERT_TRUE(cursor->seek(key));
+        if (expected == entries.end()) {
+          EXPECT_FALSE(cursor->nextMatching()) << round;
+          continue;
+        }
+        ASSERT_TRUE(cursor->nextMatching()) << round;
+        int32_t length;
+        EXPECT_EQ(LoadBig32(cursor->currentRecord(&length) + kRecordId), expected->second) << round;
+      }
+    }
+    // Into pages searched since: new keys, keys already there, and runs that split pages.
+    for (int32_t index = 0; index < 300; index++) ASSERT_TRUE(insert(static_cast<int32_t>(random() % 3100)));
+    int32_t run = static_cast<int32_t>(random() % 3000);
+    for (int32_t index = 0; index < 60; index++) ASSERT_TRUE(insert(run));
+  }
+  ASSERT_TRUE(file->commit());
+}
+
 TEST(StorageFileTest, TableWithoutKeyKeepsInsertionOrderAndEqualKeysComeNewestFirst) {
   MemoryStorage io;
   std::unique_ptr<StorageFile> file = NewDatabase(io);
