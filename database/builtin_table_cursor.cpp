@@ -417,6 +417,14 @@ class TableCursor : public BuiltinCursor {
   std::vector<std::pair<uint8_t, std::string>> keyNames_;  // of the primary key columns, bracketed
   std::string conditionText_;
   bool conditionKnown_ = false, conditionValid_ = false;  // for the current row
+  // Reused by each UpdateRow, with their buffers: updating row after row allocates little.
+  struct {
+    std::vector<FieldFormat> formats;
+    std::vector<uint64_t> block;
+    std::vector<RuntimeString*> copies;
+    std::vector<uint32_t> replacedLargeValues;
+    ByteString record, key;
+  } update_;
 };
 
 void TableCursor::UpdateRow(CursorFieldEdit* edits) {
@@ -424,10 +432,14 @@ void TableCursor::UpdateRow(CursorFieldEdit* edits) {
   database_->ClearError();
   conditionKnown_ = false;  // the key may change
   const std::vector<ColumnInfo>& columns = schema_->columns;
-  std::vector<FieldFormat> formats;
-  std::vector<uint64_t> block(columns.size(), 0);
-  std::vector<RuntimeString*> copies;
-  std::vector<uint32_t> replacedLargeValues;
+  std::vector<FieldFormat>& formats = update_.formats;
+  std::vector<uint64_t>& block = update_.block;
+  std::vector<RuntimeString*>& copies = update_.copies;
+  std::vector<uint32_t>& replacedLargeValues = update_.replacedLargeValues;
+  formats.clear();
+  block.assign(columns.size(), 0);
+  copies.clear();
+  replacedLargeValues.clear();
   bool converted = true;
   for (size_t index = 0; index < columns.size() && converted; index++) {
     const ColumnInfo& column = columns[index];
@@ -456,12 +468,14 @@ void TableCursor::UpdateRow(CursorFieldEdit* edits) {
     }
     formats.push_back(format);
   }
-  ByteString record, key;
+  ByteString& record = update_.record;
+  ByteString& key = update_.key;
   if (converted) {
     auto* bytes = reinterpret_cast<const uint8_t*>(block.data());
     int32_t count = static_cast<int32_t>(formats.size());
-    if (encodeRecord(bytes, formats.data(), count, &record) &&
-        encodeKey(bytes, formats.data(), count, schema_->primaryKey, &key) && tree_->replaceCurrent(record, key)) {
+    bool encoded = encodeRecord(bytes, formats.data(), count, &record);
+    if (encoded) RecordKey(record.data(), static_cast<int32_t>(record.size()), schema_->primaryKey, &key);
+    if (encoded && tree_->replaceCurrent(record, key)) {
       // The old long values go only once the row no longer refers to them.
       for (uint32_t reference : replacedLargeValues) database_->file->deleteLargeValue(reference);
     } else {

@@ -69,8 +69,10 @@ std::string SqlTokenizer::Next() {
 }
 
 bool TokenIs(const std::string& token, const char* word) {
-  return BytesCompareFolded(token.data(), static_cast<int32_t>(token.size()), word,
-                            static_cast<int32_t>(strlen(word))) == 0;
+  // Folding maps byte to byte: texts of different lengths never compare equal.
+  size_t length = strlen(word);
+  return token.size() == length &&
+         BytesCompareFolded(token.data(), static_cast<int32_t>(length), word, static_cast<int32_t>(length)) == 0;
 }
 
 bool IsIdentifier(const std::string& token) {

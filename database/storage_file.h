@@ -285,5 +285,6 @@ class TreeCursor {
   std::unordered_set<uint32_t> movedRecords_;  // ids of its moved records inserted at a commit: its scan skips them
 
   ByteString scratchKey_;
+  ByteString replacement_;  // the record replaceCurrent stores, reused
   alignas(8) uint8_t fieldCopy_[8];
 };

@@ -495,14 +495,15 @@ bool TreeCursor::insertHere(const ByteString& entry) {
 }
 
 bool TreeCursor::replaceCurrent(const ByteString& newRecord, const ByteString& newKey) {
-  ByteString oldKey;
-  if (!isLive() || !CurrentKey(&oldKey)) return false;
+  if (!isLive()) return false;
   int32_t length = static_cast<int32_t>(newRecord.size());
   if (!StoredEntryValid(leafKind_, newRecord.data(), length)) return false;
-  ByteString record(newRecord);
+  bool sameKey = CompareCurrentKey(newKey) == 0;
+  ByteString& record = replacement_;
+  record.assign(newRecord.begin(), newRecord.end());
   StoreStatus(record.data(), kLive, file_->transaction_);
   StoreBig32(record.data() + kRecordId, file_->newRecordId());
-  if (CompareKeys(oldKey, newKey) == 0) {
+  if (sameKey) {
     // Before the current entry, which is then deleted: the cursor stays on it.
     return insertHere(record) && deleteCurrent();
   }
