@@ -766,6 +766,48 @@ TEST(StorageFileTest, FlagLeftSetWithItsJournalRecoversTheLastCommit) {
   EXPECT_FALSE(restarted.Exists(journal::PathFor(kPath)));
 }
 
+// Each page record of a journal ends with the checksum of its number and bytes, seeded with the
+// transaction number, computed word by word as the layout defines it.
+TEST(StorageFileTest, JournalPageChecksumsFollowTheirDefinition) {
+  auto reference = [](const uint8_t* bytes, size_t count, uint32_t seed) {
+    uint32_t first = 0x6A09E667 ^ seed, second = 0xBB67AE85;
+    size_t index = 0;
+    for (; index + 8 <= count; index += 8) {
+      first += LoadBig32(bytes + index) + second;
+      second += LoadBig32(bytes + index + 4) + first;
+    }
+    for (; index < count; index++) {
+      first += bytes[index] + second;
+      second += first;
+    }
+    return first ^ (second * 0x9E3779B1u);
+  };
+  std::mt19937 random(3);
+  std::vector<std::vector<uint8_t>> images;
+  for (int fill = 0; fill < 4; fill++) {
+    std::vector<uint8_t> image(kPageSize, fill == 0 ? 0x00 : 0xFF);
+    if (fill >= 2)
+      for (uint8_t& byte : image) byte = static_cast<uint8_t>(random());
+    images.push_back(image);
+  }
+  std::vector<journal::PageImage> pages;
+  for (size_t index = 0; index < images.size(); index++)
+    pages.push_back({static_cast<uint32_t>(7 * index + 1), images[index].data()});
+  std::vector<uint8_t> header(kHeaderSize, 0);
+  StoreBig32(header.data(), kMagic);
+  MemoryStorage io;
+  for (uint32_t transaction : {1u, 0xFFFFFFFFu}) {
+    std::unique_ptr<StorageIoFile> file = io.Create("C:\\checked-journal");
+    ASSERT_TRUE(file && journal::Write(*file, transaction, 4096, header.data(), pages));
+    std::vector<uint8_t> bytes = io.Content("C:\\checked-journal");
+    ASSERT_EQ(bytes.size(), journal::kHeaderSize + pages.size() * journal::kPageRecordSize);
+    for (size_t index = 0; index < pages.size(); index++) {
+      const uint8_t* record = bytes.data() + journal::kHeaderSize + index * journal::kPageRecordSize;
+      EXPECT_EQ(LoadBig32(record + 4 + kPageSize), reference(record, 4 + kPageSize, transaction)) << index;
+    }
+  }
+}
+
 // The flag and the pages reach the disk in any order: pages without the flag are found out by
 // a complete journal of a newer transaction than the header's.
 TEST(StorageFileTest, JournalNewerThanTheHeaderRecoversWithoutTheFlag) {
