@@ -567,6 +567,13 @@ bool TreeCursor::InsertAfterCurrent(size_t fromBottom, const ByteString& entry) 
 }
 
 int32_t TreeCursor::TailCount(CachedPage* page, int32_t from, int32_t to) {
+  // A leaf's entries are counted by its offsets when they are known, without reading entries
+  // that a search never touched.
+  if (page->Kind() != kInteriorPage && page->offsetsValid && to == page->Used()) {
+    const std::vector<uint16_t>& offsets = page->offsets;
+    return static_cast<int32_t>(offsets.end() -
+                                std::lower_bound(offsets.begin(), offsets.end(), static_cast<uint16_t>(from)));
+  }
   int32_t count = 0;
   for (int32_t offset = from; offset < to; offset += page->EntryLength(offset))
     count += page->Kind() == kInteriorPage ? LoadBig16(page->Entry(offset) + kInteriorCount) : 1;
