@@ -417,14 +417,6 @@ class TableCursor : public BuiltinCursor {
   std::vector<std::pair<uint8_t, std::string>> keyNames_;  // of the primary key columns, bracketed
   std::string conditionText_;
   bool conditionKnown_ = false, conditionValid_ = false;  // for the current row
-  // Reused by each UpdateRow, with their buffers: updating row after row allocates little.
-  struct {
-    std::vector<FieldFormat> formats;
-    std::vector<uint64_t> block;
-    std::vector<RuntimeString*> copies;
-    std::vector<uint32_t> replacedLargeValues;
-    ByteString record, key;
-  } update_;
 };
 
 void TableCursor::UpdateRow(CursorFieldEdit* edits) {
@@ -432,10 +424,11 @@ void TableCursor::UpdateRow(CursorFieldEdit* edits) {
   database_->ClearError();
   conditionKnown_ = false;  // the key may change
   const std::vector<ColumnInfo>& columns = schema_->columns;
-  std::vector<FieldFormat>& formats = update_.formats;
-  std::vector<uint64_t>& block = update_.block;
-  std::vector<RuntimeString*>& copies = update_.copies;
-  std::vector<uint32_t>& replacedLargeValues = update_.replacedLargeValues;
+  BuiltinDatabase::RowUpdate& update = database_->rowUpdate;
+  std::vector<FieldFormat>& formats = update.formats;
+  std::vector<uint64_t>& block = update.block;
+  std::vector<RuntimeString*>& copies = update.copies;
+  std::vector<uint32_t>& replacedLargeValues = update.replacedLargeValues;
   formats.clear();
   block.assign(columns.size(), 0);
   copies.clear();
@@ -468,8 +461,8 @@ void TableCursor::UpdateRow(CursorFieldEdit* edits) {
     }
     formats.push_back(format);
   }
-  ByteString& record = update_.record;
-  ByteString& key = update_.key;
+  ByteString& record = update.record;
+  ByteString& key = update.key;
   if (converted) {
     auto* bytes = reinterpret_cast<const uint8_t*>(block.data());
     int32_t count = static_cast<int32_t>(formats.size());

@@ -159,6 +159,7 @@ class StorageFile {
   // Reused by every insertRecord, with its buffers: an insert allocates nothing.
   std::unique_ptr<TreeCursor> inserter_;
   ByteString insertRecord_, insertKey_;
+  ByteString replacement_;  // the record a cursor's replaceCurrent stores, reused by every cursor
 };
 
 std::unique_ptr<StorageFile> createStorageFile(const std::string& path, StorageIo& io = PlatformStorageIo());
@@ -285,6 +286,5 @@ class TreeCursor {
   std::unordered_set<uint32_t> movedRecords_;  // ids of its moved records inserted at a commit: its scan skips them
 
   ByteString scratchKey_;
-  ByteString replacement_;  // the record replaceCurrent stores, reused
   alignas(8) uint8_t fieldCopy_[8];
 };

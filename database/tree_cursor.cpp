@@ -499,7 +499,7 @@ bool TreeCursor::replaceCurrent(const ByteString& newRecord, const ByteString& n
   int32_t length = static_cast<int32_t>(newRecord.size());
   if (!StoredEntryValid(leafKind_, newRecord.data(), length)) return false;
   bool sameKey = CompareCurrentKey(newKey) == 0;
-  ByteString& record = replacement_;
+  ByteString& record = file_->replacement_;
   record.assign(newRecord.begin(), newRecord.end());
   StoreStatus(record.data(), kLive, file_->transaction_);
   StoreBig32(record.data() + kRecordId, file_->newRecordId());
