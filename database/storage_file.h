@@ -88,7 +88,9 @@ class StorageFile {
   uint8_t* MappedPage(uint32_t number);
   void UnmapAll();
   void Release(CachedPage* page);
-  CachedPage* NewPage(uint32_t kind, uint32_t owner);
+  // A new page, zero but for its header; the caller writes the first filled bytes of its
+  // record area at once, which are left as they are.
+  CachedPage* NewPage(uint32_t kind, uint32_t owner, int32_t filled = 0);
   void MarkChanged(CachedPage* page);
   void PageChanging(CachedPage* page, const TreeCursor* changing);
   bool CanAddPages(uint32_t count) const;

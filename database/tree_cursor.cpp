@@ -696,7 +696,8 @@ bool TreeCursor::Split(size_t fromBottom, const uint8_t* entry, int32_t length) 
   };
 
   if (fromBottom == 0) tailMoved_ = cut != kEntryLeadsTail;
-  CachedPage* made = file_->NewPage(kind, owner);
+  CachedPage* made = file_->NewPage(kind, owner,
+                                    cut == kTailMoves ? tail : cut == kEntryLeadsTail ? length + tail : length);
   if (made == nullptr) return failed();
   uint32_t madeNumber = made->number;
   bool done = true;
@@ -727,7 +728,7 @@ bool TreeCursor::Split(size_t fromBottom, const uint8_t* entry, int32_t length) 
     if (!growRootWhenNeeded()) return failed();
     done = InsertAfterCurrent(fromBottom + 1, first) && SetLevel(fromBottom, madeNumber, 0);
   } else {
-    CachedPage* tailPage = file_->NewPage(kind, owner);
+    CachedPage* tailPage = file_->NewPage(kind, owner, tail);
     if (tailPage == nullptr) {
       file_->Release(made);
       return failed();

@@ -383,6 +383,32 @@ TEST(StorageFileTest, SeeksOnPagesChangedByInsertsAndSplitsFindTheLowerBound) {
   ASSERT_TRUE(file->commit());
 }
 
+// Pages made by splits take storage that dropped pages left behind, full of old entries: every
+// page of the file still holds zeros past its entries.
+TEST(StorageFileTest, PagesMadeBySplitsAreZeroPastTheirEntries) {
+  MemoryStorage io;
+  std::unique_ptr<StorageFile> file = NewDatabase(io);
+  ASSERT_TRUE(file->createTree("t"));
+  file->SetCacheLimit(4);
+  std::mt19937 random(21);
+  for (int32_t index = 0; index < 3000; index++) {
+    int32_t key = static_cast<int32_t>(random() % 5000);
+    ASSERT_TRUE(file->insertRecord("t", KeyedRecord(key, std::string(20 + random() % 400, 'x')), {0}));
+    if (index % 400 == 399) ASSERT_TRUE(file->commit());
+  }
+  ASSERT_TRUE(file->commit());
+  std::vector<uint8_t> bytes = io.Content(kPath);
+  ASSERT_GT(bytes.size(), static_cast<size_t>(kHeaderSize + 20 * kPageSize));
+  for (size_t start = kHeaderSize; start + kPageSize <= bytes.size(); start += kPageSize) {
+    const uint8_t* page = bytes.data() + start;
+    int32_t used = LoadBig16(page + kPageUsed);
+    ASSERT_LE(used, kRecordAreaSize);
+    const uint8_t* unused = page + kPageHeaderSize + used;
+    EXPECT_TRUE(std::all_of(unused, page + kPageSize, [](uint8_t byte) { return byte == 0; }))
+        << "page " << (start - kHeaderSize) / kPageSize;
+  }
+}
+
 TEST(StorageFileTest, TableWithoutKeyKeepsInsertionOrderAndEqualKeysComeNewestFirst) {
   MemoryStorage io;
   std::unique_ptr<StorageFile> file = NewDatabase(io);
