@@ -68,6 +68,12 @@ size_t PrefixBound(const uint64_t* prefixes, const uint16_t* offsets, size_t low
   return BisectPrefixes(prefixes, from, to, prefix, after);
 }
 
+// Asks for every cache line of the bytes.
+void PrefetchLines(const void* start, size_t length) {
+  const char* bytes = static_cast<const char*>(start);
+  for (size_t at = 0; at < length; at += 64) __builtin_prefetch(bytes + at);
+}
+
 }  // namespace
 
 TreeCursor::TreeCursor(StorageFile* file, TreeIdentity tree, KeyFieldList keyFields)
@@ -288,13 +294,11 @@ bool TreeCursor::seek(const ByteString& key) {
     CachedPage* page = levels_.back().pinned;
     // What the search reads of a page it has not met lately is far apart in memory: asked for
     // together, the reads overlap instead of waiting one after another.
+    // The search reads a few of the prefixes and offsets, at places it learns only from the
+    // others: all of their lines are asked for, so that it waits for them once.
     __builtin_prefetch(page->bytes);
-    __builtin_prefetch(page->offsets.data());
-    if (size_t count = page->prefixes.size()) {
-      // The first and last prefixes, from which the search guesses.
-      __builtin_prefetch(page->prefixes.data());
-      __builtin_prefetch(page->prefixes.data() + count - 1);
-    }
+    PrefetchLines(page->offsets.data(), page->offsets.size() * sizeof(uint16_t));
+    PrefetchLines(page->prefixes.data(), page->prefixes.size() * sizeof(uint64_t));
     const std::vector<uint16_t>& offsets = page->EntryOffsets();
     uint32_t kind = page->Kind();
     size_t low = LowerBound(page, key, prefix, 0, offsets.size(), page->KeyPrefixes(keyFields_));
