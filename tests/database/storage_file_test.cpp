@@ -383,6 +383,26 @@ TEST(StorageFileTest, SeeksOnPagesChangedByInsertsAndSplitsFindTheLowerBound) {
   ASSERT_TRUE(file->commit());
 }
 
+// A cursor resting past the last entry of a full leaf (a seek beyond every key) keeps its place
+// when another cursor's insert splits that leaf.
+TEST(StorageFileTest, CursorPastTheLastEntryOfALeafSurvivesItsSplit) {
+  MemoryStorage io;
+  std::unique_ptr<StorageFile> file = NewDatabase(io);
+  ASSERT_TRUE(file->createTree("t"));
+  // Four records of 2040 bytes fill a leaf: appended in key order, two full leaves.
+  for (int32_t key = 0; key < 80; key += 10) ASSERT_TRUE(file->insertRecord("t", SizedRecord(key, 2040), {0}));
+  ASSERT_TRUE(file->commit());
+  std::unique_ptr<TreeCursor> past = file->openTree("t", {0});
+  ASSERT_TRUE(past->seek(IntegerKey(1000)));
+  ASSERT_TRUE(file->insertRecord("t", SizedRecord(65, 2040), {0}));
+  EXPECT_FALSE(past->nextMatching());
+  EXPECT_EQ(Keys(*file, "t"), (std::vector<int32_t>{0, 10, 20, 30, 40, 50, 60, 65, 70}));
+  ASSERT_TRUE(past->seek(IntegerKey(62)) && past->nextMatching());
+  int32_t found;
+  memcpy(&found, past->field(0).value, 4);
+  EXPECT_EQ(found, 65);
+}
+
 // Pages made by splits take storage that dropped pages left behind, full of old entries: every
 // page of the file still holds zeros past its entries.
 TEST(StorageFileTest, PagesMadeBySplitsAreZeroPastTheirEntries) {
