@@ -58,6 +58,14 @@ struct BuiltinDatabase {
   int32_t errorCode = 0;
   RuntimeString* errorMessage = nullptr;
   std::vector<BuiltinCursor*> cursors;  // open table and schema cursors
+  // Reused by every row update, with their buffers: updating row after row allocates little.
+  struct RowUpdate {
+    std::vector<FieldFormat> formats;
+    std::vector<uint64_t> block;
+    std::vector<RuntimeString*> copies;
+    std::vector<uint32_t> replacedLargeValues;
+    ByteString record, key;
+  } rowUpdate;
 
   ~BuiltinDatabase();
   void ClearError();

@@ -127,6 +127,7 @@ bool BuiltinColumnNames(RuntimeObject* database, const std::string& table, std::
   builtin->ClearError();
   std::shared_ptr<TableSchema> schema = builtin->Find(table);
   if (!schema) return false;
+  names->reserve(names->size() + schema->columns.size());
   for (const ColumnInfo& column : schema->columns) names->push_back(column.name);
   return true;
 }

@@ -442,10 +442,15 @@ void TableCursor::UpdateRow(CursorFieldEdit* edits) {
   database_->ClearError();
   conditionKnown_ = false;  // the key may change
   const std::vector<ColumnInfo>& columns = schema_->columns;
-  std::vector<FieldFormat> formats;
-  std::vector<uint64_t> block(columns.size(), 0);
-  std::vector<RuntimeString*> copies;
-  std::vector<uint32_t> replacedLargeValues;
+  BuiltinDatabase::RowUpdate& update = database_->rowUpdate;
+  std::vector<FieldFormat>& formats = update.formats;
+  std::vector<uint64_t>& block = update.block;
+  std::vector<RuntimeString*>& copies = update.copies;
+  std::vector<uint32_t>& replacedLargeValues = update.replacedLargeValues;
+  formats.clear();
+  block.assign(columns.size(), 0);
+  copies.clear();
+  replacedLargeValues.clear();
   bool converted = true;
   for (size_t index = 0; index < columns.size() && converted; index++) {
     const ColumnInfo& column = columns[index];
@@ -474,12 +479,14 @@ void TableCursor::UpdateRow(CursorFieldEdit* edits) {
     }
     formats.push_back(format);
   }
-  ByteString record, key;
+  ByteString& record = update.record;
+  ByteString& key = update.key;
   if (converted) {
     auto* bytes = reinterpret_cast<const uint8_t*>(block.data());
     int32_t count = static_cast<int32_t>(formats.size());
-    if (encodeRecord(bytes, formats.data(), count, &record) &&
-        encodeKey(bytes, formats.data(), count, schema_->primaryKey, &key) && tree_->replaceCurrent(record, key)) {
+    bool encoded = encodeRecord(bytes, formats.data(), count, &record);
+    if (encoded) RecordKey(record.data(), static_cast<int32_t>(record.size()), schema_->primaryKey, &key);
+    if (encoded && tree_->replaceCurrent(record, key)) {
       // The old long values go only once the row no longer refers to them.
       for (uint32_t reference : replacedLargeValues) database_->file->deleteLargeValue(reference);
     } else {

@@ -13,10 +13,58 @@ namespace {
 
 constexpr int32_t kRecordsPerWrite = 32;
 
+// The two sums of the checksum. A step over 8 bytes (words x and y) makes first + x + second
+// and second + y + (the new first): (first, second) times [[1, 1], [1, 2]] plus what the words
+// add, all modulo 2^32. After n steps the sums are therefore the starting ones times the n-th
+// power of that matrix, plus the sums the same steps make from zero.
+struct Sums {
+  uint32_t first, second;
+};
+
+struct StepMatrix {
+  uint32_t a, b, c, d;  // first' = a first + b second, second' = c first + d second
+
+  Sums Apply(Sums sums) const {
+    return {a * sums.first + b * sums.second, c * sums.first + d * sums.second};
+  }
+  StepMatrix Then(const StepMatrix& next) const {
+    return {next.a * a + next.b * c, next.a * b + next.b * d, next.c * a + next.d * c, next.c * b + next.d * d};
+  }
+};
+
+// Steps in each of the parts summed side by side.
+constexpr size_t kPartSteps = 256;
+
+StepMatrix PartMatrix() {
+  StepMatrix power{1, 1, 1, 2};
+  for (size_t steps = 1; steps < kPartSteps; steps *= 2) power = power.Then(power);
+  return power;
+}
+
 // A 32-bit checksum over whole words and the tail: fast enough to run over every page image.
+// Runs of four parts are summed from zero side by side, whose additions do not wait for one
+// another, and joined in order: the same checksum as one pass over the words.
 uint32_t Checksum(const uint8_t* bytes, size_t count, uint32_t seed = 0) {
+  static const StepMatrix partMatrix = PartMatrix();
   uint32_t first = 0x6A09E667 ^ seed, second = 0xBB67AE85;
   size_t index = 0;
+  constexpr size_t kPartBytes = 8 * kPartSteps;
+  for (; index + 4 * kPartBytes <= count; index += 4 * kPartBytes) {
+    Sums parts[4] = {};
+    const uint8_t* words = bytes + index;
+    for (size_t step = 0; step < kPartBytes; step += 8) {
+      for (size_t part = 0; part < 4; part++) {
+        const uint8_t* word = words + part * kPartBytes + step;
+        parts[part].first += LoadBig32(word) + parts[part].second;
+        parts[part].second += LoadBig32(word + 4) + parts[part].first;
+      }
+    }
+    for (const Sums& part : parts) {
+      Sums moved = partMatrix.Apply({first, second});
+      first = moved.first + part.first;
+      second = moved.second + part.second;
+    }
+  }
   for (; index + 8 <= count; index += 8) {
     first += LoadBig32(bytes + index) + second;
     second += LoadBig32(bytes + index + 4) + first;

@@ -11,7 +11,6 @@ void CachedPage::MakeEntryOffsets() {
 }
 
 const std::vector<uint64_t>* CachedPage::MakeKeyPrefixes(const KeyFieldList& keyFields) {
-  if (dirty) return nullptr;
   // Only a data record's key depends on the key fields.
   uint32_t kind = Kind();
   bool data = kind == storage_format::kDataLeaf;
@@ -34,8 +33,7 @@ const std::vector<uint64_t>* CachedPage::MakeKeyPrefixes(const KeyFieldList& key
     if (length != whole) whole = 9;
   }
   wholeKeyLength = static_cast<uint8_t>(whole <= 8 ? whole : 0);
-  firstPrefix = prefixes.empty() ? 0 : prefixes.front();
-  lastPrefix = prefixes.empty() ? 0 : prefixes.back();
+  PrefixesChanged();
   if (data) {
     prefixFieldCount = static_cast<uint8_t>(keyFields.size());
     std::copy(keyFields.begin(), keyFields.end(), prefixFields.begin());
@@ -44,13 +42,18 @@ const std::vector<uint64_t>* CachedPage::MakeKeyPrefixes(const KeyFieldList& key
   return &prefixes;
 }
 
-void CachedPage::OffsetsInserted(int32_t offset, int32_t length) {
-  prefixesValid = false;
-  searches = 0;
+void CachedPage::OffsetsInserted(int32_t offset, int32_t length, bool withPrefix) {
   auto position = std::lower_bound(offsets.begin(), offsets.end(), static_cast<uint16_t>(offset));
+  size_t index = static_cast<size_t>(position - offsets.begin());
   position = offsets.insert(position, static_cast<uint16_t>(offset));
   for (++position; position != offsets.end(); ++position) *position = static_cast<uint16_t>(*position + length);
   offsetsValid = true;
+  prefixesValid = withPrefix;
+  if (!withPrefix) return;
+  size_t keyLength;
+  prefixes.insert(prefixes.begin() + static_cast<ptrdiff_t>(index), PrefixOf(Entry(offset), &keyLength));
+  KeyLengthAdded(keyLength);
+  PrefixesChanged();
 }
 
 namespace {

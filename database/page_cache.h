@@ -26,8 +26,8 @@ struct alignas(64) CachedPage {
   bool offsetsValid = false;
   // The first 8 bytes of each entry's key (KeyPrefix), in the order of the offsets, under the
   // key fields they were made for (kept here, for lists of up to 16 fields): a search compares
-  // these before it reads an entry. Made only for a clean page, and forgotten when the page
-  // changes.
+  // these before it reads an entry. An insertion or a split keeps them along with the offsets;
+  // any other change of the entries forgets them.
   bool prefixesValid = false;
   // The page's bytes: its own storage, or, for a page read through a mapping of the file and not
   // changed since, the file's bytes in memory (read only: a change copies them first).
@@ -81,15 +81,33 @@ struct alignas(64) CachedPage {
     if (!offsetsValid) MakeEntryOffsets();
     return offsets;
   }
-  // The prefixes for searches under the key fields; null for a page being changed. Asked for at
-  // every level of every search: the prefixes made already are found here.
+  // The prefixes for searches under the key fields; null while making them would not pay.
+  // Asked for at every level of every search: the prefixes made already are found here.
   const std::vector<uint64_t>* KeyPrefixes(const KeyFieldList& keyFields) {
-    if (prefixesValid && !dirty &&
-        (kind_ != storage_format::kDataLeaf ||
-         (prefixFieldCount == keyFields.size() &&
-          std::equal(keyFields.begin(), keyFields.end(), prefixFields.begin()))))
+    if (prefixesValid && (kind_ != storage_format::kDataLeaf ||
+                          (prefixFieldCount == keyFields.size() &&
+                           std::equal(keyFields.begin(), keyFields.end(), prefixFields.begin()))))
       return &prefixes;
     return MakeKeyPrefixes(keyFields);
+  }
+  // The prefix of an entry's key under the fields the page's prefixes were made for; with
+  // keyLength, as EntryKeyPrefix gives it.
+  uint64_t PrefixOf(const uint8_t* entry, size_t* keyLength = nullptr) const {
+    return EntryKeyPrefix(kind_, entry, prefixFields.data(), prefixFieldCount, keyLength);
+  }
+  // Takes the key fields of another page's prefixes, for prefixes taken from it.
+  void PrefixFieldsOf(const CachedPage& other) {
+    prefixFieldCount = other.prefixFieldCount;
+    prefixFields = other.prefixFields;
+  }
+  // After prefixes were added or taken over: their ends again, and whether the key of keyLength
+  // bytes just added keeps every key whole.
+  void PrefixesChanged() {
+    firstPrefix = prefixes.empty() ? 0 : prefixes.front();
+    lastPrefix = prefixes.empty() ? 0 : prefixes.back();
+  }
+  void KeyLengthAdded(size_t keyLength) {
+    if (keyLength != wholeKeyLength) wholeKeyLength = 0;
   }
   // The entries moved: offsets and prefixes are made again when next needed.
   void EntriesMoved() {
@@ -99,8 +117,9 @@ struct alignas(64) CachedPage {
   }
   void MakeEntryOffsets();
   const std::vector<uint64_t>* MakeKeyPrefixes(const KeyFieldList& keyFields);
-  // Keeps the offsets right after an entry of length bytes was inserted at offset.
-  void OffsetsInserted(int32_t offset, int32_t length);
+  // Keeps the offsets right after an entry of length bytes was inserted at offset, and the
+  // prefixes as well when they were valid before the change (withPrefix).
+  void OffsetsInserted(int32_t offset, int32_t length, bool withPrefix);
 };
 
 class PageCache {

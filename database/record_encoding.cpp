@@ -171,7 +171,8 @@ uint64_t KeyPrefix(const uint8_t* key, size_t length) {
   return prefix;
 }
 
-uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const KeyFieldList& keyFields, size_t* length) {
+uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const uint8_t* keyFields, size_t fieldCount,
+                        size_t* length) {
   int32_t entryLength = LoadBig16(entry + kEntryLength);
   if (pageKind == kInteriorPage) {
     auto keyLength = static_cast<size_t>(entryLength - kInteriorKey);
@@ -193,12 +194,12 @@ uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const KeyFieldL
       while (index < nameLength && emit(SortWeights[entry[kDirectoryName + index]])) index++;
       if (index == nameLength) emit(0x00);
     }
-  } else if (keyFields.empty()) {
+  } else if (fieldCount == 0) {
     if (length) *length = 4;
     return KeyPrefix(entry + kRecordId, 4);
   } else {
-    for (uint8_t fieldId : keyFields)
-      if (!EmitKeyPart(FindFieldOfValid(entry, entryLength, fieldId), emit)) break;
+    for (size_t index = 0; index < fieldCount; index++)
+      if (!EmitKeyPart(FindFieldOfValid(entry, entryLength, keyFields[index]), emit)) break;
   }
   if (length) *length = count;
   return KeyPrefix(bytes, std::min<size_t>(count, 8));

@@ -132,8 +132,12 @@ uint64_t KeyPrefix(const uint8_t* key, size_t length);
 inline uint64_t KeyPrefix(const ByteString& key) { return KeyPrefix(key.data(), key.size()); }
 // The prefix of a page entry's key, made without making the key; with length, also the key's
 // length when it is at most 8 bytes (the prefix is then the whole key, zero-padded), else 9.
-uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const KeyFieldList& keyFields,
+uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const uint8_t* keyFields, size_t fieldCount,
                         size_t* length = nullptr);
+inline uint64_t EntryKeyPrefix(uint32_t pageKind, const uint8_t* entry, const KeyFieldList& keyFields,
+                               size_t* length = nullptr) {
+  return EntryKeyPrefix(pageKind, entry, keyFields.data(), keyFields.size(), length);
+}
 // Unsigned byte order; a prefix sorts first.
 int CompareKeys(const uint8_t* a, size_t lengthA, const uint8_t* b, size_t lengthB);
 inline int CompareKeys(const ByteString& a, const ByteString& b) {

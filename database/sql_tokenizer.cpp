@@ -9,7 +9,20 @@ namespace {
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c > 128; }
 // The single-character signs, which also end a word.
-bool IsSign(unsigned char c) { return c != 0 && strchr("(),<>=.", c) != nullptr; }
+bool IsSign(unsigned char c) {
+  switch (c) {
+    case '(':
+    case ')':
+    case ',':
+    case '<':
+    case '>':
+    case '=':
+    case '.':
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -66,11 +79,6 @@ std::string SqlTokenizer::Next() {
   }
   while (position_ < length && peek() >= '!' && !IsSign(peek())) position_++;
   return text_.substr(start, position_ - start);
-}
-
-bool TokenIs(const std::string& token, const char* word) {
-  return BytesCompareFolded(token.data(), static_cast<int32_t>(token.size()), word,
-                            static_cast<int32_t>(strlen(word))) == 0;
 }
 
 bool IsIdentifier(const std::string& token) {

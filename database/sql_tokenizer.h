@@ -2,8 +2,11 @@
 // the dialect, read one at a time from the front of the text. Every read stays inside the text.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "core/runtime_string.h"
 
 class SqlTokenizer {
  public:
@@ -20,8 +23,14 @@ class SqlTokenizer {
   std::vector<std::string> pushed_;
 };
 
-// Keywords and names compare with the runtime's case-folded comparison.
-bool TokenIs(const std::string& token, const char* word);
+// Keywords and names compare with the runtime's case-folded comparison. Folding maps byte to
+// byte, so texts of different lengths never compare equal: for a word written in the code, the
+// length is known where this is inlined and most tokens are told apart by it alone.
+inline bool TokenIs(const std::string& token, const char* word) {
+  size_t length = strlen(word);
+  return token.size() == length &&
+         BytesCompareFolded(token.data(), static_cast<int32_t>(length), word, static_cast<int32_t>(length)) == 0;
+}
 // A letter (or a byte above 128) first, then letters, digits, blanks, "#", "_" or bytes above 128.
 bool IsIdentifier(const std::string& token);
 // Not empty, and only the digits 0 to 9.

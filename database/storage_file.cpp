@@ -236,10 +236,12 @@ void StorageFile::Release(CachedPage* page) {
   if (page) page->useCount--;
 }
 
-CachedPage* StorageFile::NewPage(uint32_t kind, uint32_t owner) {
+CachedPage* StorageFile::NewPage(uint32_t kind, uint32_t owner, int32_t filled) {
   if (!CanAddPages(1)) return nullptr;
   CachedPage* page = cache_.Make();
-  memset(page->UseStorage(), 0, kPageSize);
+  uint8_t* bytes = page->UseStorage();
+  memset(bytes, 0, kPageHeaderSize);
+  memset(bytes + kPageHeaderSize + filled, 0, static_cast<size_t>(kRecordAreaSize - filled));
   page->number = pageCount_++;
   StoreBig32(page->bytes + kPageKind, kind);
   StoreBig32(page->bytes + kPageOwner, owner == StorageFile::kOwnNumber ? page->number : owner);

@@ -88,7 +88,9 @@ class StorageFile {
   uint8_t* MappedPage(uint32_t number);
   void UnmapAll();
   void Release(CachedPage* page);
-  CachedPage* NewPage(uint32_t kind, uint32_t owner);
+  // A new page, zero but for its header; the caller writes the first filled bytes of its
+  // record area at once, which are left as they are.
+  CachedPage* NewPage(uint32_t kind, uint32_t owner, int32_t filled = 0);
   void MarkChanged(CachedPage* page);
   void PageChanging(CachedPage* page, const TreeCursor* changing);
   bool CanAddPages(uint32_t count) const;
@@ -159,6 +161,7 @@ class StorageFile {
   // Reused by every insertRecord, with its buffers: an insert allocates nothing.
   std::unique_ptr<TreeCursor> inserter_;
   ByteString insertRecord_, insertKey_;
+  ByteString replacement_;  // the record a cursor's replaceCurrent stores, reused by every cursor
 };
 
 std::unique_ptr<StorageFile> createStorageFile(const std::string& path, StorageIo& io = PlatformStorageIo());

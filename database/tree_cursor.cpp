@@ -77,6 +77,12 @@ void PrefetchEntry(const uint8_t* entry) {
   __builtin_prefetch(entry + 128);
 }
 
+// Asks for every cache line of the bytes.
+void PrefetchLines(const void* start, size_t length) {
+  const char* bytes = static_cast<const char*>(start);
+  for (size_t at = 0; at < length; at += 64) __builtin_prefetch(bytes + at);
+}
+
 }  // namespace
 
 TreeCursor::TreeCursor(StorageFile* file, TreeIdentity tree, KeyFieldList keyFields)
@@ -304,9 +310,12 @@ bool TreeCursor::seek(const ByteString& key) {
   for (;;) {
     CachedPage* page = levels_.back().pinned;
     // What the search reads of a page it has not met lately is far apart in memory: asked for
-    // together, the reads overlap instead of waiting one after another.
+    // together, the reads overlap instead of waiting one after another. The search reads a few
+    // of the prefixes and offsets, at places it learns only from the others: all of their lines
+    // are asked for, so that it waits for them once.
     __builtin_prefetch(page->bytes);
-    __builtin_prefetch(page->offsets.data());
+    PrefetchLines(page->offsets.data(), page->offsets.size() * sizeof(uint16_t));
+    PrefetchLines(page->prefixes.data(), page->prefixes.size() * sizeof(uint64_t));
     const std::vector<uint16_t>& offsets = page->EntryOffsets();
     uint32_t kind = page->Kind();
     size_t low = LowerBound(page, key, prefix, 0, offsets.size(), page->KeyPrefixes(keyFields_));
@@ -529,14 +538,15 @@ bool TreeCursor::insertHere(const ByteString& entry) {
 }
 
 bool TreeCursor::replaceCurrent(const ByteString& newRecord, const ByteString& newKey) {
-  ByteString oldKey;
-  if (!isLive() || !CurrentKey(&oldKey)) return false;
+  if (!isLive()) return false;
   int32_t length = static_cast<int32_t>(newRecord.size());
   if (!StoredEntryValid(leafKind_, newRecord.data(), length)) return false;
-  ByteString record(newRecord);
+  bool sameKey = CompareCurrentKey(newKey) == 0;
+  ByteString& record = file_->replacement_;
+  record.assign(newRecord.begin(), newRecord.end());
   StoreStatus(record.data(), kLive, file_->transaction_);
   StoreBig32(record.data() + kRecordId, file_->newRecordId());
-  if (CompareKeys(oldKey, newKey) == 0) {
+  if (sameKey) {
     // Before the current entry, which is then deleted: the cursor stays on it.
     return insertHere(record) && deleteCurrent();
   }
@@ -583,13 +593,13 @@ bool TreeCursor::InsertAt(size_t fromBottom, const uint8_t* entry, int32_t lengt
   CachedPage* page = position.pinned;
   int32_t at = position.offset, used = page->Used();
   if (used + length > kRecordAreaSize) return Split(fromBottom, entry, length);
-  bool offsetsKnown = page->offsetsValid;
+  bool offsetsKnown = page->offsetsValid, prefixesKnown = page->prefixesValid;
   file_->PageChanging(page, this);
   uint8_t* area = page->Area();
   memmove(area + at + length, area + at, static_cast<size_t>(used - at));
   memcpy(area + at, entry, static_cast<size_t>(length));
   page->SetUsed(used + length);
-  if (offsetsKnown) page->OffsetsInserted(at, length);
+  if (offsetsKnown) page->OffsetsInserted(at, length, prefixesKnown);
   return true;
 }
 
@@ -600,6 +610,13 @@ bool TreeCursor::InsertAfterCurrent(size_t fromBottom, const ByteString& entry) 
 }
 
 int32_t TreeCursor::TailCount(CachedPage* page, int32_t from, int32_t to) {
+  // A leaf's entries are counted by its offsets when they are known, without reading entries
+  // that a search never touched.
+  if (page->Kind() != kInteriorPage && page->offsetsValid && to == page->Used()) {
+    const std::vector<uint16_t>& offsets = page->offsets;
+    return static_cast<int32_t>(offsets.end() -
+                                std::lower_bound(offsets.begin(), offsets.end(), static_cast<uint16_t>(from)));
+  }
   int32_t count = 0;
   for (int32_t offset = from; offset < to; offset += page->EntryLength(offset))
     count += page->Kind() == kInteriorPage ? LoadBig16(page->Entry(offset) + kInteriorCount) : 1;
@@ -680,18 +697,35 @@ bool TreeCursor::Split(size_t fromBottom, const uint8_t* entry, int32_t length) 
     return restored;
   };
 
-  // The entries' offsets on the pages after the cut follow from those before it, where known:
-  // finding them again by walking each page would cost more than the cut.
+  // The entries' offsets and key prefixes on the pages after the cut follow from those before
+  // it, where known: finding them again by walking each page would cost more than the cut.
+  bool offsetsKnown = page->offsetsValid, prefixesKnown = offsetsKnown && page->prefixesValid;
+  file_->PageChanging(page, this);
+  uint8_t* area = page->Area();  // after the change is announced: a page read from a mapping moves then
   std::vector<uint16_t> before;
-  bool offsetsKnown = page->offsetsValid;
+  std::vector<uint64_t> prefixesBefore;
   if (offsetsKnown) before.swap(page->offsets);
+  if (prefixesKnown) prefixesBefore.swap(page->prefixes);
   auto cutAt = std::lower_bound(before.begin(), before.end(), static_cast<uint16_t>(at));
+  auto prefixCut = prefixesBefore.begin() + (prefixesKnown ? cutAt - before.begin() : 0);
+  size_t entryKeyLength = 0;
+  uint64_t entryPrefix = prefixesKnown ? page->PrefixOf(entry, &entryKeyLength) : 0;
+  uint8_t wholeKeyLength = page->wholeKeyLength;
   // The page keeps the entries before the cut, and the inserted entry after them with head.
   auto keepHead = [&](bool withEntry) {
     if (!offsetsKnown) return;
     page->offsets.assign(before.begin(), cutAt);
     if (withEntry) page->offsets.push_back(static_cast<uint16_t>(at));
     page->offsetsValid = true;
+    if (!prefixesKnown) return;
+    page->prefixes.assign(prefixesBefore.begin(), prefixCut);
+    page->wholeKeyLength = wholeKeyLength;
+    if (withEntry) {
+      page->prefixes.push_back(entryPrefix);
+      page->KeyLengthAdded(entryKeyLength);
+    }
+    page->PrefixesChanged();
+    page->prefixesValid = true;
   };
   // A new page: the inserted entry first when it leads, then the entries from the cut on when
   // they move to it, each shift bytes further.
@@ -703,12 +737,22 @@ bool TreeCursor::Split(size_t fromBottom, const uint8_t* entry, int32_t length) 
       for (auto entry = cutAt; entry != before.end(); ++entry)
         target->offsets.push_back(static_cast<uint16_t>(*entry + shift));
     target->offsetsValid = true;
+    if (!prefixesKnown) return;
+    target->prefixes.clear();
+    target->wholeKeyLength = wholeKeyLength;
+    if (entryFirst) {
+      target->prefixes.push_back(entryPrefix);
+      target->KeyLengthAdded(entryKeyLength);
+    }
+    if (withTail) target->prefixes.insert(target->prefixes.end(), prefixCut, prefixesBefore.end());
+    target->PrefixFieldsOf(*page);
+    target->PrefixesChanged();
+    target->prefixesValid = true;
   };
 
-  file_->PageChanging(page, this);
-  uint8_t* area = page->Area();  // after the change is announced: a page read from a mapping moves then
   if (fromBottom == 0) tailMoved_ = cut != kEntryLeadsTail;
-  CachedPage* made = file_->NewPage(kind, owner);
+  CachedPage* made = file_->NewPage(kind, owner,
+                                    cut == kTailMoves ? tail : cut == kEntryLeadsTail ? length + tail : length);
   if (made == nullptr) return failed();
   uint32_t madeNumber = made->number;
   bool done = true;
@@ -739,7 +783,7 @@ bool TreeCursor::Split(size_t fromBottom, const uint8_t* entry, int32_t length) 
     if (!growRootWhenNeeded()) return failed();
     done = InsertAfterCurrent(fromBottom + 1, first) && SetLevel(fromBottom, madeNumber, 0);
   } else {
-    CachedPage* tailPage = file_->NewPage(kind, owner);
+    CachedPage* tailPage = file_->NewPage(kind, owner, tail);
     if (tailPage == nullptr) {
       file_->Release(made);
       return failed();

@@ -323,6 +323,153 @@ TEST(StorageFileTest, RepeatedSeeksOfOneCursorFindTheLowerBound) {
   }
 }
 
+// Searches of pages that the transaction changed: a cursor's seeks give the pages their key
+// prefixes, then inserts (equal keys, keys sharing their prefixes, and enough to split pages
+// and grow the tree) keep those prefixes; each seek still lands where a scan finds the first
+// key not less than the sought one.
+TEST(StorageFileTest, SeeksOnPagesChangedByInsertsAndSplitsFindTheLowerBound) {
+  MemoryStorage io;
+  std::unique_ptr<StorageFile> file = NewDatabase(io);
+  ASSERT_TRUE(file->createTree("t"));
+  auto name = [](int32_t number) {
+    std::string digits = std::to_string(100000 + number);
+    return (number % 3 ? digits : "shared prefix " + digits) + std::string(static_cast<size_t>(number % 90), 'x');
+  };
+  auto keyOf = [](const std::string& text) {
+    ByteString probe = Record({{0, kVarChar, Text(text)}}), key;
+    RecordKey(probe.data(), static_cast<int32_t>(probe.size()), {0}, &key);
+    return key;
+  };
+  std::mt19937 random(13);
+  auto insert = [&](int32_t number) {
+    return file->insertRecord(
+        "t", Record({{0, kVarChar, Text(name(number))}, {1, kVarChar, Text(std::string(random() % 200, 'v'))}}), {0});
+  };
+  for (int32_t number = 0; number < 3000; number += 2) ASSERT_TRUE(insert(number));
+  ASSERT_TRUE(file->commit());
+  std::unique_ptr<TreeCursor> cursor = file->openTree("t", {0});
+  for (int round = 0; round < 6; round++) {
+    // Every key in order, with the record id of each entry.
+    std::vector<std::pair<ByteString, uint32_t>> entries;
+    std::unique_ptr<TreeCursor> scan = file->openTree("t", {0});
+    while (scan->nextMatching()) {
+      ByteString key;
+      int32_t length;
+      ASSERT_TRUE(scan->CurrentKey(&key));
+      entries.emplace_back(key, LoadBig32(scan->currentRecord(&length) + kRecordId));
+    }
+    scan.reset();
+    for (int pass = 0; pass < 2; pass++) {
+      for (int32_t probe = 0; probe < 400; probe++) {
+        ByteString key = keyOf(name(static_cast<int32_t>(random() % 3100)));
+        auto expected = std::lower_bound(entries.begin(), entries.end(), key, [](const auto& entry, const ByteString& k) {
+          return CompareKeys(entry.first, k) < 0;
+        });
+        ASSERT_TRUE(cursor->seek(key));
+        if (expected == entries.end()) {
+          EXPECT_FALSE(cursor->nextMatching()) << round;
+          continue;
+        }
+        ASSERT_TRUE(cursor->nextMatching()) << round;
+        int32_t length;
+        EXPECT_EQ(LoadBig32(cursor->currentRecord(&length) + kRecordId), expected->second) << round;
+      }
+    }
+    // Into pages searched since: new keys, keys already there, and runs that split pages.
+    for (int32_t index = 0; index < 300; index++) ASSERT_TRUE(insert(static_cast<int32_t>(random() % 3100)));
+    int32_t run = static_cast<int32_t>(random() % 3000);
+    for (int32_t index = 0; index < 60; index++) ASSERT_TRUE(insert(run));
+  }
+  ASSERT_TRUE(file->commit());
+}
+
+// Keys of at most 8 bytes that are all as long as the sought one are compared by their prefixes
+// alone. A shorter key with the same prefix ("b" against "b" and a NUL) put on such a page, by an
+// insert or a split, must end that: the seek for the longer key lands after the shorter one.
+TEST(StorageFileTest, PrefixesComparedWholeStopWhenAKeyOfAnotherLengthArrives) {
+  MemoryStorage io;
+  std::unique_ptr<StorageFile> file = NewDatabase(io);
+  ASSERT_TRUE(file->createTree("t"));
+  auto record = [](const std::string& text, size_t size) {
+    return Record({{0, kVarChar, Text(text)}, {1, kVarChar, Text(std::string(size, 'v'))}});
+  };
+  auto keyOf = [](const std::string& text) {
+    ByteString probe = Record({{0, kVarChar, Text(text)}}), key;
+    RecordKey(probe.data(), static_cast<int32_t>(probe.size()), {0}, &key);
+    return key;
+  };
+  const std::string withNul("b\0", 2);
+  for (const char* text : {"aa", "ab", "ba", "bb", "ca", "cb"}) ASSERT_TRUE(file->insertRecord("t", record(text, 20), {0}));
+  ASSERT_TRUE(file->insertRecord("t", record(withNul, 20), {0}));
+  ASSERT_TRUE(file->commit());
+  std::unique_ptr<TreeCursor> cursor = file->openTree("t", {0});
+  auto firstAtOrAfter = [&](const std::string& text) {
+    int32_t length;
+    EXPECT_TRUE(cursor->seek(keyOf(text)) && cursor->nextMatching());
+    const uint8_t* found = cursor->currentRecord(&length);
+    FieldLocation field = FindField(found, length, 0);
+    return std::string(reinterpret_cast<const char*>(field.value + 4), static_cast<size_t>(field.size - 4));
+  };
+  // Searched twice, the leaf has its prefixes, every key of 4 bytes.
+  for (int pass = 0; pass < 2; pass++) EXPECT_EQ(firstAtOrAfter(withNul), withNul);
+  ASSERT_TRUE(file->insertRecord("t", record("b", 20), {0}));
+  EXPECT_EQ(firstAtOrAfter(withNul), withNul);
+  EXPECT_EQ(firstAtOrAfter("b"), "b");
+  // The same through splits: records large enough to fill the leaf several times over.
+  ASSERT_TRUE(file->commit());
+  for (int pass = 0; pass < 2; pass++) EXPECT_EQ(firstAtOrAfter("ab"), "ab");
+  for (const char* text : {"a", "c", "ac", "bc"}) ASSERT_TRUE(file->insertRecord("t", record(text, 3000), {0}));
+  EXPECT_EQ(firstAtOrAfter(withNul), withNul);
+  EXPECT_EQ(firstAtOrAfter(std::string("a\0", 2)), "aa");
+  EXPECT_EQ(firstAtOrAfter(std::string("c\0", 2)), "ca");
+}
+
+// A cursor resting past the last entry of a full leaf (a seek beyond every key) keeps its place
+// when another cursor's insert splits that leaf.
+TEST(StorageFileTest, CursorPastTheLastEntryOfALeafSurvivesItsSplit) {
+  MemoryStorage io;
+  std::unique_ptr<StorageFile> file = NewDatabase(io);
+  ASSERT_TRUE(file->createTree("t"));
+  // Four records of 2040 bytes fill a leaf: appended in key order, two full leaves.
+  for (int32_t key = 0; key < 80; key += 10) ASSERT_TRUE(file->insertRecord("t", SizedRecord(key, 2040), {0}));
+  ASSERT_TRUE(file->commit());
+  std::unique_ptr<TreeCursor> past = file->openTree("t", {0});
+  ASSERT_TRUE(past->seek(IntegerKey(1000)));
+  ASSERT_TRUE(file->insertRecord("t", SizedRecord(65, 2040), {0}));
+  EXPECT_FALSE(past->nextMatching());
+  EXPECT_EQ(Keys(*file, "t"), (std::vector<int32_t>{0, 10, 20, 30, 40, 50, 60, 65, 70}));
+  ASSERT_TRUE(past->seek(IntegerKey(62)) && past->nextMatching());
+  int32_t found;
+  memcpy(&found, past->field(0).value, 4);
+  EXPECT_EQ(found, 65);
+}
+
+// Pages made by splits take storage that dropped pages left behind, full of old entries: every
+// page of the file still holds zeros past its entries.
+TEST(StorageFileTest, PagesMadeBySplitsAreZeroPastTheirEntries) {
+  MemoryStorage io;
+  std::unique_ptr<StorageFile> file = NewDatabase(io);
+  ASSERT_TRUE(file->createTree("t"));
+  file->SetCacheLimit(4);
+  std::mt19937 random(21);
+  for (int32_t index = 0; index < 3000; index++) {
+    int32_t key = static_cast<int32_t>(random() % 5000);
+    ASSERT_TRUE(file->insertRecord("t", KeyedRecord(key, std::string(20 + random() % 400, 'x')), {0}));
+    if (index % 400 == 399) ASSERT_TRUE(file->commit());
+  }
+  ASSERT_TRUE(file->commit());
+  std::vector<uint8_t> bytes = io.Content(kPath);
+  ASSERT_GT(bytes.size(), static_cast<size_t>(kHeaderSize + 20 * kPageSize));
+  for (size_t start = kHeaderSize; start + kPageSize <= bytes.size(); start += kPageSize) {
+    const uint8_t* page = bytes.data() + start;
+    int32_t used = LoadBig16(page + kPageUsed);
+    ASSERT_LE(used, kRecordAreaSize);
+    const uint8_t* unused = page + kPageHeaderSize + used;
+    EXPECT_TRUE(std::all_of(unused, page + kPageSize, [](uint8_t byte) { return byte == 0; }))
+        << "page " << (start - kHeaderSize) / kPageSize;
+  }
+}
+
 TEST(StorageFileTest, TableWithoutKeyKeepsInsertionOrderAndEqualKeysComeNewestFirst) {
   MemoryStorage io;
   std::unique_ptr<StorageFile> file = NewDatabase(io);
@@ -704,6 +851,48 @@ TEST(StorageFileTest, FlagLeftSetWithItsJournalRecoversTheLastCommit) {
   EXPECT_EQ(Dump(*file), committed);
   EXPECT_EQ(LoadBig32(restarted.Content(kPath).data() + kHeaderOpenFlag), 0u);
   EXPECT_FALSE(restarted.Exists(journal::PathFor(kPath)));
+}
+
+// Each page record of a journal ends with the checksum of its number and bytes, seeded with the
+// transaction number, computed word by word as the layout defines it.
+TEST(StorageFileTest, JournalPageChecksumsFollowTheirDefinition) {
+  auto reference = [](const uint8_t* bytes, size_t count, uint32_t seed) {
+    uint32_t first = 0x6A09E667 ^ seed, second = 0xBB67AE85;
+    size_t index = 0;
+    for (; index + 8 <= count; index += 8) {
+      first += LoadBig32(bytes + index) + second;
+      second += LoadBig32(bytes + index + 4) + first;
+    }
+    for (; index < count; index++) {
+      first += bytes[index] + second;
+      second += first;
+    }
+    return first ^ (second * 0x9E3779B1u);
+  };
+  std::mt19937 random(3);
+  std::vector<std::vector<uint8_t>> images;
+  for (int fill = 0; fill < 4; fill++) {
+    std::vector<uint8_t> image(kPageSize, fill == 0 ? 0x00 : 0xFF);
+    if (fill >= 2)
+      for (uint8_t& byte : image) byte = static_cast<uint8_t>(random());
+    images.push_back(image);
+  }
+  std::vector<journal::PageImage> pages;
+  for (size_t index = 0; index < images.size(); index++)
+    pages.push_back({static_cast<uint32_t>(7 * index + 1), images[index].data()});
+  std::vector<uint8_t> header(kHeaderSize, 0);
+  StoreBig32(header.data(), kMagic);
+  MemoryStorage io;
+  for (uint32_t transaction : {1u, 0xFFFFFFFFu}) {
+    std::unique_ptr<StorageIoFile> file = io.Create("C:\\checked-journal");
+    ASSERT_TRUE(file && journal::Write(*file, transaction, 4096, header.data(), pages));
+    std::vector<uint8_t> bytes = io.Content("C:\\checked-journal");
+    ASSERT_EQ(bytes.size(), journal::kHeaderSize + pages.size() * journal::kPageRecordSize);
+    for (size_t index = 0; index < pages.size(); index++) {
+      const uint8_t* record = bytes.data() + journal::kHeaderSize + index * journal::kPageRecordSize;
+      EXPECT_EQ(LoadBig32(record + 4 + kPageSize), reference(record, 4 + kPageSize, transaction)) << index;
+    }
+  }
 }
 
 // The flag and the pages reach the disk in any order: pages without the flag are found out by
