@@ -151,6 +151,16 @@ class JoinCursor : public ResultCursor {
     return true;
   }
 
+  bool RowKeyValues(int32_t column, std::string_view* key, const std::shared_ptr<const RowKeyForm>** form,
+                    std::string_view* values) override {
+    const Column& bound = columns_[static_cast<size_t>(column)];
+    if (bound.table < 0 || bound.index < 0 || !onRow_) return false;
+    if (std::optional<bool> given =
+            TableCursorRowKeyValues(tables_[static_cast<size_t>(bound.table)].cursor, bound.index, key, form, values))
+      return *given;
+    return ResultCursor::RowKeyValues(column, key, form, values);
+  }
+
   bool ChangesRows() const override { return tables_.size() == 1; }
 
   void DeleteRow() override {

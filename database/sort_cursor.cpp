@@ -2,7 +2,8 @@
 // memory up to a budget of 16 MB of row records; beyond it each sorted batch is written to a
 // temporary file as a run, runs are merged sixteen at a time, and the last runs are merged as
 // the rows are read. Each row may keep, per column, the key that identifies the row behind it,
-// so that a sorted result can be edited like an unsorted one.
+// so that a sorted result can be edited like an unsorted one: its key values, from which the
+// condition text is made only for the rows asked about.
 //
 // Values compare by kind first (NULL, numbers, text, dates, times, booleans, other), so that
 // any two rows have one order: numbers numerically, integers exactly, text through the sort
@@ -33,10 +34,12 @@ size_t budget = kDefaultBudget;
 constexpr size_t kWriteChunk = 1 << 20;
 constexpr size_t kFanIn = 16;
 constexpr size_t kReadChunk = 8192;
+// Rows ahead of the one returned whose records are fetched into the cache.
+constexpr size_t kPrefetchAhead = 8;
 
 // Cell flags in a row record.
-constexpr uint8_t kKeyed = 1;          // a row key (by its number) and its condition follow the value
-constexpr uint8_t kSameCondition = 2;  // the condition is the previous cell's
+constexpr uint8_t kKeyed = 1;          // a row key (by its number) and its key values follow the value
+constexpr uint8_t kSameCondition = 2;  // the key values are the previous cell's
 
 int Family(uint8_t type) {
   switch (type) {
@@ -166,7 +169,7 @@ uint64_t Prefix(const char* key, size_t length, size_t offset = 0) {
 
 // A row record: the payload's length and bytes, then the sort key's length and bytes. The
 // payload holds the cell count and each cell: type, flags, value, and when keyed the number of
-// the row key and the condition.
+// the row key text, then the number of the form of its key values and the values.
 struct RecordView {
   const char* start = nullptr;
   const char* payload = nullptr;
@@ -197,14 +200,15 @@ struct CellView {
   bool keyed = false;
   const char* value = nullptr;
   uint32_t length = 0;
-  uint32_t key = 0;  // the row key's number
-  const char* condition = nullptr;
-  uint32_t conditionLength = 0;
+  uint32_t key = 0;   // the row key text's number
+  uint32_t form = 0;  // the number of the form of the key values
+  const char* values = nullptr;
+  uint32_t valuesLength = 0;
 };
 
 // The cells of a payload; false for a payload that does not hold them (a run that came back
-// damaged, or a key number that names no key).
-bool DecodeCells(const char* payload, uint32_t payloadLength, size_t keys, std::vector<CellView>* cells) {
+// damaged, or a key or form number that names none).
+bool DecodeCells(const char* payload, uint32_t payloadLength, size_t keys, size_t forms, std::vector<CellView>* cells) {
   const char* at = payload;
   const char* end = payload + payloadLength;
   auto take = [&](uint32_t* length, const char** bytes) {
@@ -235,10 +239,14 @@ bool DecodeCells(const char* payload, uint32_t payloadLength, size_t keys, std::
       at += 4;
       if (cell.key >= keys) return false;
       if ((flags & kSameCondition) && previous && previous->keyed) {
-        cell.condition = previous->condition;
-        cell.conditionLength = previous->conditionLength;
-      } else if (!take(&cell.conditionLength, &cell.condition)) {
-        return false;
+        cell.form = previous->form;
+        cell.values = previous->values;
+        cell.valuesLength = previous->valuesLength;
+      } else {
+        if (end - at < 4) return false;
+        cell.form = Load32(at);
+        at += 4;
+        if (cell.form >= forms || !take(&cell.valuesLength, &cell.values)) return false;
       }
     }
     previous = &cell;
@@ -345,7 +353,9 @@ class SortCursor : public ResultCursor {
       return false;
     const CellView& cell = cells_[static_cast<size_t>(column)];
     *key = keys_[cell.key];
-    *condition = std::string_view(cell.condition, cell.conditionLength);
+    condition_.clear();
+    forms_[cell.form]->AppendCondition(std::string_view(cell.values, cell.valuesLength), &condition_);
+    *condition = condition_;
     return true;
   }
 
@@ -443,6 +453,14 @@ class SortCursor : public ResultCursor {
     return found->second;
   }
 
+  // The number of a form of key values, the same for the same form.
+  uint32_t FormNumber(const std::shared_ptr<const RowKeyForm>& form) {
+    if (lastForm_ < forms_.size() && forms_[lastForm_] == form) return lastForm_;
+    lastForm_ = static_cast<uint32_t>(std::find(forms_.begin(), forms_.end(), form) - forms_.begin());
+    if (lastForm_ == forms_.size()) forms_.push_back(form);
+    return lastForm_;
+  }
+
   // Room for size more bytes of the row being read.
   char* Room(size_t size) {
     size_t at = rowLength_;
@@ -461,8 +479,9 @@ class SortCursor : public ResultCursor {
     uint16_t cells = static_cast<uint16_t>(count);
     memcpy(Room(2), &cells, 2);
     spots_.resize(static_cast<size_t>(count));
-    // Where the previous keyed cell's condition lies in the row.
-    size_t conditionAt = 0, conditionLength = 0;
+    // The previous keyed cell's form, and where its key values lie in the row.
+    uint32_t previousForm = 0;
+    size_t valuesAt = 0, valuesLength = 0;
     bool previousKeyed = false;
     // Hidden columns are never asked for their row keys.
     const int32_t keyedColumns = rowKeys_ ? source_->ShownColumns() : 0;
@@ -478,20 +497,24 @@ class SortCursor : public ResultCursor {
       source_->ReleaseValue();
       size_t flags = static_cast<size_t>(cell + 1 - row_.data());
       spots_[static_cast<size_t>(column)] = {type, flags + 5, length};
-      std::string_view key, condition;
-      bool keyed = column < keyedColumns && source_->RowKey(column, &key, &condition);
+      std::string_view key, values;
+      const std::shared_ptr<const RowKeyForm>* form = nullptr;
+      bool keyed = column < keyedColumns && source_->RowKeyValues(column, &key, &form, &values);
       if (keyed) {
-        // The cells of one table share their condition: it is kept once.
-        bool same = previousKeyed && condition.size() == conditionLength &&
-                    condition.compare(0, conditionLength, row_.data() + conditionAt, conditionLength) == 0;
+        // The cells of one table share their key values: they are kept once.
+        uint32_t formNumber = FormNumber(*form);
+        bool same = previousKeyed && formNumber == previousForm && values.size() == valuesLength &&
+                    values.compare(0, valuesLength, row_.data() + valuesAt, valuesLength) == 0;
         row_[flags] = static_cast<char>(kKeyed | (same ? kSameCondition : 0));
         Put32(KeyNumber(static_cast<size_t>(column), key));
         if (!same) {
-          Put32(static_cast<uint32_t>(condition.size()));
-          conditionLength = condition.size();
-          char* at = Room(conditionLength);
-          memcpy(at, condition.data(), conditionLength);
-          conditionAt = static_cast<size_t>(at - row_.data());
+          Put32(formNumber);
+          Put32(static_cast<uint32_t>(values.size()));
+          previousForm = formNumber;
+          valuesLength = values.size();
+          char* at = Room(valuesLength);
+          memcpy(at, values.data(), valuesLength);
+          valuesAt = static_cast<size_t>(at - row_.data());
         }
       }
       previousKeyed = keyed;
@@ -640,7 +663,9 @@ class SortCursor : public ResultCursor {
     return true;
   }
 
-  bool Decode(const RecordView& view) { return DecodeCells(view.payload, view.payloadLength, keys_.size(), &cells_); }
+  bool Decode(const RecordView& view) {
+    return DecodeCells(view.payload, view.payloadLength, keys_.size(), forms_.size(), &cells_);
+  }
 
   bool NextInMemory() {
     if (position_ >= held_.size()) {
@@ -648,6 +673,9 @@ class SortCursor : public ResultCursor {
       arena_ = Arena();
       return false;
     }
+    // The records lie scattered in the arena in their reading order: the one a few rows ahead
+    // is fetched into the cache while this one is decoded.
+    if (position_ + kPrefetchAhead < held_.size()) __builtin_prefetch(held_[position_ + kPrefetchAhead].record);
     return Decode(RecordView::At(held_[position_++].record));
   }
 
@@ -679,6 +707,10 @@ class SortCursor : public ResultCursor {
   std::vector<std::string> keys_;
   std::unordered_map<std::string, uint32_t> keyNumbers_;
   std::vector<uint32_t> lastKey_;
+  // The forms of the key values the records name by number, and the last one named.
+  std::vector<std::shared_ptr<const RowKeyForm>> forms_;
+  uint32_t lastForm_ = 0;
+  std::string condition_;  // the last made by RowKey
   // The row being read: its record, where its values lie in it, and its sort key.
   struct CellSpot {
     uint8_t type;
