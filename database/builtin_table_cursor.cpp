@@ -105,8 +105,8 @@ CursorValue ValueOf(const TreeCursor::FieldValue& field) {
 }
 
 // A row's key values: for each primary key column its type code (0 for no value), then the
-// value in host order, text after its 4-byte length. False for a type no condition names.
-bool AppendKeyValue(std::string* values, const TreeCursor::FieldValue& field) {
+// value as the record holds it. False for a type no condition names.
+bool AppendKeyValue(std::string* values, const FieldLocation& field) {
   switch (field.typeCode) {
     case 0:
       values->push_back(0);
@@ -117,16 +117,10 @@ bool AppendKeyValue(std::string* values, const TreeCursor::FieldValue& field) {
     case kDouble:
     case kDate:
     case kTime:
+    case kVarChar:
       values->push_back(static_cast<char>(field.typeCode));
-      values->append(static_cast<const char*>(field.value), static_cast<size_t>(field.length));
+      values->append(reinterpret_cast<const char*>(field.value), static_cast<size_t>(field.size));
       return true;
-    case kVarChar: {
-      uint32_t length = static_cast<uint32_t>(field.length);
-      values->push_back(static_cast<char>(field.typeCode));
-      values->append(reinterpret_cast<const char*>(&length), 4);
-      values->append(static_cast<const char*>(field.value), length);
-      return true;
-    }
     default:
       return false;
   }
@@ -151,30 +145,26 @@ class KeyConditionForm : public RowKeyForm {
         continue;
       }
       *condition += '=';
-      uint32_t length = 0;
-      if (type == kVarChar) {
-        memcpy(&length, at, 4);
-        at += 4;
-        *condition += SqlLiteral(std::string(at, length));
-        at += length;
-        continue;
-      }
-      length = static_cast<uint32_t>(kFixedSizes[type]);
-      alignas(8) char value[8];
-      memcpy(value, at, length);
-      at += length;
+      auto* bytes = reinterpret_cast<const uint8_t*>(at);
+      int32_t size = FieldValueSize(type, bytes, static_cast<int32_t>(end - at));
+      if (size < 0) return;
+      at += size;
+      alignas(8) uint8_t copy[8];
+      TreeCursor::FieldValue field = TreeCursor::ValueAt(FieldLocation{type, bytes, size}, copy);
       char text[48];
-      if (type == kSmallInt || type == kInteger) {
+      if (type == kVarChar) {
+        *condition += SqlLiteral(std::string(static_cast<const char*>(field.value), static_cast<size_t>(field.length)));
+      } else if (type == kSmallInt || type == kInteger) {
         int32_t number = 0;
-        IntegerOfValue(CursorValue{type, value, static_cast<int32_t>(length)}, &number);
+        IntegerOfValue(ValueOf(field), &number);
         condition->append(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, number).ptr - text));
       } else if (type == kFloat || type == kDouble) {
-        RuntimeString* number = ValueText(CursorValue{type, value, static_cast<int32_t>(length)});
+        RuntimeString* number = ValueText(ValueOf(field));
         *condition += StdString(number);
         StringRelease(number);
       } else {  // a date or time
         int16_t parts[3];
-        memcpy(parts, value, sizeof parts);
+        memcpy(parts, field.value, sizeof parts);
         snprintf(text, sizeof text, type == kDate ? "'%d-%d-%d'" : "'%d:%d:%d'", parts[0], parts[1], parts[2]);
         *condition += text;
       }
@@ -334,8 +324,8 @@ class TableCursor : public BuiltinCursor {
   bool InRange(int32_t column) const { return column >= 0 && column < ColumnCount(); }
   bool Readable() const { return database_ && tree_ && started_ && !ended_; }
 
-  // The current row's key values, gathered once per row; false when a primary key column is
-  // unknown or of a type no condition names.
+  // The current row's key values, gathered once per row (from the record, where they are only
+  // copied); false when a primary key column is unknown or of a type no condition names.
   bool KeyValues() {
     if (keyValuesKnown_) return keyValuesValid_;
     if (!keyForm_) {
@@ -350,7 +340,7 @@ class TableCursor : public BuiltinCursor {
     keyValues_.clear();
     keyValuesValid_ = keyNamed_;
     for (size_t index = 0; index < schema_->primaryKey.size() && keyValuesValid_; index++)
-      keyValuesValid_ = AppendKeyValue(&keyValues_, Field(schema_->primaryKey[index]));
+      keyValuesValid_ = AppendKeyValue(&keyValues_, Located(schema_->primaryKey[index]));
     keyValuesKnown_ = true;
     return keyValuesValid_;
   }
@@ -392,13 +382,16 @@ class TableCursor : public BuiltinCursor {
 
   // A field of the current row, whose record is found once for every field read from it (and
   // again after any change to the file's pages).
-  TreeCursor::FieldValue Field(uint8_t fieldId) {
+  TreeCursor::FieldValue Field(uint8_t fieldId) { return TreeCursor::ValueAt(Located(fieldId), fieldCopy_); }
+
+  // Where the field lies in the current row's record.
+  FieldLocation Located(uint8_t fieldId) {
     if (record_ == nullptr || recordChanges_ != database_->file->Changes()) {
       record_ = tree_->currentRecord(&recordLength_);
       recordChanges_ = database_->file->Changes();
-      if (record_ == nullptr) return TreeCursor::FieldValue{};
+      if (record_ == nullptr) return FieldLocation{};
     }
-    return TreeCursor::FieldOf(record_, recordLength_, fieldId, fieldCopy_);
+    return FindField(record_, recordLength_, fieldId);
   }
 
   // The bounds that the leaves joined by AND at the top put on the first key column.
