@@ -11,6 +11,7 @@
 // orders as those rules do under plain byte comparison: the order items, then every column for
 // rows whose items are equal.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -474,17 +475,14 @@ class SortCursor : public ResultCursor {
   // key in key_.
   void ReadSourceRow() {
     rowLength_ = 0;
-    int32_t count = std::min<int32_t>(source_->ColumnCount(), 0xFFFF);
+    const auto count = static_cast<int32_t>(spots_.size());
     Put32(0);  // the payload's length, known at its end
     uint16_t cells = static_cast<uint16_t>(count);
     memcpy(Room(2), &cells, 2);
-    spots_.resize(static_cast<size_t>(count));
     // The previous keyed cell's form, and where its key values lie in the row.
     uint32_t previousForm = 0;
     size_t valuesAt = 0, valuesLength = 0;
     bool previousKeyed = false;
-    // Hidden columns are never asked for their row keys.
-    const int32_t keyedColumns = rowKeys_ ? source_->ShownColumns() : 0;
     for (int32_t column = 0; column < count; column++) {
       CursorValue value = source_->Value(column);
       uint8_t type = value.value && value.typeCode != kValueNull ? value.typeCode : kValueNull;
@@ -499,7 +497,7 @@ class SortCursor : public ResultCursor {
       spots_[static_cast<size_t>(column)] = {type, flags + 5, length};
       std::string_view key, values;
       const std::shared_ptr<const RowKeyForm>* form = nullptr;
-      bool keyed = column < keyedColumns && source_->RowKeyValues(column, &key, &form, &values);
+      bool keyed = column < keyedColumns_ && source_->RowKeyValues(column, &key, &form, &values);
       if (keyed) {
         // The cells of one table share their key values: they are kept once.
         uint32_t formNumber = FormNumber(*form);
@@ -521,18 +519,12 @@ class SortCursor : public ResultCursor {
     }
     uint32_t payloadLength = static_cast<uint32_t>(rowLength_ - 4);
     memcpy(row_.data(), &payloadLength, 4);
-    // The order items, then every other column: a column that is an order item adds nothing
-    // where the order items are equal.
     key_.clear();
-    auto valueOf = [this](size_t column) {
+    for (const auto& [column, descending] : keyColumns_) {
       const CellSpot& spot = spots_[column];
-      return CursorValue{spot.type, row_.data() + spot.at, static_cast<int32_t>(spot.length)};
-    };
-    for (const OrderItem& item : order_)
-      if (item.index >= 0 && static_cast<size_t>(item.index) < spots_.size())
-        AppendSortKey(&key_, valueOf(static_cast<size_t>(item.index)), item.descending);
-    for (size_t column = 0; column < spots_.size(); column++)
-      if (!IsOrderItem(column)) AppendSortKey(&key_, valueOf(column), false);
+      AppendSortKey(&key_, CursorValue{spot.type, row_.data() + spot.at, static_cast<int32_t>(spot.length)},
+                    descending);
+    }
     Put32(static_cast<uint32_t>(key_.size()));
     memcpy(Room(key_.size()), key_.data(), key_.size());
   }
@@ -543,8 +535,24 @@ class SortCursor : public ResultCursor {
     return false;
   }
 
+  // What every row read from the source has in common: its cells, those asked for their row
+  // keys, and the columns its sort key is made of.
+  void PlanRows() {
+    spots_.resize(static_cast<size_t>(std::min<int32_t>(source_->ColumnCount(), 0xFFFF)));
+    // Hidden columns are never asked for their row keys.
+    keyedColumns_ = rowKeys_ ? source_->ShownColumns() : 0;
+    // The order items, then every other column: a column that is an order item adds nothing
+    // where the order items are equal.
+    for (const OrderItem& item : order_)
+      if (item.index >= 0 && static_cast<size_t>(item.index) < spots_.size())
+        keyColumns_.emplace_back(static_cast<size_t>(item.index), item.descending);
+    for (size_t column = 0; column < spots_.size(); column++)
+      if (!IsOrderItem(column)) keyColumns_.emplace_back(column, false);
+  }
+
   void Load() {
     loaded_ = true;
+    PlanRows();
     while (source_->Next()) {
       ReadSourceRow();
       if (arena_.Bytes() + rowLength_ > budget && !held_.empty()) Spill();
@@ -597,20 +605,34 @@ class SortCursor : public ResultCursor {
     }
   }
 
+  // The counts of every byte of the first prefixes are taken in one pass; each byte that
+  // differs between rows is then a stable counting pass of its own, from the lowest.
   void SortByFirstPrefix() {
     if (held_.size() < 2) return;
     uint64_t differing = 0;
-    for (const Held& row : held_) differing |= row.prefix ^ held_[0].prefix;
-    if (differing == 0) return;
-    std::vector<Held> sorted(held_.size());
-    for (int shift = 0; shift < 64; shift += 8) {
-      if ((differing >> shift & 0xFF) == 0) continue;
-      size_t starts[257] = {};
-      for (const Held& row : held_) starts[(row.prefix >> shift & 0xFF) + 1]++;
-      for (size_t byte = 1; byte < 257; byte++) starts[byte] += starts[byte - 1];
-      for (const Held& row : held_) sorted[starts[row.prefix >> shift & 0xFF]++] = row;
-      held_.swap(sorted);
+    const uint64_t first = held_[0].prefix;
+    std::array<std::array<size_t, 256>, 8> counts{};
+    for (const Held& row : held_) {
+      differing |= row.prefix ^ first;
+      for (size_t byte = 0; byte < 8; byte++) counts[byte][row.prefix >> (8 * byte) & 0xFF]++;
     }
+    if (differing == 0) return;
+    std::unique_ptr<Held[]> sorted(new Held[held_.size()]);  // left uninitialised
+    Held* from = held_.data();
+    Held* to = sorted.get();
+    for (size_t byte = 0; byte < 8; byte++) {
+      if ((differing >> (8 * byte) & 0xFF) == 0) continue;
+      size_t starts[256];
+      size_t start = 0;
+      for (size_t value = 0; value < 256; value++) {
+        starts[value] = start;
+        start += counts[byte][value];
+      }
+      const int shift = static_cast<int>(8 * byte);
+      for (const Held* row = from; row != from + held_.size(); row++) to[starts[row->prefix >> shift & 0xFF]++] = *row;
+      std::swap(from, to);
+    }
+    if (from != held_.data()) std::copy(from, from + held_.size(), held_.begin());
   }
 
   void AddSource(std::vector<Source>* sources, const Run& run) {
@@ -674,9 +696,15 @@ class SortCursor : public ResultCursor {
       return false;
     }
     // The records lie scattered in the arena in their reading order: the one a few rows ahead
-    // is fetched into the cache while this one is decoded.
-    if (position_ + kPrefetchAhead < held_.size()) __builtin_prefetch(held_[position_ + kPrefetchAhead].record);
-    return Decode(RecordView::At(held_[position_++].record));
+    // is fetched into the cache while this one is decoded (its payload, which the sort key
+    // follows, is all that is read).
+    if (position_ + kPrefetchAhead < held_.size()) {
+      const char* ahead = held_[position_ + kPrefetchAhead].record;
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
+    const char* record = held_[position_++].record;
+    return DecodeCells(record + 4, Load32(record), keys_.size(), forms_.size(), &cells_);
   }
 
   bool NextMerged() {
@@ -721,6 +749,8 @@ class SortCursor : public ResultCursor {
   size_t rowLength_ = 0;
   std::vector<CellSpot> spots_;
   std::string key_;
+  int32_t keyedColumns_ = 0;
+  std::vector<std::pair<size_t, bool>> keyColumns_;  // each with whether it sorts descending
 };
 
 }  // namespace
