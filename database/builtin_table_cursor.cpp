@@ -250,10 +250,9 @@ class TableCursor : public BuiltinCursor {
       recordChanges_ = database_->file->Changes();
       bool inRange = false;
       if (hasLower_ || hasUpper_) {
-        TreeCursor::FieldValue key = Field(rangeField_);
+        FieldLocation key = Located(rangeField_);
         if (key.typeCode == kInteger) {
-          int32_t number;
-          memcpy(&number, key.value, 4);
+          auto number = static_cast<int32_t>(LoadBig32(key.value));
           if (hasUpper_ && number > upper_) break;
           inRange = !hasLower_ || number >= lower_;
         }
@@ -370,14 +369,14 @@ class TableCursor : public BuiltinCursor {
     if (node->kind == kConditionOr)
       return Satisfied(node->left.get(), inRange) || Satisfied(node->right.get(), inRange);
     if (inRange && node->rangeImplied) return true;
-    TreeCursor::FieldValue field = Field(node->fieldId);
+    FieldLocation field = Located(node->fieldId);
     if (field.typeCode == kInteger && node->kind <= kConditionNotEqual) {
-      // The most common test, made here: an integer against the constant read as one.
-      int32_t value, bound = node->constant->Integer();
-      memcpy(&value, field.value, 4);
+      // The most common test, made here: an integer, read where it lies, against the constant
+      // read as one.
+      int32_t value = static_cast<int32_t>(LoadBig32(field.value)), bound = node->constant->Integer();
       return OrderSatisfies(value < bound ? -1 : value > bound ? 1 : 0, node->kind);
     }
-    return ValueSatisfies(ValueOf(field), node->kind, *node->constant);
+    return ValueSatisfies(ValueOf(TreeCursor::ValueAt(field, fieldCopy_)), node->kind, *node->constant);
   }
 
   // A field of the current row, whose record is found once for every field read from it (and
