@@ -337,9 +337,9 @@ class Arena {
 class SortCursor : public ResultCursor {
  public:
   SortCursor(std::unique_ptr<ResultCursor> source, std::vector<OrderItem> order, bool rowKeys)
-      : source_(std::move(source)), order_(std::move(order)), rowKeys_(rowKeys) {}
+      : source_(std::move(source)), order_(std::move(order)), rowKeys_(rowKeys), columns_(source_->ColumnCount()) {}
 
-  int32_t ColumnCount() const override { return source_->ColumnCount(); }
+  int32_t ColumnCount() const override { return columns_; }
   RuntimeString* ColumnName(int32_t column) const override { return source_->ColumnName(column); }
 
   CursorValue Value(int32_t column) override {
@@ -719,6 +719,7 @@ class SortCursor : public ResultCursor {
   std::unique_ptr<ResultCursor> source_;
   std::vector<OrderItem> order_;
   bool rowKeys_;
+  int32_t columns_;  // the source's, which a source keeps
   bool loaded_ = false, onRow_ = false, spillFailed_ = false;
   // The rows in memory: their records, and the rows in order.
   Arena arena_;
