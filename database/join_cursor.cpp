@@ -211,7 +211,7 @@ class JoinCursor : public ResultCursor {
     bool resolved = false;  // the column indices of its items and predicates are known
     bool conditionMade = false;
     EngineConditionNode* condition = nullptr;  // its share of the WHERE tree, as last opened
-    uint64_t opened = 0;                       // the number of its cursor, new each time one is opened
+    uint64_t opened = 0;                       // new each time its cursor is opened or closed
     // The key values of its row, as last asked on the join's row keysRow.
     uint64_t keysRow = 0;
     bool keysGiven = false;
@@ -222,7 +222,7 @@ class JoinCursor : public ResultCursor {
     int table;
     int index;  // in the table cursor
     std::string column, name;
-    std::string keyText;     // its row key text, from its table's cursor keyTextOf
+    std::string keyText;     // its row key text, as the table's cursor numbered keyTextOf gave it
     uint64_t keyTextOf = 0;  // 0: none yet
   };
   struct LeafColumns {
