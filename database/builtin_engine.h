@@ -8,11 +8,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/runtime_layout.h"
 #include "database/engine_records.h"
 #include "database/storage_file.h"
+
+class RowKeyForm;
 
 constexpr const char* BuiltinEngineKind = "tarndb";
 
@@ -116,6 +119,11 @@ using LeafIntegers = std::vector<std::optional<int32_t>>;
 // it had been opened again with it; false, the cursor unchanged, for any other cursor. A tree
 // given again must keep its kinds and column names: only its constants may have changed.
 bool RebindTableCursor(RuntimeObject* cursor, EngineConditionNode* condition, const LeafIntegers* integers = nullptr);
+// The row key of a column of a table cursor of this engine in parts, as
+// ResultCursor::RowKeyValues gives them: the key values are those of the row's primary key
+// columns. Nothing for any other cursor.
+std::optional<bool> TableCursorRowKeyValues(RuntimeObject* cursor, int32_t column, std::string_view* key,
+                                            const std::shared_ptr<const RowKeyForm>** form, std::string_view* values);
 RuntimeObject* OpenFieldSchemaCursor(BuiltinDatabase* database, RuntimeString* table);
 // The column names that the field schema cursor of a table of a built-in database lists, in its
 // order, from the schema the engine keeps; false for another engine or an unknown table.

@@ -15,6 +15,7 @@
 #include "database/database_objects.h"
 #include "database/database_services.h"
 #include "database/object_support.h"
+#include "database/result_cursor.h"
 #include "database/value_conversion.h"
 #include "library/number_functions.h"
 
@@ -103,6 +104,77 @@ CursorValue ValueOf(const TreeCursor::FieldValue& field) {
   return field.typeCode ? CursorValue{field.typeCode, field.value, field.length} : CursorValue{};
 }
 
+// A row's key values: for each primary key column its type code (0 for no value), then the
+// value as the record holds it. False for a type no condition names.
+bool AppendKeyValue(std::string* values, const FieldLocation& field) {
+  switch (field.typeCode) {
+    case 0:
+      values->push_back(0);
+      return true;
+    case kSmallInt:
+    case kInteger:
+    case kFloat:
+    case kDouble:
+    case kDate:
+    case kTime:
+    case kVarChar:
+      values->push_back(static_cast<char>(field.typeCode));
+      values->append(reinterpret_cast<const char*>(field.value), static_cast<size_t>(field.size));
+      return true;
+    default:
+      return false;
+  }
+}
+
+// "[k1]=value and [k2]=value" from the key values of a row (a key column without a value "is
+// null").
+class KeyConditionForm : public RowKeyForm {
+ public:
+  explicit KeyConditionForm(std::vector<std::string> names) : names_(std::move(names)) {}
+
+  void AppendCondition(std::string_view values, std::string* condition) const override {
+    const char* at = values.data();
+    const char* end = at + values.size();
+    for (const std::string& name : names_) {
+      if (at == end) return;
+      if (&name != &names_.front()) *condition += " and ";
+      *condition += name;
+      auto type = static_cast<uint8_t>(*at++);
+      if (type == 0) {
+        *condition += " is null";
+        continue;
+      }
+      *condition += '=';
+      auto* bytes = reinterpret_cast<const uint8_t*>(at);
+      int32_t size = FieldValueSize(type, bytes, static_cast<int32_t>(end - at));
+      if (size < 0) return;
+      at += size;
+      alignas(8) uint8_t copy[8];
+      TreeCursor::FieldValue field = TreeCursor::ValueAt(FieldLocation{type, bytes, size}, copy);
+      char text[48];
+      if (type == kVarChar) {
+        *condition += SqlLiteral(std::string(static_cast<const char*>(field.value), static_cast<size_t>(field.length)));
+      } else if (type == kSmallInt || type == kInteger) {
+        int32_t number = 0;
+        IntegerOfValue(ValueOf(field), &number);
+        condition->append(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, number).ptr - text));
+      } else if (type == kFloat || type == kDouble) {
+        RuntimeString* number = ValueText(ValueOf(field));
+        *condition += StdString(number);
+        StringRelease(number);
+      } else {  // a date or time
+        int16_t parts[3];
+        memcpy(parts, field.value, sizeof parts);
+        snprintf(text, sizeof text, type == kDate ? "'%d-%d-%d'" : "'%d:%d:%d'", parts[0], parts[1], parts[2]);
+        *condition += text;
+      }
+    }
+  }
+
+ private:
+  std::vector<std::string> names_;  // of the primary key columns, bracketed
+};
+
 class TableCursor : public BuiltinCursor {
  public:
   TableCursor(BuiltinDatabase* database, std::shared_ptr<TableSchema> schema)
@@ -186,7 +258,7 @@ class TableCursor : public BuiltinCursor {
         }
       }
       if (Satisfied(condition_.get(), inRange)) {
-        conditionKnown_ = false;
+        keyValuesKnown_ = conditionKnown_ = false;
         return true;
       }
     }
@@ -199,33 +271,27 @@ class TableCursor : public BuiltinCursor {
 
   // The condition is made once per row, for every column that asks; the key texts once.
   bool RowKey(int32_t column, const char** key, int32_t* keyLength, const char** condition, int32_t* conditionLength) {
-    if (!InRange(column) || !Readable()) return false;
+    if (!InRange(column) || !Readable() || !KeyValues()) return false;
     if (!conditionKnown_) {
-      if (keyNames_.empty()) {
-        // "[column]" of each primary key column, made once.
-        for (uint8_t position : schema_->primaryKey) {
-          const ColumnInfo* keyColumn = schema_->ColumnAt(position);
-          keyNames_.push_back({position, keyColumn ? "[" + keyColumn->name + "]" : std::string()});
-        }
-      }
       conditionText_.clear();
-      conditionValid_ = true;
-      for (const auto& [position, name] : keyNames_) {
-        if (name.empty() || !AppendKeyCondition(position, name)) {
-          conditionValid_ = false;
-          break;
-        }
-      }
+      keyForm_->AppendCondition(keyValues_, &conditionText_);
       conditionKnown_ = true;
     }
-    if (!conditionValid_) return false;
-    if (keyTexts_.empty()) keyTexts_.resize(columns_.size());
-    std::string& keyText = keyTexts_[static_cast<size_t>(column)];
-    if (keyText.empty()) keyText = schema_->name + "!" + columns_[static_cast<size_t>(column)].name;
+    const std::string& keyText = KeyText(column);
     *key = keyText.data();
     *keyLength = static_cast<int32_t>(keyText.size());
     *condition = conditionText_.data();
     *conditionLength = static_cast<int32_t>(conditionText_.size());
+    return true;
+  }
+
+  // The same in parts: the key values of the current row, which keyForm_ makes the condition of.
+  bool RowKeyValues(int32_t column, std::string_view* key, const std::shared_ptr<const RowKeyForm>** form,
+                    std::string_view* values) {
+    if (!InRange(column) || !Readable() || !KeyValues()) return false;
+    *key = KeyText(column);
+    *form = &keyForm_;
+    *values = keyValues_;
     return true;
   }
 
@@ -258,6 +324,35 @@ class TableCursor : public BuiltinCursor {
  private:
   bool InRange(int32_t column) const { return column >= 0 && column < ColumnCount(); }
   bool Readable() const { return database_ && tree_ && started_ && !ended_; }
+
+  // The current row's key values, gathered once per row (from the record, where they are only
+  // copied); false when a primary key column is unknown or of a type no condition names.
+  bool KeyValues() {
+    if (keyValuesKnown_) return keyValuesValid_;
+    if (!keyForm_) {
+      std::vector<std::string> names;
+      for (uint8_t position : schema_->primaryKey) {
+        const ColumnInfo* keyColumn = schema_->ColumnAt(position);
+        keyNamed_ = keyNamed_ && keyColumn;
+        names.push_back(keyColumn ? "[" + keyColumn->name + "]" : std::string());
+      }
+      keyForm_ = std::make_shared<KeyConditionForm>(std::move(names));
+    }
+    keyValues_.clear();
+    keyValuesValid_ = keyNamed_;
+    for (size_t index = 0; index < schema_->primaryKey.size() && keyValuesValid_; index++)
+      keyValuesValid_ = AppendKeyValue(&keyValues_, Locate(schema_->primaryKey[index]));
+    keyValuesKnown_ = true;
+    return keyValuesValid_;
+  }
+
+  // "table!column", made once per column.
+  const std::string& KeyText(int32_t column) {
+    if (keyTexts_.empty()) keyTexts_.resize(columns_.size());
+    std::string& keyText = keyTexts_[static_cast<size_t>(column)];
+    if (keyText.empty()) keyText = schema_->name + "!" + columns_[static_cast<size_t>(column)].name;
+    return keyText;
+  }
 
   bool End() {
     // Records an update moved go in now, where this scan no longer meets them. A tree cursor
@@ -368,51 +463,6 @@ class TableCursor : public BuiltinCursor {
     }
   }
 
-  // "[column]=value" for one primary key column of the current row, after " and ".
-  bool AppendKeyCondition(uint8_t position, const std::string& name) {
-    if (!conditionText_.empty()) conditionText_ += " and ";
-    conditionText_ += name;
-    TreeCursor::FieldValue field = Field(position);
-    if (field.typeCode == 0) {
-      // A key column without a value is named as such.
-      conditionText_ += " is null";
-      return true;
-    }
-    conditionText_ += '=';
-    char text[48];
-    switch (field.typeCode) {
-      case kSmallInt:
-      case kInteger: {
-        int32_t number = 0;
-        IntegerOfValue(ValueOf(field), &number);
-        conditionText_.append(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, number).ptr - text));
-        return true;
-      }
-      case kFloat:
-      case kDouble: {
-        RuntimeString* number = ValueText(ValueOf(field));
-        conditionText_ += StdString(number);
-        StringRelease(number);
-        return true;
-      }
-      case kVarChar:
-        conditionText_ +=
-            SqlLiteral(std::string(static_cast<const char*>(field.value), static_cast<size_t>(field.length)));
-        return true;
-      case kDate:
-      case kTime: {
-        int16_t parts[3];
-        memcpy(parts, field.value, sizeof parts);
-        snprintf(text, sizeof text, field.typeCode == kDate ? "'%d-%d-%d'" : "'%d:%d:%d'", parts[0], parts[1],
-                 parts[2]);
-        conditionText_ += text;
-        return true;
-      }
-      default:
-        return false;
-    }
-  }
-
   std::shared_ptr<TableSchema> schema_;
   std::vector<CursorColumn> columns_;
   std::unique_ptr<Condition> condition_;
@@ -432,15 +482,17 @@ class TableCursor : public BuiltinCursor {
   alignas(8) uint8_t fieldCopy_[8];
   ByteString largeValue_;
   std::vector<std::string> keyTexts_;
-  std::vector<std::pair<uint8_t, std::string>> keyNames_;  // of the primary key columns, bracketed
-  std::string conditionText_;
-  bool conditionKnown_ = false, conditionValid_ = false;  // for the current row
+  std::shared_ptr<const RowKeyForm> keyForm_;
+  bool keyNamed_ = true;  // every primary key column is known
+  // The current row's key values and condition, once made.
+  std::string keyValues_, conditionText_;
+  bool keyValuesKnown_ = false, keyValuesValid_ = false, conditionKnown_ = false;
 };
 
 void TableCursor::UpdateRow(CursorFieldEdit* edits) {
   if (!Readable()) return;
   database_->ClearError();
-  conditionKnown_ = false;  // the key may change
+  keyValuesKnown_ = conditionKnown_ = false;  // the key may change
   const std::vector<ColumnInfo>& columns = schema_->columns;
   BuiltinDatabase::RowUpdate& update = database_->rowUpdate;
   std::vector<FieldFormat>& formats = update.formats;
@@ -518,6 +570,14 @@ const DatabaseCursorDefinition tableCursorDefinition = {4,       0,           Cl
                                                         nullptr, RowKey,      UpdateRow};
 
 }  // namespace
+
+std::optional<bool> TableCursorRowKeyValues(RuntimeObject* cursor, int32_t column, std::string_view* key,
+                                            const std::shared_ptr<const RowKeyForm>** form, std::string_view* values) {
+  DatabaseCursorObject* object = cursor ? AsCursor(cursor) : nullptr;
+  if (object == nullptr || object->handle == nullptr || object->definition != &tableCursorDefinition)
+    return std::nullopt;
+  return Cursor(object->handle)->RowKeyValues(column, key, form, values);
+}
 
 bool RebindTableCursor(RuntimeObject* cursor, EngineConditionNode* condition, const LeafIntegers* integers) {
   DatabaseCursorObject* object = cursor ? AsCursor(cursor) : nullptr;

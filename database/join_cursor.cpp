@@ -127,6 +127,7 @@ class JoinCursor : public ResultCursor {
   }
 
   bool Next() override {
+    row_++;
     while (!finished_ && Step()) {
       if (!finalCheck_ || Satisfied(select_->where.get())) return onRow_ = true;
     }
@@ -151,15 +152,46 @@ class JoinCursor : public ResultCursor {
     return true;
   }
 
+  // The key values of a built-in table's row are asked once per row, for all its columns; each
+  // column's key text once per table cursor.
+  bool RowKeyValues(int32_t column, std::string_view* key, const std::shared_ptr<const RowKeyForm>** form,
+                    std::string_view* values) override {
+    Column& bound = columns_[static_cast<size_t>(column)];
+    if (bound.table < 0 || bound.index < 0 || !onRow_) return false;
+    Table& table = tables_[static_cast<size_t>(bound.table)];
+    if (table.keysRow == row_ && bound.keyTextOf == table.opened) {
+      if (!table.keysGiven) return false;
+      *key = bound.keyText;
+      *form = table.keyForm;
+      *values = table.keyValues;
+      return true;
+    }
+    std::optional<bool> given = TableCursorRowKeyValues(table.cursor, bound.index, key, form, values);
+    if (!given) return ResultCursor::RowKeyValues(column, key, form, values);
+    table.keysRow = row_;
+    table.keysGiven = *given;
+    if (*given) {
+      table.keyForm = *form;
+      table.keyValues = *values;
+      if (bound.keyTextOf != table.opened) {
+        bound.keyText.assign(*key);
+        bound.keyTextOf = table.opened;
+      }
+    }
+    return *given;
+  }
+
   bool ChangesRows() const override { return tables_.size() == 1; }
 
   void DeleteRow() override {
+    row_++;  // its key values are asked again
     if (onRow_) cursorDeleteRecord(tables_[0].cursor);
   }
 
   // The edits become the table cursor's own, on its columns, and it updates the row.
   void UpdateRow(CursorFieldEdit* edits) override {
     RuntimeObject* cursor = tables_[0].cursor;
+    row_++;  // its key values are asked again
     if (!onRow_ || cursor == nullptr) return;
     FreeEdits(AsCursor(cursor)->edits);
     AsCursor(cursor)->edits = nullptr;
@@ -191,11 +223,19 @@ class JoinCursor : public ResultCursor {
     EngineConditionNode* condition = nullptr;  // its share of the WHERE tree, as last opened
     bool leavesListed = false;
     std::vector<PushedLeaf> leaves;  // of condition, left before right
+    uint64_t opened = 0;                       // new each time its cursor is opened or closed
+    // The key values of its row, as last asked on the join's row keysRow.
+    uint64_t keysRow = 0;
+    bool keysGiven = false;
+    const std::shared_ptr<const RowKeyForm>* keyForm = nullptr;
+    std::string_view keyValues;
   };
   struct Column {
     int table;
     int index;  // in the table cursor
     std::string column, name;
+    std::string keyText;     // its row key text, as the table's cursor numbered keyTextOf gave it
+    uint64_t keyTextOf = 0;  // 0: none yet
   };
   struct LeafColumns {
     int left = -1, right = -1;  // indices in the table cursors
@@ -217,6 +257,7 @@ class JoinCursor : public ResultCursor {
   void Close(size_t table) {
     RuntimeUnlockObject(tables_[table].cursor);
     tables_[table].cursor = nullptr;
+    tables_[table].opened = ++opens_;
   }
 
   // The next combination of rows, whatever the final check says.
@@ -272,6 +313,7 @@ class JoinCursor : public ResultCursor {
                  : nullptr;
     StringRelease(name);
     tables_[table].cursor = cursor;
+    tables_[table].opened = ++opens_;
     if (cursor && !tables_[table].resolved) Resolve(static_cast<int>(table));
   }
 
@@ -427,6 +469,8 @@ class JoinCursor : public ResultCursor {
   SqlNameList all_{nullptr, nullptr};  // "*": every column of a table
   LeafIntegers integers_;              // reused by each Open
   int valueTable_ = -1;
+  uint64_t row_ = 0;    // moves on with every row and every change of one
+  uint64_t opens_ = 0;  // table cursors opened or closed
 };
 
 }  // namespace

@@ -55,7 +55,17 @@ const DatabaseCursorDefinition changingCursorDefinition = {4,       0,          
                                                            nullptr, ColumnValue, ReleaseValue, NextRow,     DeleteRow,
                                                            nullptr, RowKey,      UpdateRow};
 
+class TextForm : public RowKeyForm {
+ public:
+  void AppendCondition(std::string_view values, std::string* condition) const override { condition->append(values); }
+};
+
 }  // namespace
+
+const std::shared_ptr<const RowKeyForm>& ConditionTextForm() {
+  static const std::shared_ptr<const RowKeyForm> form = std::make_shared<TextForm>();
+  return form;
+}
 
 RuntimeObject* NewResultDatabaseCursor(std::unique_ptr<ResultCursor> cursor) {
   const DatabaseCursorDefinition* definition =

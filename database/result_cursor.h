@@ -14,6 +14,16 @@
 #include "database/sql_syntax.h"
 #include "database/value_conversion.h"
 
+// Makes the condition text of a row key from the key values a cursor gave for the row.
+class RowKeyForm {
+ public:
+  virtual ~RowKeyForm() = default;
+  // Appends the condition text.
+  virtual void AppendCondition(std::string_view values, std::string* condition) const = 0;
+};
+// The form whose key values are the condition text itself.
+const std::shared_ptr<const RowKeyForm>& ConditionTextForm();
+
 class ResultCursor {
  public:
   virtual ~ResultCursor() = default;
@@ -28,6 +38,15 @@ class ResultCursor {
   // The key text and condition that identify the row behind a column, where known; good until
   // the cursor moves or is asked again.
   virtual bool RowKey(int32_t, std::string_view*, std::string_view*) { return false; }
+  // The same row key in parts: the key text, and the key values from which the form makes the
+  // condition text. A cursor that keeps rows for later (the sort) keeps these and makes the text
+  // only for the rows it is asked about. Good until the cursor moves or is asked again; by
+  // default the condition text itself.
+  virtual bool RowKeyValues(int32_t column, std::string_view* key, const std::shared_ptr<const RowKeyForm>** form,
+                            std::string_view* values) {
+    *form = &ConditionTextForm();
+    return RowKey(column, key, values);
+  }
   // Where the current row stands for exactly one row of one table (a SELECT of one table,
   // unsorted), deleting or changing it changes that row; other results are changed through
   // their row keys.

@@ -2,7 +2,8 @@
 // memory up to a budget of 16 MB of row records; beyond it each sorted batch is written to a
 // temporary file as a run, runs are merged sixteen at a time, and the last runs are merged as
 // the rows are read. Each row may keep, per column, the key that identifies the row behind it,
-// so that a sorted result can be edited like an unsorted one.
+// so that a sorted result can be edited like an unsorted one: its key values, from which the
+// condition text is made only for the rows asked about.
 //
 // Values compare by kind first (NULL, numbers, text, dates, times, booleans, other), so that
 // any two rows have one order: numbers numerically, integers exactly, text through the sort
@@ -10,6 +11,7 @@
 // orders as those rules do under plain byte comparison: the order items, then every column for
 // rows whose items are equal.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -33,10 +35,12 @@ size_t budget = kDefaultBudget;
 constexpr size_t kWriteChunk = 1 << 20;
 constexpr size_t kFanIn = 16;
 constexpr size_t kReadChunk = 8192;
+// Rows ahead of the one returned whose records are fetched into the cache.
+constexpr size_t kPrefetchAhead = 8;
 
 // Cell flags in a row record.
-constexpr uint8_t kKeyed = 1;          // a row key (by its number) and its condition follow the value
-constexpr uint8_t kSameCondition = 2;  // the condition is the previous cell's
+constexpr uint8_t kKeyed = 1;          // a row key (by its number) and its key values follow the value
+constexpr uint8_t kSameCondition = 2;  // the key values are the previous cell's
 
 int Family(uint8_t type) {
   switch (type) {
@@ -166,7 +170,7 @@ uint64_t Prefix(const char* key, size_t length, size_t offset = 0) {
 
 // A row record: the payload's length and bytes, then the sort key's length and bytes. The
 // payload holds the cell count and each cell: type, flags, value, and when keyed the number of
-// the row key and the condition.
+// the row key text, then the number of the form of its key values and the values.
 struct RecordView {
   const char* start = nullptr;
   const char* payload = nullptr;
@@ -197,14 +201,15 @@ struct CellView {
   bool keyed = false;
   const char* value = nullptr;
   uint32_t length = 0;
-  uint32_t key = 0;  // the row key's number
-  const char* condition = nullptr;
-  uint32_t conditionLength = 0;
+  uint32_t key = 0;   // the row key text's number
+  uint32_t form = 0;  // the number of the form of the key values
+  const char* values = nullptr;
+  uint32_t valuesLength = 0;
 };
 
 // The cells of a payload; false for a payload that does not hold them (a run that came back
-// damaged, or a key number that names no key).
-bool DecodeCells(const char* payload, uint32_t payloadLength, size_t keys, std::vector<CellView>* cells) {
+// damaged, or a key or form number that names none).
+bool DecodeCells(const char* payload, uint32_t payloadLength, size_t keys, size_t forms, std::vector<CellView>* cells) {
   const char* at = payload;
   const char* end = payload + payloadLength;
   auto take = [&](uint32_t* length, const char** bytes) {
@@ -235,10 +240,14 @@ bool DecodeCells(const char* payload, uint32_t payloadLength, size_t keys, std::
       at += 4;
       if (cell.key >= keys) return false;
       if ((flags & kSameCondition) && previous && previous->keyed) {
-        cell.condition = previous->condition;
-        cell.conditionLength = previous->conditionLength;
-      } else if (!take(&cell.conditionLength, &cell.condition)) {
-        return false;
+        cell.form = previous->form;
+        cell.values = previous->values;
+        cell.valuesLength = previous->valuesLength;
+      } else {
+        if (end - at < 4) return false;
+        cell.form = Load32(at);
+        at += 4;
+        if (cell.form >= forms || !take(&cell.valuesLength, &cell.values)) return false;
       }
     }
     previous = &cell;
@@ -328,9 +337,9 @@ class Arena {
 class SortCursor : public ResultCursor {
  public:
   SortCursor(std::unique_ptr<ResultCursor> source, std::vector<OrderItem> order, bool rowKeys)
-      : source_(std::move(source)), order_(std::move(order)), rowKeys_(rowKeys) {}
+      : source_(std::move(source)), order_(std::move(order)), rowKeys_(rowKeys), columns_(source_->ColumnCount()) {}
 
-  int32_t ColumnCount() const override { return source_->ColumnCount(); }
+  int32_t ColumnCount() const override { return columns_; }
   RuntimeString* ColumnName(int32_t column) const override { return source_->ColumnName(column); }
 
   CursorValue Value(int32_t column) override {
@@ -345,7 +354,9 @@ class SortCursor : public ResultCursor {
       return false;
     const CellView& cell = cells_[static_cast<size_t>(column)];
     *key = keys_[cell.key];
-    *condition = std::string_view(cell.condition, cell.conditionLength);
+    condition_.clear();
+    forms_[cell.form]->AppendCondition(std::string_view(cell.values, cell.valuesLength), &condition_);
+    *condition = condition_;
     return true;
   }
 
@@ -443,6 +454,14 @@ class SortCursor : public ResultCursor {
     return found->second;
   }
 
+  // The number of a form of key values, the same for the same form.
+  uint32_t FormNumber(const std::shared_ptr<const RowKeyForm>& form) {
+    if (lastForm_ < forms_.size() && forms_[lastForm_] == form) return lastForm_;
+    lastForm_ = static_cast<uint32_t>(std::find(forms_.begin(), forms_.end(), form) - forms_.begin());
+    if (lastForm_ == forms_.size()) forms_.push_back(form);
+    return lastForm_;
+  }
+
   // Room for size more bytes of the row being read.
   char* Room(size_t size) {
     size_t at = rowLength_;
@@ -456,16 +475,14 @@ class SortCursor : public ResultCursor {
   // key in key_.
   void ReadSourceRow() {
     rowLength_ = 0;
-    int32_t count = std::min<int32_t>(source_->ColumnCount(), 0xFFFF);
+    const auto count = static_cast<int32_t>(spots_.size());
     Put32(0);  // the payload's length, known at its end
     uint16_t cells = static_cast<uint16_t>(count);
     memcpy(Room(2), &cells, 2);
-    spots_.resize(static_cast<size_t>(count));
-    // Where the previous keyed cell's condition lies in the row.
-    size_t conditionAt = 0, conditionLength = 0;
+    // The previous keyed cell's form, and where its key values lie in the row.
+    uint32_t previousForm = 0;
+    size_t valuesAt = 0, valuesLength = 0;
     bool previousKeyed = false;
-    // Hidden columns are never asked for their row keys.
-    const int32_t keyedColumns = rowKeys_ ? source_->ShownColumns() : 0;
     for (int32_t column = 0; column < count; column++) {
       CursorValue value = source_->Value(column);
       uint8_t type = value.value && value.typeCode != kValueNull ? value.typeCode : kValueNull;
@@ -478,38 +495,36 @@ class SortCursor : public ResultCursor {
       source_->ReleaseValue();
       size_t flags = static_cast<size_t>(cell + 1 - row_.data());
       spots_[static_cast<size_t>(column)] = {type, flags + 5, length};
-      std::string_view key, condition;
-      bool keyed = column < keyedColumns && source_->RowKey(column, &key, &condition);
+      std::string_view key, values;
+      const std::shared_ptr<const RowKeyForm>* form = nullptr;
+      bool keyed = column < keyedColumns_ && source_->RowKeyValues(column, &key, &form, &values);
       if (keyed) {
-        // The cells of one table share their condition: it is kept once.
-        bool same = previousKeyed && condition.size() == conditionLength &&
-                    condition.compare(0, conditionLength, row_.data() + conditionAt, conditionLength) == 0;
+        // The cells of one table share their key values: they are kept once.
+        uint32_t formNumber = FormNumber(*form);
+        bool same = previousKeyed && formNumber == previousForm && values.size() == valuesLength &&
+                    values.compare(0, valuesLength, row_.data() + valuesAt, valuesLength) == 0;
         row_[flags] = static_cast<char>(kKeyed | (same ? kSameCondition : 0));
         Put32(KeyNumber(static_cast<size_t>(column), key));
         if (!same) {
-          Put32(static_cast<uint32_t>(condition.size()));
-          conditionLength = condition.size();
-          char* at = Room(conditionLength);
-          memcpy(at, condition.data(), conditionLength);
-          conditionAt = static_cast<size_t>(at - row_.data());
+          Put32(formNumber);
+          Put32(static_cast<uint32_t>(values.size()));
+          previousForm = formNumber;
+          valuesLength = values.size();
+          char* at = Room(valuesLength);
+          memcpy(at, values.data(), valuesLength);
+          valuesAt = static_cast<size_t>(at - row_.data());
         }
       }
       previousKeyed = keyed;
     }
     uint32_t payloadLength = static_cast<uint32_t>(rowLength_ - 4);
     memcpy(row_.data(), &payloadLength, 4);
-    // The order items, then every other column: a column that is an order item adds nothing
-    // where the order items are equal.
     key_.clear();
-    auto valueOf = [this](size_t column) {
+    for (const auto& [column, descending] : keyColumns_) {
       const CellSpot& spot = spots_[column];
-      return CursorValue{spot.type, row_.data() + spot.at, static_cast<int32_t>(spot.length)};
-    };
-    for (const OrderItem& item : order_)
-      if (item.index >= 0 && static_cast<size_t>(item.index) < spots_.size())
-        AppendSortKey(&key_, valueOf(static_cast<size_t>(item.index)), item.descending);
-    for (size_t column = 0; column < spots_.size(); column++)
-      if (!IsOrderItem(column)) AppendSortKey(&key_, valueOf(column), false);
+      AppendSortKey(&key_, CursorValue{spot.type, row_.data() + spot.at, static_cast<int32_t>(spot.length)},
+                    descending);
+    }
     Put32(static_cast<uint32_t>(key_.size()));
     memcpy(Room(key_.size()), key_.data(), key_.size());
   }
@@ -520,8 +535,24 @@ class SortCursor : public ResultCursor {
     return false;
   }
 
+  // What every row read from the source has in common: its cells, those asked for their row
+  // keys, and the columns its sort key is made of.
+  void PlanRows() {
+    spots_.resize(static_cast<size_t>(std::min<int32_t>(source_->ColumnCount(), 0xFFFF)));
+    // Hidden columns are never asked for their row keys.
+    keyedColumns_ = rowKeys_ ? source_->ShownColumns() : 0;
+    // The order items, then every other column: a column that is an order item adds nothing
+    // where the order items are equal.
+    for (const OrderItem& item : order_)
+      if (item.index >= 0 && static_cast<size_t>(item.index) < spots_.size())
+        keyColumns_.emplace_back(static_cast<size_t>(item.index), item.descending);
+    for (size_t column = 0; column < spots_.size(); column++)
+      if (!IsOrderItem(column)) keyColumns_.emplace_back(column, false);
+  }
+
   void Load() {
     loaded_ = true;
+    PlanRows();
     while (source_->Next()) {
       ReadSourceRow();
       if (arena_.Bytes() + rowLength_ > budget && !held_.empty()) Spill();
@@ -574,20 +605,34 @@ class SortCursor : public ResultCursor {
     }
   }
 
+  // The counts of every byte of the first prefixes are taken in one pass; each byte that
+  // differs between rows is then a stable counting pass of its own, from the lowest.
   void SortByFirstPrefix() {
     if (held_.size() < 2) return;
     uint64_t differing = 0;
-    for (const Held& row : held_) differing |= row.prefix ^ held_[0].prefix;
-    if (differing == 0) return;
-    std::vector<Held> sorted(held_.size());
-    for (int shift = 0; shift < 64; shift += 8) {
-      if ((differing >> shift & 0xFF) == 0) continue;
-      size_t starts[257] = {};
-      for (const Held& row : held_) starts[(row.prefix >> shift & 0xFF) + 1]++;
-      for (size_t byte = 1; byte < 257; byte++) starts[byte] += starts[byte - 1];
-      for (const Held& row : held_) sorted[starts[row.prefix >> shift & 0xFF]++] = row;
-      held_.swap(sorted);
+    const uint64_t first = held_[0].prefix;
+    std::array<std::array<size_t, 256>, 8> counts{};
+    for (const Held& row : held_) {
+      differing |= row.prefix ^ first;
+      for (size_t byte = 0; byte < 8; byte++) counts[byte][row.prefix >> (8 * byte) & 0xFF]++;
     }
+    if (differing == 0) return;
+    std::unique_ptr<Held[]> sorted(new Held[held_.size()]);  // left uninitialised
+    Held* from = held_.data();
+    Held* to = sorted.get();
+    for (size_t byte = 0; byte < 8; byte++) {
+      if ((differing >> (8 * byte) & 0xFF) == 0) continue;
+      size_t starts[256];
+      size_t start = 0;
+      for (size_t value = 0; value < 256; value++) {
+        starts[value] = start;
+        start += counts[byte][value];
+      }
+      const int shift = static_cast<int>(8 * byte);
+      for (const Held* row = from; row != from + held_.size(); row++) to[starts[row->prefix >> shift & 0xFF]++] = *row;
+      std::swap(from, to);
+    }
+    if (from != held_.data()) std::copy(from, from + held_.size(), held_.begin());
   }
 
   void AddSource(std::vector<Source>* sources, const Run& run) {
@@ -640,7 +685,9 @@ class SortCursor : public ResultCursor {
     return true;
   }
 
-  bool Decode(const RecordView& view) { return DecodeCells(view.payload, view.payloadLength, keys_.size(), &cells_); }
+  bool Decode(const RecordView& view) {
+    return DecodeCells(view.payload, view.payloadLength, keys_.size(), forms_.size(), &cells_);
+  }
 
   bool NextInMemory() {
     if (position_ >= held_.size()) {
@@ -648,7 +695,16 @@ class SortCursor : public ResultCursor {
       arena_ = Arena();
       return false;
     }
-    return Decode(RecordView::At(held_[position_++].record));
+    // The records lie scattered in the arena in their reading order: the one a few rows ahead
+    // is fetched into the cache while this one is decoded (its payload, which the sort key
+    // follows, is all that is read).
+    if (position_ + kPrefetchAhead < held_.size()) {
+      const char* ahead = held_[position_ + kPrefetchAhead].record;
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
+    const char* record = held_[position_++].record;
+    return DecodeCells(record + 4, Load32(record), keys_.size(), forms_.size(), &cells_);
   }
 
   bool NextMerged() {
@@ -663,6 +719,7 @@ class SortCursor : public ResultCursor {
   std::unique_ptr<ResultCursor> source_;
   std::vector<OrderItem> order_;
   bool rowKeys_;
+  int32_t columns_;  // the source's, which a source keeps
   bool loaded_ = false, onRow_ = false, spillFailed_ = false;
   // The rows in memory: their records, and the rows in order.
   Arena arena_;
@@ -679,6 +736,10 @@ class SortCursor : public ResultCursor {
   std::vector<std::string> keys_;
   std::unordered_map<std::string, uint32_t> keyNumbers_;
   std::vector<uint32_t> lastKey_;
+  // The forms of the key values the records name by number, and the last one named.
+  std::vector<std::shared_ptr<const RowKeyForm>> forms_;
+  uint32_t lastForm_ = 0;
+  std::string condition_;  // the last made by RowKey
   // The row being read: its record, where its values lie in it, and its sort key.
   struct CellSpot {
     uint8_t type;
@@ -689,6 +750,8 @@ class SortCursor : public ResultCursor {
   size_t rowLength_ = 0;
   std::vector<CellSpot> spots_;
   std::string key_;
+  int32_t keyedColumns_ = 0;
+  std::vector<std::pair<size_t, bool>> keyColumns_;  // each with whether it sorts descending
 };
 
 }  // namespace

@@ -382,6 +382,69 @@ TEST_F(SelectTest, SortsOfManyRowsOrderByEveryColumn) {
   EXPECT_EQ(byNumber, ids(expected));
 }
 
+// Sorted rows keep the row keys of the rows they came from, in memory and through runs: each
+// row's values and keys are those of the unsorted result.
+TEST_F(SelectTest, SortedRowsKeepTheRowKeysOfTheirRows) {
+  Execute(
+      "CREATE TABLE keyed (s varchar(10), d date, t time, f double, r float, m smallint, note varchar(10), "
+      "PRIMARY KEY (s, d, t, f, r, m))");
+  Execute("INSERT INTO keyed (s, d, t, f, r, m, note) VALUES ('it''s', '2001-02-03', '04:05:06', 1.25, 2.5, -3, 'b')");
+  Execute("INSERT INTO keyed (s, d, t, f, r, m, note) VALUES ('', '1999-12-31', '23:59:00', -2, 8, 7, 'a')");
+  Execute("INSERT INTO keyed (s, d, f, r, m, note) VALUES ('x', '2020-01-01', 3, 4, 5, 'c')");
+  Execute("CREATE TABLE flags (b boolean, PRIMARY KEY (b))");
+  Execute("INSERT INTO flags (b) VALUES ('true')");
+  Execute("CREATE TABLE loose (a integer)");
+  Execute("INSERT INTO loose (a) VALUES (2)");
+  Execute("INSERT INTO loose (a) VALUES (1)");
+  // Each row: its values, each with the key and condition of its column or "none".
+  auto rowsWithKeys = [&](const std::string& sql) {
+    RuntimeObject* cursor = SelectCursor(sql);
+    EXPECT_NE(cursor, nullptr) << sql << ": " << ErrorMessage();
+    const DatabaseCursorDefinition* definition = AsCursor(cursor)->definition;
+    Strings rows;
+    for (; !cursorEOFGetter(cursor, 0); cursorMoveNext(cursor)) {
+      std::string row;
+      for (int32_t column = 0; column < cursorFieldCount(cursor, 0); column++) {
+        const char *key = nullptr, *condition = nullptr;
+        int32_t keyLength = 0, conditionLength = 0;
+        row += Owned(CursorColumnText(cursor, column)) + " ";
+        row += definition->rowKey(AsCursor(cursor)->handle, column, &key, &keyLength, &condition, &conditionLength)
+                   ? std::string(key, static_cast<size_t>(keyLength)) + " | " +
+                         std::string(condition, static_cast<size_t>(conditionLength))
+                   : "none";
+        row += "; ";
+      }
+      rows.push_back(row);
+    }
+    RuntimeUnlockObject(cursor);
+    return rows;
+  };
+  const struct {
+    const char *from, *order;
+  } cases[] = {
+      {"SELECT note, s, m FROM keyed", " ORDER BY note DESC"},
+      {"SELECT i.name, o.quantity, o.number, i.weight FROM items i, orders o WHERE i.id = o.item",
+       " ORDER BY o.quantity"},
+      {"SELECT b FROM flags", " ORDER BY b"},
+      {"SELECT a FROM loose", " ORDER BY a"},
+  };
+  EXPECT_EQ(rowsWithKeys("SELECT note FROM keyed ORDER BY note")[0],
+            "a keyed!note | [s]='' and [d]='1999-12-31' and [t]='23:59:0' and [f]=-2 and [r]=8 and [m]=7; ");
+  EXPECT_EQ(rowsWithKeys("SELECT note FROM keyed ORDER BY note")[2],
+            "c keyed!note | [s]='x' and [d]='2020-1-1' and [t] is null and [f]=3 and [r]=4 and [m]=5; ");
+  for (size_t budget : {0, 1}) {
+    size_t previous = SetSortBudget(budget);  // 1: every row a run of its own
+    for (const auto& c : cases) {
+      Strings sorted = rowsWithKeys(std::string(c.from) + c.order), unsorted = rowsWithKeys(c.from);
+      EXPECT_EQ(sorted.size(), unsorted.size()) << c.from;
+      std::sort(sorted.begin(), sorted.end());
+      std::sort(unsorted.begin(), unsorted.end());
+      EXPECT_EQ(sorted, unsorted) << c.from << " with a budget of " << budget;
+    }
+    SetSortBudget(previous);
+  }
+}
+
 TEST_F(SelectTest, LargeSortsSpillToRunsAndMergeInOrder) {
   Execute("CREATE TABLE big (n integer, text varchar(200))");
   const int rows = 12000;  // some 1.4 MB of values: more runs of 64000 bytes than one merge takes
