@@ -234,7 +234,7 @@ class JoinCursor : public ResultCursor {
     int table;
     int index;  // in the table cursor
     std::string column, name;
-    std::string keyText;     // its row key text, as the table's cursor numbered keyTextOf gave it
+    std::string keyText = {};  // its row key text, as the table's cursor numbered keyTextOf gave it
     uint64_t keyTextOf = 0;  // 0: none yet
   };
   struct LeafColumns {
