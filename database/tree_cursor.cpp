@@ -311,11 +311,16 @@ bool TreeCursor::seek(const ByteString& key) {
     CachedPage* page = levels_.back().pinned;
     // What the search reads of a page it has not met lately is far apart in memory: asked for
     // together, the reads overlap instead of waiting one after another. The search reads a few
-    // of the prefixes and offsets, at places it learns only from the others: all of their lines
-    // are asked for, so that it waits for them once.
+    // of a leaf's prefixes and offsets, at places it learns only from the others: all of their
+    // lines are asked for, so that it waits for them once. The few interior pages above the
+    // leaves stay in the processor's caches: only the offsets' first line is asked for there.
     __builtin_prefetch(page->bytes);
-    PrefetchLines(page->offsets.data(), page->offsets.size() * sizeof(uint16_t));
-    PrefetchLines(page->prefixes.data(), page->prefixes.size() * sizeof(uint64_t));
+    if (page->Kind() == kInteriorPage) {
+      __builtin_prefetch(page->offsets.data());
+    } else {
+      PrefetchLines(page->offsets.data(), page->offsets.size() * sizeof(uint16_t));
+      PrefetchLines(page->prefixes.data(), page->prefixes.size() * sizeof(uint64_t));
+    }
     const std::vector<uint16_t>& offsets = page->EntryOffsets();
     uint32_t kind = page->Kind();
     size_t low = LowerBound(page, key, prefix, 0, offsets.size(), page->KeyPrefixes(keyFields_));
