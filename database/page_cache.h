@@ -109,6 +109,8 @@ struct alignas(64) CachedPage {
   void KeyLengthAdded(size_t keyLength) {
     if (keyLength != wholeKeyLength) wholeKeyLength = 0;
   }
+  // Whether a prefix equal to that of a sought key of keyLength bytes means an equal key.
+  bool PrefixesHoldWholeKeys(size_t keyLength) const { return wholeKeyLength != 0 && wholeKeyLength == keyLength; }
   // The entries moved: offsets and prefixes are made again when next needed.
   void EntriesMoved() {
     offsetsValid = false;

@@ -251,7 +251,7 @@ int TreeCursor::CompareAt(CachedPage* page, size_t index, const ByteString& key,
   if (prefixes) {
     uint64_t entry = (*prefixes)[index];
     if (entry != prefix) return entry < prefix ? -1 : 1;
-    if (page->wholeKeyLength == key.size()) return 0;
+    if (page->PrefixesHoldWholeKeys(key.size())) return 0;
   }
   return CompareEntryKey(page->Kind(), page->Entry(page->offsets[index]), keyFields_, key, &scratchKey_);
 }
@@ -266,7 +266,7 @@ size_t TreeCursor::LowerBound(CachedPage* page, const ByteString& key, uint64_t 
     uint64_t last = high == prefixes->size() ? page->lastPrefix : (*prefixes)[high - 1];
     low = PrefixBound(prefixes->data(), page->offsets.data(), low, high, prefix, false, first, last);
     // Equal prefixes of whole keys are equal keys: the first is the bound.
-    if (low == high || (*prefixes)[low] != prefix || page->wholeKeyLength == key.size()) return low;
+    if (low == high || (*prefixes)[low] != prefix || page->PrefixesHoldWholeKeys(key.size())) return low;
     high = PrefixBound(prefixes->data(), page->offsets.data(), low, high, prefix, true, (*prefixes)[low],
                        (*prefixes)[high - 1]);
     prefixes = nullptr;
