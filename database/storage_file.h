@@ -273,6 +273,7 @@ class TreeCursor {
   ByteString prefixFilter_;
   std::vector<LevelPosition> levels_;  // the root first
   bool fresh_ = true;
+  uint32_t scanSteps_ = 0;  // steps within leaves since the last search
   bool atStart_ = false;    // on the root as made, before any step
   bool tailMoved_ = false;  // the last insertion split its leaf and moved what followed away
   uint32_t leafKind_;

@@ -303,6 +303,7 @@ bool TreeCursor::SeekInLeaf(const ByteString& key, uint64_t prefix) {
 
 bool TreeCursor::seek(const ByteString& key) {
   if (file_ == nullptr) return false;
+  scanSteps_ = 0;
   uint64_t prefix = KeyPrefix(key);
   if (SeekInLeaf(key, prefix)) return true;
   if (!Reset()) return false;
@@ -376,6 +377,9 @@ bool TreeCursor::nextMatching(const uint8_t** record, int32_t* length) {
     if (page->Kind() != kInteriorPage && offset < used) {
       for (offset += page->EntryLength(offset); offset < used; offset += page->EntryLength(offset)) {
         const uint8_t* entry = page->Entry(offset);
+        // A scan that has gone on for a few entries reads on in order: the lines a few entries
+        // further are asked for now. Right after a search (a lookup's next entry) nothing is.
+        if (scanSteps_++ >= 2) __builtin_prefetch(entry + 512);
         if (entry[kEntryStatus] == kDeleted) continue;
         leaf.offset = offset;
         atStart_ = false;
