@@ -571,19 +571,28 @@ const DatabaseCursorDefinition tableCursorDefinition = {4,       0,           Cl
 
 }  // namespace
 
+namespace {
+
+// The table cursor behind a cursor object of this engine's, or null for any other.
+TableCursor* OwnTableCursor(RuntimeObject* cursor) {
+  DatabaseCursorObject* object = cursor ? AsCursor(cursor) : nullptr;
+  return object && object->handle && object->definition == &tableCursorDefinition ? Cursor(object->handle)
+                                                                                    : nullptr;
+}
+
+}  // namespace
+
 std::optional<bool> TableCursorRowKeyValues(RuntimeObject* cursor, int32_t column, std::string_view* key,
                                             const std::shared_ptr<const RowKeyForm>** form, std::string_view* values) {
-  DatabaseCursorObject* object = cursor ? AsCursor(cursor) : nullptr;
-  if (object == nullptr || object->handle == nullptr || object->definition != &tableCursorDefinition)
-    return std::nullopt;
-  return Cursor(object->handle)->RowKeyValues(column, key, form, values);
+  TableCursor* table = OwnTableCursor(cursor);
+  if (table == nullptr) return std::nullopt;
+  return table->RowKeyValues(column, key, form, values);
 }
 
 bool RebindTableCursor(RuntimeObject* cursor, EngineConditionNode* condition, const LeafIntegers* integers) {
-  DatabaseCursorObject* object = cursor ? AsCursor(cursor) : nullptr;
-  if (object == nullptr || object->handle == nullptr || object->definition != &tableCursorDefinition ||
-      !Cursor(object->handle)->Rebind(condition, integers))
-    return false;
+  TableCursor* table = OwnTableCursor(cursor);
+  if (table == nullptr || !table->Rebind(condition, integers)) return false;
+  DatabaseCursorObject* object = AsCursor(cursor);
   FreeEdits(object->edits);
   object->edits = nullptr;
   object->editing = 0;

@@ -298,13 +298,13 @@ class JoinCursor : public ResultCursor {
     } else if (cursor) {
       // The built-in engine's cursor takes the new condition without being made again, and the
       // integers of the earlier rows as they are; any other is made again from the texts.
-      TakeIntegers(&opened);
+      TakeValues(&opened, true);
       if (RebindTableCursor(cursor, opened.condition, &integers_)) return;
       Close(table);
       cursor = nullptr;
-      TakeValues(select_->where.get(), static_cast<int>(table), opened.condition);
+      TakeValues(&opened, false);
     } else {
-      TakeValues(select_->where.get(), static_cast<int>(table), opened.condition);
+      TakeValues(&opened, false);
     }
     if (all_.name == nullptr) all_.name = StringFromCString("*");
     RuntimeString* name = NewString(select_->tables[table].name);
@@ -380,40 +380,28 @@ class JoinCursor : public ResultCursor {
     }
   }
 
-  // The current values of the earlier tables' columns, as texts, into the condition Pushed made
-  // for the table, whose nodes match those of the WHERE tree that share in it.
-  void TakeValues(const ConditionNode* node, int table, EngineConditionNode* pushed) {
-    if (pushed == nullptr) return;  // the node has no share
-    if (!node->IsLeaf()) {
-      TakeValues(node->left.get(), table, pushed->left);
-      TakeValues(node->right.get(), table, pushed->right);
-      return;
-    }
-    Share share = ShareOf(*node, table);
-    if (share != Share::RightValue && share != Share::LeftValue) return;
-    StringRelease(pushed->constant);
-    pushed->constant = EarlierValue(node, share);
-  }
-
-  // The values of the earlier tables' columns for the table's condition, row after row: an
-  // integer goes to integers_ (one entry per leaf, left before right) in place of its text. The
-  // leaves are listed on the first call and then walked without the trees.
-  void TakeIntegers(Table* table) {
+  // The current values of the earlier tables' columns into the condition Pushed made for the
+  // table. With integers, an integer value goes to integers_ (one entry per leaf of the
+  // condition, left before right) in place of its text. The leaves are listed on the first call
+  // and then walked without the trees.
+  void TakeValues(Table* table, bool integers) {
     if (!table->leavesListed) {
       ListLeaves(select_->where.get(), static_cast<int>(table - tables_.data()), table->condition, &table->leaves);
       table->leavesListed = true;
     }
-    integers_.assign(table->leaves.size(), std::nullopt);
+    integers_.assign(integers ? table->leaves.size() : 0, std::nullopt);
     for (size_t position = 0; position < table->leaves.size(); position++) {
       const PushedLeaf& leaf = table->leaves[position];
       if (leaf.share != Share::RightValue && leaf.share != Share::LeftValue) continue;
       const LeafColumns& columns = leaves_[leaf.columns];
-      if (EarlierInteger(leaf.node, columns, leaf.share, &integers_[position])) continue;
+      if (integers && EarlierInteger(leaf.node, columns, leaf.share, &integers_[position])) continue;
       StringRelease(leaf.pushed->constant);
       leaf.pushed->constant = EarlierValue(leaf.node, columns, leaf.share);
     }
   }
 
+  // The leaves of the table's condition with those of the WHERE tree they come from, in the
+  // order Pushed made them.
   void ListLeaves(const ConditionNode* node, int table, EngineConditionNode* pushed, std::vector<PushedLeaf>* list) {
     if (pushed == nullptr) return;
     if (!node->IsLeaf()) {

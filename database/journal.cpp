@@ -19,6 +19,12 @@ constexpr int32_t kRecordsPerWrite = 32;
 // power of that matrix, plus the sums the same steps make from zero.
 struct Sums {
   uint32_t first, second;
+
+  // One step over the 8 bytes at word.
+  void Step(const uint8_t* word) {
+    first += LoadBig32(word) + second;
+    second += LoadBig32(word + 4) + first;
+  }
 };
 
 struct StepMatrix {
@@ -46,34 +52,25 @@ StepMatrix PartMatrix() {
 // another, and joined in order: the same checksum as one pass over the words.
 uint32_t Checksum(const uint8_t* bytes, size_t count, uint32_t seed = 0) {
   static const StepMatrix partMatrix = PartMatrix();
-  uint32_t first = 0x6A09E667 ^ seed, second = 0xBB67AE85;
+  Sums sums{0x6A09E667 ^ seed, 0xBB67AE85};
   size_t index = 0;
   constexpr size_t kPartBytes = 8 * kPartSteps;
   for (; index + 4 * kPartBytes <= count; index += 4 * kPartBytes) {
     Sums parts[4] = {};
     const uint8_t* words = bytes + index;
-    for (size_t step = 0; step < kPartBytes; step += 8) {
-      for (size_t part = 0; part < 4; part++) {
-        const uint8_t* word = words + part * kPartBytes + step;
-        parts[part].first += LoadBig32(word) + parts[part].second;
-        parts[part].second += LoadBig32(word + 4) + parts[part].first;
-      }
-    }
+    for (size_t step = 0; step < kPartBytes; step += 8)
+      for (size_t part = 0; part < 4; part++) parts[part].Step(words + part * kPartBytes + step);
     for (const Sums& part : parts) {
-      Sums moved = partMatrix.Apply({first, second});
-      first = moved.first + part.first;
-      second = moved.second + part.second;
+      Sums moved = partMatrix.Apply(sums);
+      sums = {moved.first + part.first, moved.second + part.second};
     }
   }
-  for (; index + 8 <= count; index += 8) {
-    first += LoadBig32(bytes + index) + second;
-    second += LoadBig32(bytes + index + 4) + first;
-  }
+  for (; index + 8 <= count; index += 8) sums.Step(bytes + index);
   for (; index < count; index++) {
-    first += bytes[index] + second;
-    second += first;
+    sums.first += bytes[index] + sums.second;
+    sums.second += sums.first;
   }
-  return first ^ (second * 0x9E3779B1u);
+  return sums.first ^ (sums.second * 0x9E3779B1u);
 }
 
 // Reads the header and checks every page record; with a database, then writes the images back.

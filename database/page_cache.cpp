@@ -10,14 +10,12 @@ void CachedPage::MakeEntryOffsets() {
   offsetsValid = true;
 }
 
+// Called by KeyPrefixes when the page has none for the key fields.
 const std::vector<uint64_t>* CachedPage::MakeKeyPrefixes(const KeyFieldList& keyFields) {
   // Only a data record's key depends on the key fields.
   uint32_t kind = Kind();
   bool data = kind == storage_format::kDataLeaf;
   if (data && keyFields.size() > prefixFields.size()) return nullptr;
-  if (prefixesValid && (!data || (prefixFieldCount == keyFields.size() &&
-                                  std::equal(keyFields.begin(), keyFields.end(), prefixFields.begin()))))
-    return &prefixes;
   // Making them costs about as much as one search without them.
   if (searches < 1) {
     searches++;
@@ -25,14 +23,13 @@ const std::vector<uint64_t>* CachedPage::MakeKeyPrefixes(const KeyFieldList& key
   }
   const std::vector<uint16_t>& entries = EntryOffsets();
   prefixes.resize(entries.size());
-  size_t whole = 0;
+  wholeKeyLength = 0;
   for (size_t index = 0; index < entries.size(); index++) {
     size_t length;
     prefixes[index] = EntryKeyPrefix(kind, Area() + entries[index], keyFields, &length);
-    if (index == 0) whole = length;
-    if (length != whole) whole = 9;
+    if (index == 0 && length <= 8) wholeKeyLength = static_cast<uint8_t>(length);
+    KeyLengthAdded(length);
   }
-  wholeKeyLength = static_cast<uint8_t>(whole <= 8 ? whole : 0);
   PrefixesChanged();
   if (data) {
     prefixFieldCount = static_cast<uint8_t>(keyFields.size());

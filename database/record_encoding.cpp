@@ -166,6 +166,11 @@ int CompareEntryKey(uint32_t pageKind, const uint8_t* entry, const KeyFieldList&
 }
 
 uint64_t KeyPrefix(const uint8_t* key, size_t length) {
+  if (length >= 8) {
+    uint64_t bytes;
+    memcpy(&bytes, key, 8);
+    return __builtin_bswap64(bytes);  // the first byte most significant
+  }
   uint64_t prefix = 0;
   for (size_t index = 0; index < 8; index++) prefix = prefix << 8 | (index < length ? key[index] : 0);
   return prefix;

@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "core/runtime_string.h"
+#include "database/record_encoding.h"
 #include "database/result_cursor.h"
 #include "database/storage_format.h"
 #include "database/storage_io.h"
@@ -157,15 +158,7 @@ namespace {
 
 // The 8 bytes of a key from offset as a number, zero past its end, for quick comparisons.
 uint64_t Prefix(const char* key, size_t length, size_t offset = 0) {
-  if (length >= offset + 8) {
-    uint64_t bytes;
-    memcpy(&bytes, key + offset, 8);
-    return __builtin_bswap64(bytes);
-  }
-  uint64_t prefix = 0;
-  for (size_t index = offset; index < offset + 8; index++)
-    prefix = prefix << 8 | (index < length ? static_cast<uint8_t>(key[index]) : 0);
-  return prefix;
+  return offset < length ? KeyPrefix(reinterpret_cast<const uint8_t*>(key) + offset, length - offset) : 0;
 }
 
 // A row record: the payload's length and bytes, then the sort key's length and bytes. The
@@ -685,9 +678,8 @@ class SortCursor : public ResultCursor {
     return true;
   }
 
-  bool Decode(const RecordView& view) {
-    return DecodeCells(view.payload, view.payloadLength, keys_.size(), forms_.size(), &cells_);
-  }
+  // The cells of a row record; only its payload is read.
+  bool Decode(const char* record) { return DecodeCells(record + 4, Load32(record), keys_.size(), forms_.size(), &cells_); }
 
   bool NextInMemory() {
     if (position_ >= held_.size()) {
@@ -703,8 +695,7 @@ class SortCursor : public ResultCursor {
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + 64);
     }
-    const char* record = held_[position_++].record;
-    return DecodeCells(record + 4, Load32(record), keys_.size(), forms_.size(), &cells_);
+    return Decode(held_[position_++].record);
   }
 
   bool NextMerged() {
@@ -713,7 +704,7 @@ class SortCursor : public ResultCursor {
     RecordView view = smallest->View();
     current_.assign(view.start, view.Size());
     merger_.Advance();
-    return Decode(RecordView::At(current_.data()));
+    return Decode(current_.data());
   }
 
   std::unique_ptr<ResultCursor> source_;

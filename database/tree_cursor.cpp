@@ -315,15 +315,15 @@ bool TreeCursor::seek(const ByteString& key) {
     // of a leaf's prefixes and offsets, at places it learns only from the others: all of their
     // lines are asked for, so that it waits for them once. The few interior pages above the
     // leaves stay in the processor's caches: only the offsets' first line is asked for there.
+    uint32_t kind = page->Kind();
     __builtin_prefetch(page->bytes);
-    if (page->Kind() == kInteriorPage) {
+    if (kind == kInteriorPage) {
       __builtin_prefetch(page->offsets.data());
     } else {
       PrefetchLines(page->offsets.data(), page->offsets.size() * sizeof(uint16_t));
       PrefetchLines(page->prefixes.data(), page->prefixes.size() * sizeof(uint64_t));
     }
     const std::vector<uint16_t>& offsets = page->EntryOffsets();
-    uint32_t kind = page->Kind();
     size_t low = LowerBound(page, key, prefix, 0, offsets.size(), page->KeyPrefixes(keyFields_));
     if (kind != kInteriorPage || offsets.empty()) {
       levels_.back().offset = low < offsets.size() ? offsets[low] : page->Used();

@@ -39,6 +39,42 @@ ByteString SizedRecord(int32_t key, int32_t length) {
   return KeyedRecord(key, std::string(static_cast<size_t>(length - 10 - 6 - 6), 'x'));
 }
 
+// The key of a record whose field 0 holds the text.
+ByteString TextKey(const std::string& text) {
+  ByteString probe = Record({{0, kVarChar, Text(text)}}), key;
+  RecordKey(probe.data(), static_cast<int32_t>(probe.size()), {0}, &key);
+  return key;
+}
+
+// Every entry of the tree keyed by field 0, in key order: its key and record id.
+using KeyedEntries = std::vector<std::pair<ByteString, uint32_t>>;
+KeyedEntries EntriesInKeyOrder(StorageFile& file, const std::string& tree) {
+  KeyedEntries entries;
+  std::unique_ptr<TreeCursor> scan = file.openTree(tree, {0});
+  while (scan && scan->nextMatching()) {
+    ByteString key;
+    int32_t length;
+    EXPECT_TRUE(scan->CurrentKey(&key));
+    entries.emplace_back(key, LoadBig32(scan->currentRecord(&length) + kRecordId));
+  }
+  return entries;
+}
+
+// The cursor's seek for key lands where a scan finds the first entry whose key is not less.
+void ExpectSeekFindsLowerBound(TreeCursor& cursor, const KeyedEntries& entries, const ByteString& key) {
+  auto expected = std::lower_bound(entries.begin(), entries.end(), key, [](const auto& entry, const ByteString& k) {
+    return CompareKeys(entry.first, k) < 0;
+  });
+  ASSERT_TRUE(cursor.seek(key));
+  if (expected == entries.end()) {
+    EXPECT_FALSE(cursor.nextMatching());
+    return;
+  }
+  ASSERT_TRUE(cursor.nextMatching());
+  int32_t length;
+  EXPECT_EQ(LoadBig32(cursor.currentRecord(&length) + kRecordId), expected->second);
+}
+
 TEST(StorageFileTest, NewDatabaseMatchesByteFixture) {
   char folder[] = "/tmp/kwdbXXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
@@ -293,33 +329,14 @@ TEST(StorageFileTest, RepeatedSeeksOfOneCursorFindTheLowerBound) {
         "t", Record({{0, kVarChar, Text(name(number))}, {1, kVarChar, Text(std::string(120, 'x'))}}), {0}));
   }
   ASSERT_TRUE(file->commit());
-  // Every key in order, and the record id of each entry.
-  std::vector<std::pair<ByteString, uint32_t>> entries;
-  std::unique_ptr<TreeCursor> scan = file->openTree("t", {0});
-  while (scan->nextMatching()) {
-    ByteString key;
-    int32_t length;
-    ASSERT_TRUE(scan->CurrentKey(&key));
-    entries.emplace_back(key, LoadBig32(scan->currentRecord(&length) + kRecordId));
-  }
+  KeyedEntries entries = EntriesInKeyOrder(*file, "t");
   std::unique_ptr<TreeCursor> cursor = file->openTree("t", {0});
   std::vector<int32_t> sought;
   for (int32_t number = 0; number < 600; number += 2) sought.push_back(number);
   for (int32_t index = 0; index < 300; index++) sought.push_back(static_cast<int32_t>(random() % 700));
   for (int32_t number : sought) {
-    ByteString probe = Record({{0, kVarChar, Text(name(number))}}), key;
-    RecordKey(probe.data(), static_cast<int32_t>(probe.size()), {0}, &key);
-    auto expected = std::lower_bound(entries.begin(), entries.end(), key, [](const auto& entry, const ByteString& k) {
-      return CompareKeys(entry.first, k) < 0;
-    });
-    ASSERT_TRUE(cursor->seek(key));
-    if (expected == entries.end()) {
-      EXPECT_FALSE(cursor->nextMatching()) << number;
-      continue;
-    }
-    ASSERT_TRUE(cursor->nextMatching()) << number;
-    int32_t length;
-    EXPECT_EQ(LoadBig32(cursor->currentRecord(&length) + kRecordId), expected->second) << number;
+    SCOPED_TRACE(number);
+    ExpectSeekFindsLowerBound(*cursor, entries, TextKey(name(number)));
   }
 }
 
@@ -335,11 +352,6 @@ TEST(StorageFileTest, SeeksOnPagesChangedByInsertsAndSplitsFindTheLowerBound) {
     std::string digits = std::to_string(100000 + number);
     return (number % 3 ? digits : "shared prefix " + digits) + std::string(static_cast<size_t>(number % 90), 'x');
   };
-  auto keyOf = [](const std::string& text) {
-    ByteString probe = Record({{0, kVarChar, Text(text)}}), key;
-    RecordKey(probe.data(), static_cast<int32_t>(probe.size()), {0}, &key);
-    return key;
-  };
   std::mt19937 random(13);
   auto insert = [&](int32_t number) {
     return file->insertRecord(
@@ -349,32 +361,11 @@ TEST(StorageFileTest, SeeksOnPagesChangedByInsertsAndSplitsFindTheLowerBound) {
   ASSERT_TRUE(file->commit());
   std::unique_ptr<TreeCursor> cursor = file->openTree("t", {0});
   for (int round = 0; round < 6; round++) {
-    // Every key in order, with the record id of each entry.
-    std::vector<std::pair<ByteString, uint32_t>> entries;
-    std::unique_ptr<TreeCursor> scan = file->openTree("t", {0});
-    while (scan->nextMatching()) {
-      ByteString key;
-      int32_t length;
-      ASSERT_TRUE(scan->CurrentKey(&key));
-      entries.emplace_back(key, LoadBig32(scan->currentRecord(&length) + kRecordId));
-    }
-    scan.reset();
-    for (int pass = 0; pass < 2; pass++) {
-      for (int32_t probe = 0; probe < 400; probe++) {
-        ByteString key = keyOf(name(static_cast<int32_t>(random() % 3100)));
-        auto expected = std::lower_bound(entries.begin(), entries.end(), key, [](const auto& entry, const ByteString& k) {
-          return CompareKeys(entry.first, k) < 0;
-        });
-        ASSERT_TRUE(cursor->seek(key));
-        if (expected == entries.end()) {
-          EXPECT_FALSE(cursor->nextMatching()) << round;
-          continue;
-        }
-        ASSERT_TRUE(cursor->nextMatching()) << round;
-        int32_t length;
-        EXPECT_EQ(LoadBig32(cursor->currentRecord(&length) + kRecordId), expected->second) << round;
-      }
-    }
+    SCOPED_TRACE(round);
+    KeyedEntries entries = EntriesInKeyOrder(*file, "t");
+    for (int pass = 0; pass < 2; pass++)
+      for (int32_t probe = 0; probe < 400; probe++)
+        ExpectSeekFindsLowerBound(*cursor, entries, TextKey(name(static_cast<int32_t>(random() % 3100))));
     // Into pages searched since: new keys, keys already there, and runs that split pages.
     for (int32_t index = 0; index < 300; index++) ASSERT_TRUE(insert(static_cast<int32_t>(random() % 3100)));
     int32_t run = static_cast<int32_t>(random() % 3000);
@@ -393,11 +384,6 @@ TEST(StorageFileTest, PrefixesComparedWholeStopWhenAKeyOfAnotherLengthArrives) {
   auto record = [](const std::string& text, size_t size) {
     return Record({{0, kVarChar, Text(text)}, {1, kVarChar, Text(std::string(size, 'v'))}});
   };
-  auto keyOf = [](const std::string& text) {
-    ByteString probe = Record({{0, kVarChar, Text(text)}}), key;
-    RecordKey(probe.data(), static_cast<int32_t>(probe.size()), {0}, &key);
-    return key;
-  };
   const std::string withNul("b\0", 2);
   for (const char* text : {"aa", "ab", "ba", "bb", "ca", "cb"}) ASSERT_TRUE(file->insertRecord("t", record(text, 20), {0}));
   ASSERT_TRUE(file->insertRecord("t", record(withNul, 20), {0}));
@@ -405,7 +391,7 @@ TEST(StorageFileTest, PrefixesComparedWholeStopWhenAKeyOfAnotherLengthArrives) {
   std::unique_ptr<TreeCursor> cursor = file->openTree("t", {0});
   auto firstAtOrAfter = [&](const std::string& text) {
     int32_t length;
-    EXPECT_TRUE(cursor->seek(keyOf(text)) && cursor->nextMatching());
+    EXPECT_TRUE(cursor->seek(TextKey(text)) && cursor->nextMatching());
     const uint8_t* found = cursor->currentRecord(&length);
     FieldLocation field = FindField(found, length, 0);
     return std::string(reinterpret_cast<const char*>(field.value + 4), static_cast<size_t>(field.size - 4));
