@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -112,29 +113,46 @@ bool WaitFor(Condition condition, int milliseconds) {
   return condition();
 }
 
+// Whether a child has ended (and is reaped); its process id becomes -1 then.
+bool Ended(pid_t* process) {
+  if (*process <= 0) return true;
+  if (waitpid(*process, nullptr, WNOHANG) != *process) return false;
+  *process = -1;
+  return true;
+}
+
+// Asks a child to end, and kills it when it has not within five seconds.
 void End(pid_t* process) {
   if (*process <= 0) return;
   kill(*process, SIGTERM);
-  int status;
-  waitpid(*process, &status, 0);
+  if (WaitFor([&] { return Ended(process); }, 5000)) return;
+  kill(*process, SIGKILL);
+  waitpid(*process, nullptr, 0);
   *process = -1;
 }
 
 }  // namespace
 
 bool XServer::Start(int width, int height, bool windowManager) {
-  // A display number nobody uses: no lock file and no socket.
-  for (int number = 40 + getpid() % 200; number < 1000; number++) {
+  // A display number nobody uses: no lock file and no socket. A server that exits at once lost
+  // the number to another starting at the same moment, so the next is tried, a few times at
+  // most: one that cannot start at all (a full disk, a missing program) fails in seconds.
+  int tries = 0;
+  for (int number = 40 + getpid() % 200; number < 1000 && tries < 8; number++) {
     std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
     std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
     struct stat info;
     if (stat(lock.c_str(), &info) == 0 || stat(socket.c_str(), &info) == 0) continue;
+    tries++;
     name_ = ":" + std::to_string(number);
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     server_ = Spawn({"Xvfb", name_, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, "", -1, -1);
     if (server_ <= 0) return false;
-    if (WaitFor([&] { return ServerAnswers(name_); }, 10000)) break;
-    End(&server_);  // taken by another server starting at the same moment: try the next number
+    if (WaitFor([&] { return Ended(&server_) || ServerAnswers(name_); }, 10000) && server_ > 0) break;
+    if (server_ > 0) {  // running but not answering
+      End(&server_);
+      return false;
+    }
   }
   if (server_ <= 0) return false;
   if (!windowManager) return true;
@@ -165,13 +183,25 @@ bool RunTool(const std::string& display, const std::vector<std::string>& argumen
   std::string collected;
   char buffer[4096];
   ssize_t count;
+  // A tool that hangs (a display gone) is killed after a minute, so a test fails rather than stalls.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  auto left = [&] {
+    auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return std::max<long long>(0, rest.count());
+  };
   if (outputPipe[0] >= 0) {
-    while ((count = read(outputPipe[0], buffer, sizeof buffer)) > 0)
+    pollfd descriptor = {outputPipe[0], POLLIN, 0};
+    while (poll(&descriptor, 1, static_cast<int>(left())) > 0 &&
+           (count = read(outputPipe[0], buffer, sizeof buffer)) > 0)
       collected.append(buffer, static_cast<size_t>(count));
     close(outputPipe[0]);
   }
   int status = -1;
-  if (child > 0) waitpid(child, &status, 0);
+  if (child > 0 && !WaitFor([&] { return waitpid(child, &status, WNOHANG) == child; }, static_cast<int>(left()))) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    status = -1;
+  }
   if (output) *output = collected;
   return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
