@@ -124,6 +124,11 @@ bool RebindTableCursor(RuntimeObject* cursor, EngineConditionNode* condition, co
 // columns. Nothing for any other cursor.
 std::optional<bool> TableCursorRowKeyValues(RuntimeObject* cursor, int32_t column, std::string_view* key,
                                             const std::shared_ptr<const RowKeyForm>** form, std::string_view* values);
+// How every row key of a column of a table cursor of this engine is made from the values of the
+// cursor's columns, as ResultCursor::PlanRowKey gives it (parts are the cursor's columns).
+// Nothing for any other cursor.
+std::optional<bool> TableCursorRowKeyPlan(RuntimeObject* cursor, int32_t column, std::string* key,
+                                          std::shared_ptr<const RowKeyForm>* form, std::vector<int32_t>* parts);
 RuntimeObject* OpenFieldSchemaCursor(BuiltinDatabase* database, RuntimeString* table);
 // The column names that the field schema cursor of a table of a built-in database lists, in its
 // order, from the schema the engine keeps; false for another engine or an unknown table.

@@ -104,13 +104,11 @@ CursorValue ValueOf(const TreeCursor::FieldValue& field) {
   return field.typeCode ? CursorValue{field.typeCode, field.value, field.length} : CursorValue{};
 }
 
-// A row's key values: for each primary key column its type code (0 for no value), then the
-// value as the record holds it. False for a type no condition names.
-bool AppendKeyValue(std::string* values, const FieldLocation& field) {
-  switch (field.typeCode) {
+// The types of a row's key values (0: no value); a key with a part of any other type has no
+// condition.
+bool KeyValueType(uint8_t typeCode) {
+  switch (typeCode) {
     case 0:
-      values->push_back(0);
-      return true;
     case kSmallInt:
     case kInteger:
     case kFloat:
@@ -118,16 +116,23 @@ bool AppendKeyValue(std::string* values, const FieldLocation& field) {
     case kDate:
     case kTime:
     case kVarChar:
-      values->push_back(static_cast<char>(field.typeCode));
-      values->append(reinterpret_cast<const char*>(field.value), static_cast<size_t>(field.size));
       return true;
     default:
       return false;
   }
 }
 
+// A row's key values: for each primary key column its type code (0 for no value), then the
+// value as the record holds it. False for a type no condition names.
+bool AppendKeyValue(std::string* values, const FieldLocation& field) {
+  if (!KeyValueType(field.typeCode)) return false;
+  values->push_back(static_cast<char>(field.typeCode));
+  if (field.size > 0) values->append(reinterpret_cast<const char*>(field.value), static_cast<size_t>(field.size));
+  return true;
+}
+
 // "[k1]=value and [k2]=value" from the key values of a row (a key column without a value "is
-// null").
+// null"), or from the values of the key columns themselves.
 class KeyConditionForm : public RowKeyForm {
  public:
   explicit KeyConditionForm(std::vector<std::string> names) : names_(std::move(names)) {}
@@ -137,41 +142,63 @@ class KeyConditionForm : public RowKeyForm {
     const char* end = at + values.size();
     for (const std::string& name : names_) {
       if (at == end) return;
-      if (&name != &names_.front()) *condition += " and ";
-      *condition += name;
       auto type = static_cast<uint8_t>(*at++);
       if (type == 0) {
-        *condition += " is null";
+        AppendPart(name, CursorValue{}, condition);
         continue;
       }
-      *condition += '=';
       auto* bytes = reinterpret_cast<const uint8_t*>(at);
       int32_t size = FieldValueSize(type, bytes, static_cast<int32_t>(end - at));
-      if (size < 0) return;
+      if (size < 0) {
+        // A damaged value ends the text after its name, as it always has.
+        if (&name != &names_.front()) *condition += " and ";
+        *condition += name + '=';
+        return;
+      }
       at += size;
       alignas(8) uint8_t copy[8];
-      TreeCursor::FieldValue field = TreeCursor::ValueAt(FieldLocation{type, bytes, size}, copy);
-      char text[48];
-      if (type == kVarChar) {
-        *condition += SqlLiteral(std::string(static_cast<const char*>(field.value), static_cast<size_t>(field.length)));
-      } else if (type == kSmallInt || type == kInteger) {
-        int32_t number = 0;
-        IntegerOfValue(ValueOf(field), &number);
-        condition->append(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, number).ptr - text));
-      } else if (type == kFloat || type == kDouble) {
-        RuntimeString* number = ValueText(ValueOf(field));
-        *condition += StdString(number);
-        StringRelease(number);
-      } else {  // a date or time
-        int16_t parts[3];
-        memcpy(parts, field.value, sizeof parts);
-        snprintf(text, sizeof text, type == kDate ? "'%d-%d-%d'" : "'%d:%d:%d'", parts[0], parts[1], parts[2]);
-        *condition += text;
-      }
+      AppendPart(name, ValueOf(TreeCursor::ValueAt(FieldLocation{type, bytes, size}, copy)), condition);
     }
   }
 
+  bool AppendConditionOfValues(const CursorValue* parts, size_t count, std::string* condition) const override {
+    if (count != names_.size()) return false;
+    for (size_t index = 0; index < count; index++)
+      if (!KeyValueType(parts[index].typeCode)) return false;
+    for (size_t index = 0; index < count; index++) AppendPart(names_[index], parts[index], condition);
+    return true;
+  }
+
  private:
+  // "[k]=value", after " and " past the first part.
+  void AppendPart(const std::string& name, const CursorValue& value, std::string* condition) const {
+    if (&name != &names_.front()) *condition += " and ";
+    *condition += name;
+    const uint8_t type = value.typeCode;
+    if (type == kValueNull) {
+      *condition += " is null";
+      return;
+    }
+    *condition += '=';
+    char text[48];
+    if (type == kVarChar) {
+      *condition += SqlLiteral(std::string(static_cast<const char*>(value.value), static_cast<size_t>(value.length)));
+    } else if (type == kSmallInt || type == kInteger) {
+      int32_t number = 0;
+      IntegerOfValue(value, &number);
+      condition->append(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, number).ptr - text));
+    } else if (type == kFloat || type == kDouble) {
+      RuntimeString* number = ValueText(value);
+      *condition += StdString(number);
+      StringRelease(number);
+    } else {  // a date or time
+      int16_t parts[3] = {};
+      memcpy(parts, value.value, std::min<size_t>(sizeof parts, static_cast<size_t>(std::max(value.length, 0))));
+      snprintf(text, sizeof text, type == kDate ? "'%d-%d-%d'" : "'%d:%d:%d'", parts[0], parts[1], parts[2]);
+      *condition += text;
+    }
+  }
+
   std::vector<std::string> names_;  // of the primary key columns, bracketed
 };
 
@@ -295,6 +322,26 @@ class TableCursor : public BuiltinCursor {
     return true;
   }
 
+  // How any row's key of a column is made from values of the cursor's own columns: its key
+  // text, its form, and the columns holding the primary key's parts, in order. False when a
+  // part is no column of the cursor's.
+  bool RowKeyPlan(int32_t column, std::string* key, std::shared_ptr<const RowKeyForm>* form,
+                  std::vector<int32_t>* parts) {
+    if (!InRange(column)) return false;
+    MakeKeyForm();
+    if (!keyNamed_) return false;
+    parts->clear();
+    for (uint8_t position : schema_->primaryKey) {
+      auto holder = std::find_if(columns_.begin(), columns_.end(),
+                                 [&](const auto& candidate) { return candidate.fieldId == position; });
+      if (holder == columns_.end()) return false;
+      parts->push_back(static_cast<int32_t>(holder - columns_.begin()));
+    }
+    *key = KeyText(column);
+    *form = keyForm_;
+    return true;
+  }
+
   void UpdateRow(CursorFieldEdit* edits);
 
   // The cursor made again for another condition, as the join makes its inner ones once per
@@ -329,21 +376,25 @@ class TableCursor : public BuiltinCursor {
   // copied); false when a primary key column is unknown or of a type no condition names.
   bool KeyValues() {
     if (keyValuesKnown_) return keyValuesValid_;
-    if (!keyForm_) {
-      std::vector<std::string> names;
-      for (uint8_t position : schema_->primaryKey) {
-        const ColumnInfo* keyColumn = schema_->ColumnAt(position);
-        keyNamed_ = keyNamed_ && keyColumn;
-        names.push_back(keyColumn ? "[" + keyColumn->name + "]" : std::string());
-      }
-      keyForm_ = std::make_shared<KeyConditionForm>(std::move(names));
-    }
+    MakeKeyForm();
     keyValues_.clear();
     keyValuesValid_ = keyNamed_;
     for (size_t index = 0; index < schema_->primaryKey.size() && keyValuesValid_; index++)
       keyValuesValid_ = AppendKeyValue(&keyValues_, Locate(schema_->primaryKey[index]));
     keyValuesKnown_ = true;
     return keyValuesValid_;
+  }
+
+  // The form of the row keys' conditions, made once; keyNamed_ says whether it names every part.
+  void MakeKeyForm() {
+    if (keyForm_) return;
+    std::vector<std::string> names;
+    for (uint8_t position : schema_->primaryKey) {
+      const ColumnInfo* keyColumn = schema_->ColumnAt(position);
+      keyNamed_ = keyNamed_ && keyColumn;
+      names.push_back(keyColumn ? "[" + keyColumn->name + "]" : std::string());
+    }
+    keyForm_ = std::make_shared<KeyConditionForm>(std::move(names));
   }
 
   // "table!column", made once per column.
@@ -475,8 +526,8 @@ class TableCursor : public BuiltinCursor {
   std::vector<const Condition*> rangeLeaves_;  // of the condition's shape, by FindRangeLeaves
   bool rangeLeavesKnown_ = false;
   const EngineConditionNode* shapeOf_ = nullptr;  // the tree condition_ was last given from
-  ByteString seekKey_;               // reused by each scan's first seek
-  const uint8_t* record_ = nullptr;  // the current row's, when found
+  ByteString seekKey_;                            // reused by each scan's first seek
+  const uint8_t* record_ = nullptr;               // the current row's, when found
   int32_t recordLength_ = 0;
   uint64_t recordChanges_ = 0;
   alignas(8) uint8_t fieldCopy_[8];
@@ -576,8 +627,7 @@ namespace {
 // The table cursor behind a cursor object of this engine's, or null for any other.
 TableCursor* OwnTableCursor(RuntimeObject* cursor) {
   DatabaseCursorObject* object = cursor ? AsCursor(cursor) : nullptr;
-  return object && object->handle && object->definition == &tableCursorDefinition ? Cursor(object->handle)
-                                                                                    : nullptr;
+  return object && object->handle && object->definition == &tableCursorDefinition ? Cursor(object->handle) : nullptr;
 }
 
 }  // namespace
@@ -587,6 +637,13 @@ std::optional<bool> TableCursorRowKeyValues(RuntimeObject* cursor, int32_t colum
   TableCursor* table = OwnTableCursor(cursor);
   if (table == nullptr) return std::nullopt;
   return table->RowKeyValues(column, key, form, values);
+}
+
+std::optional<bool> TableCursorRowKeyPlan(RuntimeObject* cursor, int32_t column, std::string* key,
+                                          std::shared_ptr<const RowKeyForm>* form, std::vector<int32_t>* parts) {
+  TableCursor* table = OwnTableCursor(cursor);
+  if (table == nullptr) return std::nullopt;
+  return table->RowKeyPlan(column, key, form, parts);
 }
 
 bool RebindTableCursor(RuntimeObject* cursor, EngineConditionNode* condition, const LeafIntegers* integers) {

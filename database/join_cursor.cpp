@@ -181,6 +181,25 @@ class JoinCursor : public ResultCursor {
     return *given;
   }
 
+  // A built-in table's row key, where each of its primary key columns is a column of the result.
+  bool PlanRowKey(int32_t column, RowKeyPlan* plan) override {
+    const Column& bound = columns_[static_cast<size_t>(column)];
+    if (bound.table < 0 || bound.index < 0 || !onRow_) return false;
+    std::vector<int32_t> tableParts;
+    std::optional<bool> planned = TableCursorRowKeyPlan(tables_[static_cast<size_t>(bound.table)].cursor, bound.index,
+                                                        &plan->key, &plan->form, &tableParts);
+    if (!planned || !*planned) return false;
+    plan->parts.clear();
+    for (int32_t part : tableParts) {
+      auto holder = std::find_if(columns_.begin(), columns_.end(), [&](const Column& candidate) {
+        return candidate.table == bound.table && candidate.index == part;
+      });
+      if (holder == columns_.end()) return false;
+      plan->parts.push_back(static_cast<int32_t>(holder - columns_.begin()));
+    }
+    return true;
+  }
+
   bool ChangesRows() const override { return tables_.size() == 1; }
 
   void DeleteRow() override {
@@ -223,7 +242,7 @@ class JoinCursor : public ResultCursor {
     EngineConditionNode* condition = nullptr;  // its share of the WHERE tree, as last opened
     bool leavesListed = false;
     std::vector<PushedLeaf> leaves;  // of condition, left before right
-    uint64_t opened = 0;                       // new each time its cursor is opened or closed
+    uint64_t opened = 0;             // new each time its cursor is opened or closed
     // The key values of its row, as last asked on the join's row keysRow.
     uint64_t keysRow = 0;
     bool keysGiven = false;
@@ -235,7 +254,7 @@ class JoinCursor : public ResultCursor {
     int index;  // in the table cursor
     std::string column, name;
     std::string keyText = {};  // its row key text, as the table's cursor numbered keyTextOf gave it
-    uint64_t keyTextOf = 0;  // 0: none yet
+    uint64_t keyTextOf = 0;    // 0: none yet
   };
   struct LeafColumns {
     int left = -1, right = -1;  // indices in the table cursors

@@ -20,6 +20,17 @@ class RowKeyForm {
   virtual ~RowKeyForm() = default;
   // Appends the condition text.
   virtual void AppendCondition(std::string_view values, std::string* condition) const = 0;
+  // Appends the same text made from the values of the key's parts, as the row's columns hold
+  // them; false (nothing appended) when these make no condition.
+  virtual bool AppendConditionOfValues(const CursorValue*, size_t, std::string*) const { return false; }
+};
+
+// How every row key of a column is made from the row's own values: the key text, the form, and
+// the columns that hold the key's parts, in order.
+struct RowKeyPlan {
+  std::string key;
+  std::shared_ptr<const RowKeyForm> form;
+  std::vector<int32_t> parts;
 };
 // The form whose key values are the condition text itself.
 const std::shared_ptr<const RowKeyForm>& ConditionTextForm();
@@ -47,6 +58,10 @@ class ResultCursor {
     *form = &ConditionTextForm();
     return RowKey(column, key, values);
   }
+  // The plan of a column's row keys where they are made from columns of the result (the
+  // primary key's columns selected with it); asked on a row, it holds for all. A cursor that
+  // keeps rows for later then keeps no key values for the column. False where there is none.
+  virtual bool PlanRowKey(int32_t, RowKeyPlan*) { return false; }
   // Where the current row stands for exactly one row of one table (a SELECT of one table,
   // unsorted), deleting or changing it changes that row; other results are changed through
   // their row keys.

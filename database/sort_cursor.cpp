@@ -3,7 +3,8 @@
 // temporary file as a run, runs are merged sixteen at a time, and the last runs are merged as
 // the rows are read. Each row may keep, per column, the key that identifies the row behind it,
 // so that a sorted result can be edited like an unsorted one: its key values, from which the
-// condition text is made only for the rows asked about.
+// condition text is made only for the rows asked about; nothing where the key's columns are
+// among the row's own.
 //
 // Values compare by kind first (NULL, numbers, text, dates, times, booleans, other), so that
 // any two rows have one order: numbers numerically, integers exactly, text through the sort
@@ -343,8 +344,18 @@ class SortCursor : public ResultCursor {
   }
 
   bool RowKey(int32_t column, std::string_view* key, std::string_view* condition) override {
-    if (!onRow_ || static_cast<size_t>(column) >= cells_.size() || !cells_[static_cast<size_t>(column)].keyed)
-      return false;
+    if (!onRow_ || column < 0 || static_cast<size_t>(column) >= cells_.size()) return false;
+    if (static_cast<size_t>(column) < plans_.size() && plans_[static_cast<size_t>(column)].form) {
+      const RowKeyPlan& plan = plans_[static_cast<size_t>(column)];
+      parts_.clear();
+      for (int32_t part : plan.parts) parts_.push_back(Value(part));
+      condition_.clear();
+      if (!plan.form->AppendConditionOfValues(parts_.data(), parts_.size(), &condition_)) return false;
+      *key = plan.key;
+      *condition = condition_;
+      return true;
+    }
+    if (!cells_[static_cast<size_t>(column)].keyed) return false;
     const CellView& cell = cells_[static_cast<size_t>(column)];
     *key = keys_[cell.key];
     condition_.clear();
@@ -490,7 +501,8 @@ class SortCursor : public ResultCursor {
       spots_[static_cast<size_t>(column)] = {type, flags + 5, length};
       std::string_view key, values;
       const std::shared_ptr<const RowKeyForm>* form = nullptr;
-      bool keyed = column < keyedColumns_ && source_->RowKeyValues(column, &key, &form, &values);
+      bool keyed = column < keyedColumns_ && !plans_[static_cast<size_t>(column)].form &&
+                   source_->RowKeyValues(column, &key, &form, &values);
       if (keyed) {
         // The cells of one table share their key values: they are kept once.
         uint32_t formNumber = FormNumber(*form);
@@ -528,12 +540,20 @@ class SortCursor : public ResultCursor {
     return false;
   }
 
-  // What every row read from the source has in common: its cells, those asked for their row
-  // keys, and the columns its sort key is made of.
+  // What every row read from the source has in common, asked on the first: its cells, those
+  // asked for their row keys (none for a column whose keys the source plans: they are made from
+  // the row's cells when asked), and the columns its sort key is made of.
   void PlanRows() {
     spots_.resize(static_cast<size_t>(std::min<int32_t>(source_->ColumnCount(), 0xFFFF)));
     // Hidden columns are never asked for their row keys.
-    keyedColumns_ = rowKeys_ ? source_->ShownColumns() : 0;
+    keyedColumns_ = rowKeys_ ? std::min<int32_t>(source_->ShownColumns(), static_cast<int32_t>(spots_.size())) : 0;
+    plans_.resize(static_cast<size_t>(keyedColumns_));
+    for (int32_t column = 0; column < keyedColumns_; column++) {
+      RowKeyPlan& plan = plans_[static_cast<size_t>(column)];
+      bool inRow = source_->PlanRowKey(column, &plan);
+      for (int32_t part : plan.parts) inRow = inRow && part >= 0 && static_cast<size_t>(part) < spots_.size();
+      if (!inRow) plan = RowKeyPlan{};
+    }
     // The order items, then every other column: a column that is an order item adds nothing
     // where the order items are equal.
     for (const OrderItem& item : order_)
@@ -545,8 +565,10 @@ class SortCursor : public ResultCursor {
 
   void Load() {
     loaded_ = true;
-    PlanRows();
+    bool first = true;
     while (source_->Next()) {
+      if (first) PlanRows();
+      first = false;
       ReadSourceRow();
       if (arena_.Bytes() + rowLength_ > budget && !held_.empty()) Spill();
       char* record = arena_.Allocate(rowLength_);
@@ -679,7 +701,9 @@ class SortCursor : public ResultCursor {
   }
 
   // The cells of a row record; only its payload is read.
-  bool Decode(const char* record) { return DecodeCells(record + 4, Load32(record), keys_.size(), forms_.size(), &cells_); }
+  bool Decode(const char* record) {
+    return DecodeCells(record + 4, Load32(record), keys_.size(), forms_.size(), &cells_);
+  }
 
   bool NextInMemory() {
     if (position_ >= held_.size()) {
@@ -731,6 +755,10 @@ class SortCursor : public ResultCursor {
   std::vector<std::shared_ptr<const RowKeyForm>> forms_;
   uint32_t lastForm_ = 0;
   std::string condition_;  // the last made by RowKey
+  // The source's plans of its columns' row keys (those without a form have none), and the
+  // values of a key's parts.
+  std::vector<RowKeyPlan> plans_;
+  std::vector<CursorValue> parts_;
   // The row being read: its record, where its values lie in it, and its sort key.
   struct CellSpot {
     uint8_t type;

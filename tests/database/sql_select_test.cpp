@@ -134,7 +134,8 @@ TEST_F(SelectTest, OrderByNamedColumnsThatAreSelectItems) {
     const char* sql;
     Rows rows;
   } cases[] = {
-      {"SELECT quantity, item FROM orders ORDER BY item DESC, quantity", {{"2", "9"}, {"1", "4"}, {"3", "2"}, {"8", "2"}}},
+      {"SELECT quantity, item FROM orders ORDER BY item DESC, quantity",
+       {{"2", "9"}, {"1", "4"}, {"3", "2"}, {"8", "2"}}},
       {"SELECT quantity, item FROM orders ORDER BY 2 DESC, 1", {{"2", "9"}, {"1", "4"}, {"3", "2"}, {"8", "2"}}},
       // A hidden column before a shown one, names in another case.
       {"SELECT Name, id FROM items ORDER BY PRICE, name",
@@ -299,8 +300,8 @@ TEST_F(SelectTest, SearchesOfCommittedPagesFindEveryKey) {
         for (int n : {key / 3 * 2, key / 3 * 2 + 1}) expected.push_back(std::to_string(id) + "-" + std::to_string(n));
     }
     Strings found;
-    for (const std::vector<std::string>& row : Select("SELECT p.id, q.n FROM " + probes + " p, " + keyed +
-                                                      " q WHERE p.k = q.k ORDER BY p.id, q.n"))
+    for (const std::vector<std::string>& row :
+         Select("SELECT p.id, q.n FROM " + probes + " p, " + keyed + " q WHERE p.k = q.k ORDER BY p.id, q.n"))
       found.push_back(row[0] + "-" + row[1]);
     EXPECT_EQ(found, expected);
     EXPECT_EQ(Column("SELECT n FROM " + keyed + " WHERE k = " + literal(297) + " ORDER BY n"), (Strings{"198", "199"}));
@@ -363,8 +364,7 @@ TEST_F(SelectTest, SortsOfManyRowsOrderByEveryColumn) {
     std::string s = "samestart" + std::string(1, static_cast<char>('a' + scrambled % 26)) + std::to_string(scrambled);
     int n = (id * 37) % 51 - 25;
     expected.push_back({id, n, s});
-    Execute("INSERT INTO many (id, n, s) VALUES (" + std::to_string(id) + ", " + std::to_string(n) + ", '" + s +
-            "')");
+    Execute("INSERT INTO many (id, n, s) VALUES (" + std::to_string(id) + ", " + std::to_string(n) + ", '" + s + "')");
   }
   auto ids = [](const std::vector<Row>& sorted) {
     Strings texts;
@@ -419,19 +419,27 @@ TEST_F(SelectTest, SortedRowsKeepTheRowKeysOfTheirRows) {
     RuntimeUnlockObject(cursor);
     return rows;
   };
+  // Rows whose key columns are all selected make their keys from their own values; the others
+  // keep their key values.
   const struct {
     const char *from, *order;
   } cases[] = {
       {"SELECT note, s, m FROM keyed", " ORDER BY note DESC"},
+      {"SELECT m, note, r, f, t, d, s FROM keyed", " ORDER BY note DESC"},
       {"SELECT i.name, o.quantity, o.number, i.weight FROM items i, orders o WHERE i.id = o.item",
        " ORDER BY o.quantity"},
       {"SELECT b FROM flags", " ORDER BY b"},
       {"SELECT a FROM loose", " ORDER BY a"},
   };
-  EXPECT_EQ(rowsWithKeys("SELECT note FROM keyed ORDER BY note")[0],
-            "a keyed!note | [s]='' and [d]='1999-12-31' and [t]='23:59:0' and [f]=-2 and [r]=8 and [m]=7; ");
-  EXPECT_EQ(rowsWithKeys("SELECT note FROM keyed ORDER BY note")[2],
-            "c keyed!note | [s]='x' and [d]='2020-1-1' and [t] is null and [f]=3 and [r]=4 and [m]=5; ");
+  for (const char* sql :
+       {"SELECT note FROM keyed ORDER BY note", "SELECT note, s, d, t, f, r, m FROM keyed ORDER BY note"}) {
+    EXPECT_EQ(rowsWithKeys(sql)[0].substr(0, 93),
+              "a keyed!note | [s]='' and [d]='1999-12-31' and [t]='23:59:0' and [f]=-2 and [r]=8 and [m]=7; ")
+        << sql;
+    EXPECT_EQ(rowsWithKeys(sql)[2].substr(0, 89),
+              "c keyed!note | [s]='x' and [d]='2020-1-1' and [t] is null and [f]=3 and [r]=4 and [m]=5; ")
+        << sql;
+  }
   for (size_t budget : {0, 1}) {
     size_t previous = SetSortBudget(budget);  // 1: every row a run of its own
     for (const auto& c : cases) {
