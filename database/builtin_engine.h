@@ -124,6 +124,9 @@ bool RebindTableCursor(RuntimeObject* cursor, EngineConditionNode* condition, co
 // columns. Nothing for any other cursor.
 std::optional<bool> TableCursorRowKeyValues(RuntimeObject* cursor, int32_t column, std::string_view* key,
                                             const std::shared_ptr<const RowKeyForm>** form, std::string_view* values);
+// The integer (smallint or integer) of a column of a table cursor of this engine on its current
+// row, read from the record; false for any other value. Nothing for any other cursor.
+std::optional<bool> TableCursorInteger(RuntimeObject* cursor, int32_t column, int32_t* value);
 // How every row key of a column of a table cursor of this engine is made from the values of the
 // cursor's columns, as ResultCursor::PlanRowKey gives it (parts are the cursor's columns).
 // Nothing for any other cursor.

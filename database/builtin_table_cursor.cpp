@@ -342,6 +342,22 @@ class TableCursor : public BuiltinCursor {
     return true;
   }
 
+  // The integer of a column of the current row, read where the record holds it; false for a
+  // value of any other type or none.
+  bool Integer(int32_t column, int32_t* value) {
+    if (!InRange(column) || !Readable()) return false;
+    FieldLocation found = Locate(columns_[static_cast<size_t>(column)].fieldId);
+    if (found.typeCode == kInteger) {
+      *value = static_cast<int32_t>(LoadBig32(found.value));
+      return true;
+    }
+    if (found.typeCode == kSmallInt) {
+      *value = static_cast<int16_t>(LoadBig16(found.value));
+      return true;
+    }
+    return false;
+  }
+
   void UpdateRow(CursorFieldEdit* edits);
 
   // The cursor made again for another condition, as the join makes its inner ones once per
@@ -637,6 +653,12 @@ std::optional<bool> TableCursorRowKeyValues(RuntimeObject* cursor, int32_t colum
   TableCursor* table = OwnTableCursor(cursor);
   if (table == nullptr) return std::nullopt;
   return table->RowKeyValues(column, key, form, values);
+}
+
+std::optional<bool> TableCursorInteger(RuntimeObject* cursor, int32_t column, int32_t* value) {
+  TableCursor* table = OwnTableCursor(cursor);
+  if (table == nullptr) return std::nullopt;
+  return table->Integer(column, value);
 }
 
 std::optional<bool> TableCursorRowKeyPlan(RuntimeObject* cursor, int32_t column, std::string* key,

@@ -408,7 +408,12 @@ class JoinCursor : public ResultCursor {
       ListLeaves(select_->where.get(), static_cast<int>(table - tables_.data()), table->condition, &table->leaves);
       table->leavesListed = true;
     }
-    integers_.assign(integers ? table->leaves.size() : 0, std::nullopt);
+    size_t count = integers ? table->leaves.size() : 0;
+    if (integers_.size() == count) {
+      std::fill(integers_.begin(), integers_.end(), std::nullopt);
+    } else {
+      integers_.assign(count, std::nullopt);
+    }
     for (size_t position = 0; position < table->leaves.size(); position++) {
       const PushedLeaf& leaf = table->leaves[position];
       if (leaf.share != Share::RightValue && leaf.share != Share::LeftValue) continue;
@@ -438,8 +443,13 @@ class JoinCursor : public ResultCursor {
     int column = share == Share::RightValue ? columns.right : columns.left;
     if (column < 0) return false;
     RuntimeObject* cursor = tables_[static_cast<size_t>(table)].cursor;
-    CursorValue value = CursorColumnValue(cursor, column);
     int32_t number;
+    // A table cursor of this engine's reads it from the record; any other gives its value.
+    if (std::optional<bool> read = TableCursorInteger(cursor, column, &number)) {
+      if (*read) *integer = number;
+      return *read;
+    }
+    CursorValue value = CursorColumnValue(cursor, column);
     bool found = value.value &&
                  (value.typeCode == storage_format::kSmallInt || value.typeCode == storage_format::kInteger) &&
                  IntegerOfValue(value, &number);

@@ -84,11 +84,13 @@ struct alignas(64) CachedPage {
   // The prefixes for searches under the key fields; null while making them would not pay.
   // Asked for at every level of every search: the prefixes made already are found here.
   const std::vector<uint64_t>* KeyPrefixes(const KeyFieldList& keyFields) {
-    if (prefixesValid && (kind_ != storage_format::kDataLeaf ||
-                          (prefixFieldCount == keyFields.size() &&
-                           std::equal(keyFields.begin(), keyFields.end(), prefixFields.begin()))))
-      return &prefixes;
-    return MakeKeyPrefixes(keyFields);
+    return PrefixesMadeFor(keyFields) ? &prefixes : MakeKeyPrefixes(keyFields);
+  }
+  // Whether the page has prefixes for searches under the key fields.
+  bool PrefixesMadeFor(const KeyFieldList& keyFields) const {
+    return prefixesValid && (kind_ != storage_format::kDataLeaf ||
+                             (prefixFieldCount == keyFields.size() &&
+                              std::equal(keyFields.begin(), keyFields.end(), prefixFields.begin())));
   }
   // The prefix of an entry's key under the fields the page's prefixes were made for; with
   // keyLength, as EntryKeyPrefix gives it.

@@ -289,6 +289,11 @@ bool TreeCursor::SeekInLeaf(const ByteString& key, uint64_t prefix) {
   if (resume_ != Resume::None || levels_.empty()) return false;
   CachedPage* page = levels_.back().pinned;
   if (page->Kind() == kInteriorPage) return false;
+  // A prefix below the leaf's first or above its last is a key outside it, known from the page
+  // alone: a lookup far from the last one reads nothing more of this leaf.
+  if (page->PrefixesMadeFor(keyFields_) && !page->prefixes.empty() &&
+      (prefix < page->firstPrefix || prefix > page->lastPrefix))
+    return false;
   size_t count = page->EntryOffsets().size();
   if (count < 2) return false;
   const std::vector<uint64_t>* prefixes = page->KeyPrefixes(keyFields_);

@@ -275,7 +275,9 @@ TEST_F(SelectTest, SearchesOfCommittedPagesFindEveryKey) {
   const struct {
     const char* type;
     const char* format;  // of a key's literal
-  } kinds[] = {{"integer", "%d"}, {"smallint", "%d"}, {"varchar(3)", "'%03d'"}, {"varchar(12)", "'%010d'"}};
+    int offset;          // added to every key: negative numbers as well
+  } kinds[] = {
+      {"integer", "%d", -450}, {"smallint", "%d", -450}, {"varchar(3)", "'%03d'", 0}, {"varchar(12)", "'%010d'", 0}};
   int table = 0;
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.type);
@@ -284,10 +286,10 @@ TEST_F(SelectTest, SearchesOfCommittedPagesFindEveryKey) {
     Execute("CREATE TABLE " + probes + " (id integer, k " + kind.type + ", PRIMARY KEY (id))");
     auto literal = [&](int key) {
       char text[24];
-      snprintf(text, sizeof text, kind.format, key);
+      snprintf(text, sizeof text, kind.format, key + kind.offset);
       return std::string(text);
     };
-    // Keys 0, 3, 6, ... each twice (a key is no constraint here).
+    // Keys 0, 3, 6, ... past the offset, each twice (a key is no constraint here).
     for (int n = 0; n < 600; n++)
       Execute("INSERT INTO " + keyed + " (k, n) VALUES (" + literal(n / 2 * 3) + ", " + std::to_string(n) + ")");
     for (int id = 0; id < 400; id++)
