@@ -428,6 +428,7 @@ TEST_F(SelectTest, SortedRowsKeepTheRowKeysOfTheirRows) {
   } cases[] = {
       {"SELECT note, s, m FROM keyed", " ORDER BY note DESC"},
       {"SELECT m, note, r, f, t, d, s FROM keyed", " ORDER BY note DESC"},
+      {"SELECT item, quantity FROM orders", " ORDER BY number DESC"},  // the key a hidden column
       {"SELECT i.name, o.quantity, o.number, i.weight FROM items i, orders o WHERE i.id = o.item",
        " ORDER BY o.quantity"},
       {"SELECT b FROM flags", " ORDER BY b"},
