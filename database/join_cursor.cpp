@@ -408,12 +408,7 @@ class JoinCursor : public ResultCursor {
       ListLeaves(select_->where.get(), static_cast<int>(table - tables_.data()), table->condition, &table->leaves);
       table->leavesListed = true;
     }
-    size_t count = integers ? table->leaves.size() : 0;
-    if (integers_.size() == count) {
-      std::fill(integers_.begin(), integers_.end(), std::nullopt);
-    } else {
-      integers_.assign(count, std::nullopt);
-    }
+    integers_.assign(integers ? table->leaves.size() : 0, std::nullopt);
     for (size_t position = 0; position < table->leaves.size(); position++) {
       const PushedLeaf& leaf = table->leaves[position];
       if (leaf.share != Share::RightValue && leaf.share != Share::LeftValue) continue;
