@@ -151,8 +151,8 @@ class KeyConditionForm : public RowKeyForm {
       int32_t size = FieldValueSize(type, bytes, static_cast<int32_t>(end - at));
       if (size < 0) {
         // A damaged value ends the text after its name, as it always has.
-        if (&name != &names_.front()) *condition += " and ";
-        *condition += name + '=';
+        AppendName(name, condition);
+        *condition += '=';
         return;
       }
       at += size;
@@ -170,10 +170,14 @@ class KeyConditionForm : public RowKeyForm {
   }
 
  private:
-  // "[k]=value", after " and " past the first part.
-  void AppendPart(const std::string& name, const CursorValue& value, std::string* condition) const {
+  // "[k]", after " and " past the first part.
+  void AppendName(const std::string& name, std::string* condition) const {
     if (&name != &names_.front()) *condition += " and ";
     *condition += name;
+  }
+  // "[k]=value" or "[k] is null".
+  void AppendPart(const std::string& name, const CursorValue& value, std::string* condition) const {
+    AppendName(name, condition);
     const uint8_t type = value.typeCode;
     if (type == kValueNull) {
       *condition += " is null";
@@ -345,17 +349,8 @@ class TableCursor : public BuiltinCursor {
   // The integer of a column of the current row, read where the record holds it; false for a
   // value of any other type or none.
   bool Integer(int32_t column, int32_t* value) {
-    if (!InRange(column) || !Readable()) return false;
-    FieldLocation found = Locate(columns_[static_cast<size_t>(column)].fieldId);
-    if (found.typeCode == kInteger) {
-      *value = static_cast<int32_t>(LoadBig32(found.value));
-      return true;
-    }
-    if (found.typeCode == kSmallInt) {
-      *value = static_cast<int16_t>(LoadBig16(found.value));
-      return true;
-    }
-    return false;
+    return InRange(column) && Readable() &&
+           IntegerOfValue(ValueOf(Field(columns_[static_cast<size_t>(column)].fieldId)), value);
   }
 
   void UpdateRow(CursorFieldEdit* edits);

@@ -440,15 +440,9 @@ class JoinCursor : public ResultCursor {
     RuntimeObject* cursor = tables_[static_cast<size_t>(table)].cursor;
     int32_t number;
     // A table cursor of this engine's reads it from the record; any other gives its value.
-    if (std::optional<bool> read = TableCursorInteger(cursor, column, &number)) {
-      if (*read) *integer = number;
-      return *read;
-    }
-    CursorValue value = CursorColumnValue(cursor, column);
-    bool found = value.value &&
-                 (value.typeCode == storage_format::kSmallInt || value.typeCode == storage_format::kInteger) &&
-                 IntegerOfValue(value, &number);
-    CursorReleaseValue(cursor);
+    std::optional<bool> read = TableCursorInteger(cursor, column, &number);
+    bool found = read ? *read : IntegerOfValue(CursorColumnValue(cursor, column), &number);
+    if (!read) CursorReleaseValue(cursor);
     if (found) *integer = number;
     return found;
   }

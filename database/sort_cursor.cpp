@@ -565,10 +565,8 @@ class SortCursor : public ResultCursor {
 
   void Load() {
     loaded_ = true;
-    bool first = true;
-    while (source_->Next()) {
+    for (bool first = true; source_->Next(); first = false) {
       if (first) PlanRows();
-      first = false;
       ReadSourceRow();
       if (arena_.Bytes() + rowLength_ > budget && !held_.empty()) Spill();
       char* record = arena_.Allocate(rowLength_);
